@@ -1,0 +1,32 @@
+# halvane_windows_program(target DESCRIPTION text [LEVEL asInvoker|requireAdministrator]
+#                         [ICON file])
+# Gives a Windows program its version resource (8.0.1.0, from core/Version.h) and
+# its manifest: common controls 6, system DPI awareness and the execution level.
+function(halvane_windows_program target)
+  if(NOT WIN32)
+    return()
+  endif()
+  cmake_parse_arguments(P "" "DESCRIPTION;LEVEL;ICON" "" ${ARGN})
+  if(NOT P_LEVEL)
+    set(P_LEVEL asInvoker)
+  endif()
+  set(HALVANE_PROGRAM_NAME ${target})
+  get_target_property(out_name ${target} OUTPUT_NAME)
+  if(out_name)
+    set(HALVANE_PROGRAM_NAME ${out_name})
+  endif()
+  set(HALVANE_PROGRAM_DESCRIPTION "${P_DESCRIPTION}")
+  set(HALVANE_EXECUTION_LEVEL ${P_LEVEL})
+  set(HALVANE_MANIFEST ${CMAKE_CURRENT_BINARY_DIR}/${target}.manifest)
+  set(HALVANE_ICON_LINE "")
+  if(P_ICON)
+    set(HALVANE_ICON_LINE "MAINICON ICON \"${P_ICON}\"")
+  endif()
+  configure_file(${PROJECT_SOURCE_DIR}/resources/program.manifest.in ${HALVANE_MANIFEST} @ONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/resources/program.rc.in
+                 ${CMAKE_CURRENT_BINARY_DIR}/${target}_program.rc @ONLY)
+  target_sources(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${target}_program.rc)
+  set_property(SOURCE ${CMAKE_CURRENT_BINARY_DIR}/${target}_program.rc APPEND PROPERTY
+               OBJECT_DEPENDS ${HALVANE_MANIFEST} ${PROJECT_SOURCE_DIR}/core/Version.h)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/core)
+endfunction()

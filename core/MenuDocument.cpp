@@ -1,0 +1,173 @@
+#include "MenuDocument.h"
+
+#include "MenuStream.h"
+#include "mdlfilebin.h"
+
+namespace {
+
+FieldRef Num(uint8_t type, int32_t& v) { return FieldRef{type, &v, nullptr}; }
+FieldRef Txt(std::string& s) { return FieldRef{ftText, nullptr, &s}; }
+
+// Fields 18-24, 25-31 and 32-38 are the same seven fields for three fonts.
+FieldRef FontField(TFontFields& f, int k) {
+    switch (k) {
+    case 0: return Txt(f.Name);
+    case 1: return Num(ftColor, f.Size);
+    case 2: return Num(ftInt, f.Bold);
+    case 3: return Num(ftInt, f.Italic);
+    case 4: return Num(ftInt, f.Underline);
+    case 5: return Num(ftInt, f.Alignment);
+    default: return Num(ftColor, f.Color);
+    }
+}
+
+}  // namespace
+
+FieldRef MenuField(TMenuDocument& d, int n) {
+    if (n >= 18 && n <= 24) return FontField(d.TextFont, n - 18);
+    if (n >= 25 && n <= 31) return FontField(d.ButtonFont, n - 25);
+    if (n >= 32 && n <= 38) return FontField(d.TitleFont, n - 32);
+    switch (n) {
+    case 1: return Txt(d.Title);
+    case 2: return Num(ftInt, d.AnimateTitle);
+    case 3: return Txt(d.MenuText);
+    case 4: return Num(ftInt, d.Position);
+    case 5: return Num(ftInt, d.StyleNumber);
+    case 6: return Num(ftColor, d.MenuColor);
+    case 7: return Num(ftInt, d.AutoAdjust);
+    case 8: return Num(ftInt, d.ButtonAnimation);
+    case 9: return Txt(d.PhotoPath);
+    case 10: return Num(ftInt, d.AutoSizeMenu);
+    case 11: return Num(ftInt, d.MenuWidth);
+    case 12: return Num(ftInt, d.MenuHeight);
+    case 13: return Num(ftInt, d.UsePhotoAspect);
+    case 14: return Num(ftInt, d.AutoSizeButtons);
+    case 15: return Num(ftInt, d.ButtonWidth);
+    case 16: return Num(ftInt, d.ButtonHeight);
+    case 17: return Num(ftInt, d.ButtonGap);
+    case 39: return Num(ftInt, d.TextShadowDepth);
+    case 40: return Num(ftColor, d.TextShadowColor);
+    case 41: return Num(ftInt, d.TitleShadowDepth);
+    case 42: return Num(ftColor, d.TitleShadowColor);
+    case 43: return Num(ftInt, d.ButtonShadowDepth);
+    case 44: return Num(ftColor, d.ButtonShadowColor);
+    case 45: return Num(ftInt, d.FirstButtonLeft);
+    case 46: return Num(ftInt, d.FirstButtonTop);
+    case 47: return Num(ftInt, d.TextLeft);
+    case 48: return Num(ftInt, d.TextTop);
+    case 49: return Num(ftInt, d.TextWidth);
+    case 50: return Num(ftInt, d.TextHeight);
+    case 51: return Num(ftInt, d.PhotoStyle);
+    default: return FieldRef{};
+    }
+}
+
+FieldRef ButtonField(TMenuButtonData& b, int n) {
+    switch (n) {
+    case 1: return Txt(b.Caption);
+    case 2: return Txt(b.Command);
+    case 3: return Txt(b.Argument);
+    case 4: return Txt(b.Description);
+    case 5: return Num(ftInt, b.MinimizeMenu);
+    case 6: return Num(ftInt, b.ExitMenu);
+    case 7: return Txt(b.Shortcut);
+    case 8: return Num(ftInt, b.MaximizeWindow);
+    case 9: return Num(ftInt, b.Left);
+    case 10: return Num(ftInt, b.Top);
+    default: return FieldRef{};
+    }
+}
+
+uint8_t MenuFieldType(int n) {
+    TMenuDocument d;
+    return MenuField(d, n).type;
+}
+
+uint8_t ButtonFieldType(int n) {
+    TMenuButtonData b;
+    return ButtonField(b, n).type;
+}
+
+namespace {
+
+void WriteRef(const FieldRef& f) {
+    if (f.type == ftText) WriteField(ftText, 0, *f.text);
+    else WriteField(f.type, *f.number, std::string());
+}
+
+void ReadRef(const FieldRef& f) {
+    switch (f.type) {
+    case ftText: *f.text = ReadTextField(); break;
+    case ftInt: *f.number = ReadIntField(); break;
+    case ftColor: *f.number = ReadColorField(); break;
+    case ftByte: *f.number = ReadByteField(); break;
+    default: break;
+    }
+}
+
+}  // namespace
+
+void WriteMenuDocumentToStream(const TMenuDocument& doc, const std::string& fileName, bool withPictures) {
+    // The tables hand out pointers into a document; writing only reads through them.
+    TMenuDocument& d = const_cast<TMenuDocument&>(doc);
+    const int count = static_cast<int>(d.Buttons.size());
+    WriteMenuHeader(static_cast<uint8_t>(count), withPictures ? static_cast<int16_t>(3 * count + 1) : -1);
+    for (int n = 1; n <= kMenuFieldCount; ++n) WriteRef(MenuField(d, n));
+    for (TMenuButtonData& b : d.Buttons)
+        for (int n = 1; n <= kButtonFieldCount; ++n) WriteRef(ButtonField(b, n));
+    if (withPictures) {
+        WriteImage(1, 0, 0, fileName, d.Background, 0);
+        for (int i = 0; i < count; ++i)
+            for (uint8_t s = 0; s < 3; ++s)
+                WriteImage(1, static_cast<uint8_t>(i + 1), s, fileName, d.Buttons[i].Images[s], 0);
+        for (uint8_t s = 0; s < 3; ++s) WriteImage(1, kGlyphGroup, s, fileName, d.Glyph[s], 0);
+    }
+    WriteMenuEnd();
+}
+
+bool SaveMenuDocument(const TMenuDocument& doc, const std::string& fileName, const std::string& folder,
+                      bool askOverwrite, bool withPictures) {
+    FileError = 0;
+    if (doc.Buttons.size() > static_cast<size_t>(kMaxButtons)) {
+        FileError = 1;
+        return false;
+    }
+    try {
+        if (!OpenMenuFile(fileName, folder, fmWrite, askOverwrite)) return false;
+        WriteMenuDocumentToStream(doc, fileName, withPictures);
+    } catch (const std::exception&) {
+        FileError = 1;
+    }
+    CloseMenuFile();
+    return FileError == 0;
+}
+
+bool ReadMenuDocumentFromStream(TMenuDocument& doc, bool withPictures) {
+    TMenuHeader h;
+    if (!ReadMenuHeader(h)) return false;
+    for (int n = 1; n <= kMenuFieldCount; ++n) ReadRef(MenuField(doc, n));
+    doc.Buttons.assign(h.buttonCount, TMenuButtonData{});
+    for (TMenuButtonData& b : doc.Buttons)
+        for (int n = 1; n <= kButtonFieldCount; ++n) ReadRef(ButtonField(b, n));
+    if (withPictures && h.pictureCount != -1 && !FileError) {
+        ReadImage(doc.Background);
+        for (TMenuButtonData& b : doc.Buttons)
+            for (PixelImage& img : b.Images) ReadImage(img);
+        for (PixelImage& img : doc.Glyph) ReadImage(img);
+    }
+    return FileError == 0;
+}
+
+bool LoadMenuDocument(TMenuDocument& doc, const std::string& fileName, const std::string& folder,
+                      bool withPictures) {
+    FileError = 0;
+    try {
+        OpenMenuFile(fileName, folder, fmRead, false);
+    } catch (const std::exception&) {
+        FileError = 1;
+        return false;
+    }
+    ReadMenuDocumentFromStream(doc, withPictures);
+    CloseMenuFile();
+    return FileError == 0;
+}

@@ -1,0 +1,102 @@
+// A whole menu file in memory: every field exactly as stored (switches and flags
+// keep their raw values, so a file read and written again is unchanged) and,
+// optionally, its pictures. The field tables here are the one description of the
+// file's field order that writers, readers and tools share.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "PixelSurface.h"
+
+struct TFontFields {
+    std::string Name;
+    int32_t Size = 0;
+    int32_t Bold = 0;       // -1 set, 0 not set
+    int32_t Italic = 0;
+    int32_t Underline = 0;
+    int32_t Alignment = 0;  // 0 left, 1 right, 2 centred
+    int32_t Color = 0;
+};
+
+struct TMenuButtonData {
+    std::string Caption;
+    std::string Command;
+    std::string Argument;
+    std::string Description;
+    int32_t MinimizeMenu = 0;
+    int32_t ExitMenu = 0;
+    std::string Shortcut;
+    int32_t MaximizeWindow = 0;
+    int32_t Left = 0;
+    int32_t Top = 0;
+    std::array<PixelImage, 3> Images;
+};
+
+struct TMenuDocument {
+    std::string Title;
+    int32_t AnimateTitle = 0;
+    std::string MenuText;
+    int32_t Position = 0;
+    int32_t StyleNumber = 0;
+    int32_t MenuColor = 0;
+    int32_t AutoAdjust = 0;
+    int32_t ButtonAnimation = 0;
+    std::string PhotoPath;
+    int32_t AutoSizeMenu = 0;
+    int32_t MenuWidth = 0;
+    int32_t MenuHeight = 0;
+    int32_t UsePhotoAspect = 0;
+    int32_t AutoSizeButtons = 0;
+    int32_t ButtonWidth = 0;
+    int32_t ButtonHeight = 0;
+    int32_t ButtonGap = 0;
+    TFontFields TextFont;
+    TFontFields ButtonFont;
+    TFontFields TitleFont;
+    int32_t TextShadowDepth = 0;
+    int32_t TextShadowColor = 0;
+    int32_t TitleShadowDepth = 0;
+    int32_t TitleShadowColor = 0;
+    int32_t ButtonShadowDepth = 0;
+    int32_t ButtonShadowColor = 0;
+    int32_t FirstButtonLeft = 0;
+    int32_t FirstButtonTop = 0;
+    int32_t TextLeft = 0;
+    int32_t TextTop = 0;
+    int32_t TextWidth = 0;
+    int32_t TextHeight = 0;
+    int32_t PhotoStyle = 0;  // -1 for a photo style
+    std::vector<TMenuButtonData> Buttons;
+
+    PixelImage Background;
+    std::array<PixelImage, 3> Glyph;
+};
+
+// One field of the tables: its type and where its value lives.
+struct FieldRef {
+    uint8_t type = 0;
+    int32_t* number = nullptr;     // types 1 to 3
+    std::string* text = nullptr;   // type 4
+};
+// n counts from 1, as the field tables do.
+FieldRef MenuField(TMenuDocument& doc, int n);
+FieldRef ButtonField(TMenuButtonData& button, int n);
+uint8_t MenuFieldType(int n);
+uint8_t ButtonFieldType(int n);
+
+// Writes the document as folder + fileName. The button shortcuts are written as
+// they stand in the document. False (with FileError set) when the user declined a
+// question or the file could not be written; the old file is then untouched.
+bool SaveMenuDocument(const TMenuDocument& doc, const std::string& fileName, const std::string& folder,
+                      bool askOverwrite, bool withPictures);
+// Reads folder + fileName. withPictures also reads the background, the button
+// pictures and the glyph pictures. False (with FileError set) when the file cannot
+// be opened or read; what could be read is left in doc.
+bool LoadMenuDocument(TMenuDocument& doc, const std::string& fileName, const std::string& folder,
+                      bool withPictures);
+// The same from the current menu stream, already positioned at the header.
+bool ReadMenuDocumentFromStream(TMenuDocument& doc, bool withPictures);
+void WriteMenuDocumentToStream(const TMenuDocument& doc, const std::string& fileName, bool withPictures);

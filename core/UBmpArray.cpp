@@ -1,0 +1,128 @@
+#include "UBmpArray.h"
+
+#include <zlib.h>
+
+#include <cstring>
+#include <new>
+
+#include "MenuStream.h"
+
+namespace {
+
+constexpr uint32_t kGrey = 0x00C0C0C0;
+// Deflate cannot expand data by more than about 1032 : 1; a record claiming more
+// is damaged, and believing it would allocate without bound.
+constexpr uint64_t kMaxInflateRatio = 1032;
+
+void PutInt(std::vector<uint8_t>& out, int32_t v) {
+    uint32_t u = static_cast<uint32_t>(v);
+    uint8_t b[4] = {uint8_t(u), uint8_t(u >> 8), uint8_t(u >> 16), uint8_t(u >> 24)};
+    out.insert(out.end(), b, b + 4);
+}
+
+int32_t GetInt(const uint8_t* p) {
+    return static_cast<int32_t>(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 |
+                                uint32_t(p[3]) << 24);
+}
+
+bool ReadInt(MenuStream& s, int32_t& v) {
+    uint8_t b[4];
+    if (s.Read(b, 4) != 4) return false;
+    v = GetInt(b);
+    return true;
+}
+
+// Kept between calls, as the file routines read picture after picture.
+std::vector<uint8_t>& PackBuffer() {
+    static std::vector<uint8_t> buf;
+    return buf;
+}
+
+}  // namespace
+
+bool TBmpArray::SetSize(int w, int h) {
+    if (w < 0 || h < 0) return false;
+    try {
+        pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    width = w;
+    height = h;
+    return true;
+}
+
+PixelImage& TBmpArray::Bitmap() {
+    if (!bitmap_) bitmap_ = std::make_unique<PixelImage>(1, 1, kGrey);
+    return *bitmap_;
+}
+
+void BitmapToPixels(const PixelSurface& bmp, TBmpArray& a) {
+    if (!a.SetSize(bmp.Width(), bmp.Height())) throw std::bad_alloc();
+    if (!a.pixels.empty()) std::memcpy(a.pixels.data(), bmp.Pixels(), a.pixels.size() * 4);
+}
+
+bool PixelsToBitmap(const TBmpArray& a, PixelSurface& bmp) {
+    if (!bmp.SetSize(a.width, a.height)) return false;
+    if (!a.pixels.empty()) std::memcpy(bmp.Pixels(), a.pixels.data(), a.pixels.size() * 4);
+    return true;
+}
+
+void PackPixels(const TBmpArray& a, MenuStream& s) {
+    const uLong raw = static_cast<uLong>(a.pixels.size() * 4);
+    std::vector<uint8_t>& out = PackBuffer();
+    uLongf packed = compressBound(raw);
+    out.resize(12 + 4 + packed);
+    uint8_t* p = out.data();
+    int rc = compress2(p + 16, &packed, reinterpret_cast<const Bytef*>(a.pixels.data()), raw, 9);
+    if (rc != Z_OK) throw EMenuFileWrite("Could not compress a picture.");
+    out.resize(16 + packed);
+    std::vector<uint8_t> head;
+    PutInt(head, a.width);
+    PutInt(head, a.height);
+    PutInt(head, static_cast<int32_t>(4 + packed));
+    PutInt(head, static_cast<int32_t>(raw));
+    std::memcpy(p, head.data(), 16);
+    s.Write(out.data(), out.size());
+}
+
+bool UnpackPixels(MenuStream& s, TBmpArray& a) {
+    int32_t w = 0, h = 0, n = 0;
+    if (!ReadInt(s, w) || !ReadInt(s, h) || !ReadInt(s, n)) return false;
+    if (n < 4 || n > s.Remaining()) {
+        s.SeekTo(s.Size());
+        return false;
+    }
+    const int64_t recordEnd = s.Position() + n;
+    auto fail = [&] {
+        s.SeekTo(recordEnd);
+        return false;
+    };
+    if (w < 0 || h < 0 || w > kMaxPictureSide || h > kMaxPictureSide) return fail();
+    int32_t u = 0;
+    if (!ReadInt(s, u)) return fail();
+    const uint64_t expected = uint64_t(w) * uint64_t(h) * 4;
+    if (u < 0 || uint64_t(u) != expected) return fail();
+    const uint64_t packedLen = uint64_t(n) - 4;
+    if (expected > packedLen * kMaxInflateRatio + 64) return fail();
+
+    std::vector<uint8_t>& in = PackBuffer();
+    try {
+        in.resize(static_cast<size_t>(packedLen));
+    } catch (const std::bad_alloc&) {
+        return fail();
+    }
+    if (s.Read(in.data(), in.size()) != in.size()) return fail();
+    if (!a.SetSize(w, h)) return fail();
+
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) return fail();
+    z.next_in = in.data();
+    z.avail_in = static_cast<uInt>(in.size());
+    z.next_out = reinterpret_cast<Bytef*>(a.pixels.data());
+    z.avail_out = static_cast<uInt>(expected);
+    int rc = inflate(&z, Z_FINISH);
+    const bool ok = rc == Z_STREAM_END && z.total_out == expected;
+    inflateEnd(&z);
+    return ok ? true : fail();
+}

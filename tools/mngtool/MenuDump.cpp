@@ -1,0 +1,181 @@
+#include "MenuDump.h"
+
+#include <zlib.h>
+
+#include <cstdio>
+#include <functional>
+
+#include "BmpFile.h"
+#include "MenuDocument.h"
+#include "MenuStream.h"
+#include "mdlfilebin.h"
+
+std::string QuoteText(const std::string& s) {
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+namespace {
+
+std::string Hex8(uint32_t v) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%08X", v);
+    return buf;
+}
+
+std::string PictureName(int group, int state, int buttons) {
+    static const char* kButtonStates[] = {"normal", "highlight", "pressed"};
+    static const char* kGlyphStates[] = {"normal", "minimise", "exit"};
+    char buf[64];
+    if (group == 0) return "background.bmp";
+    if (group != kGlyphGroup) std::snprintf(buf, sizeof buf, "button%02d-%s.bmp", group, kButtonStates[state]);
+    else std::snprintf(buf, sizeof buf, "glyph-%s.bmp", kGlyphStates[state]);
+    return buf;
+}
+
+// Walks a menu file: header, fields and pictures, handing each part to the
+// callbacks. Returns false with error set at the first damage.
+struct Walker {
+    std::function<void(const TMenuHeader&)> onHeader;
+    std::function<void(const std::string& name, const TTypedField&)> onField;
+    std::function<void(int group, int state, const PixelImage&)> onPicture;
+
+    bool Run(const std::string& path, std::string& error) {
+        FileError = 0;
+        try {
+            OpenMenuFile(path, "", fmRead, false);
+        } catch (const std::exception& e) {
+            error = e.what();
+            return false;
+        }
+        bool ok = Walk(error);
+        CloseMenuFile();
+        return ok;
+    }
+
+    bool Walk(std::string& error) {
+        MenuStream& s = *CurrentMenuStream();
+        uint8_t raw[11] = {};
+        size_t got = s.Read(raw, sizeof raw);
+        TMenuHeader h;
+        h.kind = raw[4];
+        h.version = raw[5];
+        h.minorVersion = raw[6];
+        h.release = raw[7];
+        h.buttonCount = raw[8];
+        h.pictureCount = static_cast<int16_t>(raw[9] | raw[10] << 8);
+        if (got < sizeof raw) {
+            error = "The file is too short to hold a menu header.";
+            return false;
+        }
+        onHeader(h);
+        if (h.kind != kMenuFileKind || h.version != kMenuFileVersion) {
+            error = kNotVersion8Message;
+            return false;
+        }
+        auto field = [&](const std::string& name, uint8_t expected) {
+            TTypedField f;
+            int64_t at = s.Position();
+            if (!ReadTypedField(f)) {
+                error = (s.Remaining() == 0 && f.type == 0 ? "The file ends before field " + name
+                                                           : "Field " + name + " at offset " + std::to_string(at) +
+                                                                 " is damaged (type byte " + std::to_string(f.type) +
+                                                                 ")") + ".";
+                return false;
+            }
+            onField(name, f);
+            if (f.type != expected) {
+                error = "Field " + name + " at offset " + std::to_string(at) + " has type " +
+                        std::to_string(f.type) + " where type " + std::to_string(expected) + " belongs.";
+                return false;
+            }
+            return true;
+        };
+        for (int n = 1; n <= kMenuFieldCount; ++n)
+            if (!field("menu." + std::to_string(n), MenuFieldType(n))) return false;
+        for (int b = 1; b <= h.buttonCount; ++b)
+            for (int n = 1; n <= kButtonFieldCount; ++n)
+                if (!field("button." + std::to_string(b) + "." + std::to_string(n), ButtonFieldType(n)))
+                    return false;
+        if (h.pictureCount != -1) {
+            const int records = 1 + 3 * h.buttonCount + 3;
+            for (int i = 0; i < records; ++i) {
+                // Pictures are placed by their order in the file alone.
+                const int group = i == 0 ? 0 : (i - 1) / 3 + 1 > h.buttonCount ? kGlyphGroup : (i - 1) / 3 + 1;
+                const int state = i == 0 ? 0 : (i - 1) % 3;
+                int64_t at = s.Position();
+                PixelImage img;
+                ExternalPictureMissing = false;
+                if (s.Remaining() == 0) {
+                    error = "The file ends before picture " + std::to_string(i + 1) + " of " +
+                            std::to_string(records) + ".";
+                    return false;
+                }
+                if (!ReadImage(img)) {
+                    error = "Picture " + std::to_string(i + 1) + " of " + std::to_string(records) +
+                            " at offset " + std::to_string(at) + " is damaged.";
+                    return false;
+                }
+                onPicture(group, state, img);
+            }
+        }
+        if (s.Remaining() == 0) {
+            error = "The file ends without its closing byte.";
+            return false;
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
+bool DumpMenuFile(const std::string& path, std::ostream& out, std::string& error) {
+    Walker w;
+    w.onHeader = [&](const TMenuHeader& h) {
+        out << "header kind=" << int(h.kind) << " version=" << int(h.version) << " minor=" << int(h.minorVersion)
+            << " release=" << int(h.release) << " buttons=" << int(h.buttonCount)
+            << " pictures=" << h.pictureCount << "\n";
+    };
+    w.onField = [&](const std::string& name, const TTypedField& f) {
+        out << name << " = ";
+        if (f.type == ftText) out << QuoteText(f.text);
+        else out << f.value;
+        out << "\n";
+    };
+    w.onPicture = [&](int group, int state, const PixelImage& img) {
+        // The listing shows the group and state the record itself names.
+        out << "picture " << int(LastImageRecord.group) << "." << int(LastImageRecord.state) << " ";
+        if (LastImageRecord.marker == -1) {
+            out << "external " << QuoteText(LastImageRecord.externalName)
+                << (ExternalPictureMissing ? " missing" : "") << "\n";
+            return;
+        }
+        uLong crc = crc32(0L, Z_NULL, 0);
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(img.Pixels()),
+                    static_cast<uInt>(size_t(img.Width()) * img.Height() * 4));
+        out << img.Width() << "x" << img.Height() << " crc32=" << Hex8(static_cast<uint32_t>(crc)) << "\n";
+    };
+    bool ok = w.Run(path, error);
+    out.flush();
+    return ok;
+}
+
+int ExtractMenuPictures(const std::string& path, const std::string& folder, std::string& error) {
+    Walker w;
+    int buttons = 0, written = 0;
+    bool writeFailed = false;
+    w.onHeader = [&](const TMenuHeader& h) { buttons = h.buttonCount; };
+    w.onField = [](const std::string&, const TTypedField&) {};
+    w.onPicture = [&](int group, int state, const PixelImage& img) {
+        if (img.Empty() || writeFailed) return;
+        std::string name = folder + PictureName(group, state, buttons);
+        if (SaveBmpFile(name, img)) ++written;
+        else writeFailed = true, error = "Could not write \"" + name + "\".";
+    };
+    bool ok = w.Run(path, error);
+    return ok && !writeFailed ? written : -1;
+}

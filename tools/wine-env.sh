@@ -1,0 +1,63 @@
+# Sourced by the build scripts: prepares the Wine prefix inside the build folder and
+# starts what the Windows programs need to run here (an X display, a persistent
+# wineserver). Safe to source again; call halvane_wine_stop to end what it started.
+#   HALVANE_BUILD  the build folder (required)
+#   HALVANE_XVFB   1: always run on our own virtual display, even when DISPLAY is set
+
+halvane_wine_bin() {
+  if [ -x /usr/lib/wine/wine64 ]; then echo /usr/lib/wine/wine64; else command -v wine64 || command -v wine; fi
+}
+halvane_wineserver_bin() {
+  if [ -x /usr/lib/wine/wineserver ]; then echo /usr/lib/wine/wineserver; else command -v wineserver; fi
+}
+
+export WINEPREFIX="$HALVANE_BUILD/wineprefix"
+export WINEDEBUG=-all
+# No Mono or Gecko installers: nothing here may reach for the network.
+export WINEDLLOVERRIDES="mscoree=;mshtml="
+export WINEARCH=win64
+HALVANE_WINE=$(halvane_wine_bin)
+HALVANE_WINESERVER=$(halvane_wineserver_bin)
+export HALVANE_WINE HALVANE_WINESERVER
+
+halvane_start_display() {
+  if [ -n "${DISPLAY:-}" ] && [ "${HALVANE_XVFB:-0}" != 1 ]; then return 0; fi
+  local n
+  for n in 99 98 97 96 95 94 93 92; do
+    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
+      Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp </dev/null >/dev/null 2>&1 &
+      HALVANE_XVFB_PID=$!
+      export DISPLAY=":$n"
+      local i
+      for i in $(seq 1 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+      return 0
+    fi
+  done
+  echo "No free X display number for Xvfb" >&2
+  return 1
+}
+
+halvane_wine_start() {
+  halvane_start_display || return 1
+  mkdir -p "$WINEPREFIX"
+  "$HALVANE_WINESERVER" -p </dev/null >/dev/null 2>&1
+  if [ ! -f "$WINEPREFIX/.halvane-ready" ]; then
+    "$HALVANE_WINE" wineboot -i </dev/null >/dev/null 2>&1
+    # Wine would draw every face in Liberation Sans; map the faces menus use to the
+    # free fonts with the same metrics or look.
+    local key='HKCU\Software\Wine\Fonts\Replacements'
+    local pair face sub
+    for pair in "Arial=Liberation Sans" "Times New Roman=Liberation Serif" "Courier New=Liberation Mono" \
+                "Verdana=DejaVu Sans" "Tahoma=DejaVu Sans" "Trebuchet MS=DejaVu Sans" "Arial Black=DejaVu Sans"; do
+      face=${pair%%=*}; sub=${pair#*=}
+      "$HALVANE_WINE" reg add "$key" /v "$face" /t REG_SZ /d "$sub" /f </dev/null >/dev/null 2>&1
+    done
+    touch "$WINEPREFIX/.halvane-ready"
+  fi
+}
+
+halvane_wine_stop() {
+  "$HALVANE_WINESERVER" -k </dev/null >/dev/null 2>&1 || true
+  if [ -n "${HALVANE_XVFB_PID:-}" ]; then kill "$HALVANE_XVFB_PID" 2>/dev/null || true; wait "$HALVANE_XVFB_PID" 2>/dev/null || true; fi
+  HALVANE_XVFB_PID=
+}
