@@ -119,7 +119,9 @@ bool UnpackPixels(MenuStream& s, TBmpArray& a) {
     if (inflateInit(&z) != Z_OK) return fail();
     z.next_in = in.data();
     z.avail_in = static_cast<uInt>(in.size());
-    z.next_out = reinterpret_cast<Bytef*>(a.pixels.data());
+    // zlib refuses a null output pointer, which an empty picture has.
+    Bytef none = 0;
+    z.next_out = expected ? reinterpret_cast<Bytef*>(a.pixels.data()) : &none;
     z.avail_out = static_cast<uInt>(expected);
     int rc = inflate(&z, Z_FINISH);
     const bool ok = rc == Z_STREAM_END && z.total_out == expected;

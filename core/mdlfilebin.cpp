@@ -73,6 +73,13 @@ int Ask(const std::string& text) {
     return ShowMessageDialog(text, mtConfirmation, mbYesNoCancel, 0, -1, AppTitle());
 }
 
+// A picture name taken from a file may have been written on any system; only its
+// last part counts, so it can never point outside the program's folder.
+std::string BareFileName(const std::string& name) {
+    size_t p = name.find_last_of("\\/:");
+    return p == std::string::npos ? name : name.substr(p + 1);
+}
+
 std::string ReadFirstLine(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::string line;
@@ -89,7 +96,7 @@ std::string ExternalGlyphName(const std::string& menuFileName) {
     if (name.size() < 4) return {};
     std::string txt = fs::ProgramFolder() + name.substr(0, name.size() - 4) + ".txt";
     if (!fs::FileExists(txt)) return {};
-    return fs::ExtractName(ReadFirstLine(txt));
+    return BareFileName(ReadFirstLine(txt));
 }
 
 }  // namespace
@@ -321,8 +328,7 @@ bool ReadImage(PixelSurface& bitmap) {
         }
         std::string name = GetText(len);
         g_stream->SeekTo(end);
-        // The name is looked up in the program's own folder and nowhere else.
-        name = fs::ExtractName(name);
+        name = BareFileName(name);
         LastImageRecord.externalName = name;
         PixelImage loaded;
         if (name.empty() || !LoadBmpFile(fs::ProgramFolder() + name, loaded)) {

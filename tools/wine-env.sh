@@ -3,6 +3,9 @@
 # wineserver). Safe to source again; call halvane_wine_stop to end what it started.
 #   HALVANE_BUILD  the build folder (required)
 #   HALVANE_XVFB   1: always run on our own virtual display, even when DISPLAY is set
+#   HALVANE_WINE_DESKTOP  WxH: Windows programs share one Wine desktop window of that
+#                  size (tests use it: with no window manager on Xvfb, every window
+#                  brought to the front would otherwise wait seconds for one)
 
 halvane_wine_bin() {
   if [ -x /usr/lib/wine/wine64 ]; then echo /usr/lib/wine/wine64; else command -v wine64 || command -v wine; fi
@@ -54,6 +57,16 @@ halvane_wine_start() {
     done
     touch "$WINEPREFIX/.halvane-ready"
   fi
+  local ekey='HKCU\Software\Wine\Explorer'
+  if [ -n "${HALVANE_WINE_DESKTOP:-}" ]; then
+    "$HALVANE_WINE" reg add "$ekey" /v Desktop /t REG_SZ /d Default /f </dev/null >/dev/null 2>&1
+    "$HALVANE_WINE" reg add "$ekey\Desktops" /v Default /t REG_SZ /d "$HALVANE_WINE_DESKTOP" /f </dev/null >/dev/null 2>&1
+  else
+    "$HALVANE_WINE" reg delete "$ekey" /v Desktop /f </dev/null >/dev/null 2>&1
+  fi
+  # Starts the prefix's services (RpcSs among them) if they are not running; without
+  # them the first COM call of every program waits ten seconds.
+  "$HALVANE_WINE" wineboot </dev/null >/dev/null 2>&1
 }
 
 halvane_wine_stop() {

@@ -57,6 +57,11 @@ struct Walker {
         return ok;
     }
 
+    bool RunOnCurrent(std::string& error) {
+        FileError = 0;
+        return CurrentMenuStream() && Walk(error);
+    }
+
     bool Walk(std::string& error) {
         MenuStream& s = *CurrentMenuStream();
         uint8_t raw[11] = {};
@@ -133,7 +138,9 @@ struct Walker {
 
 }  // namespace
 
-bool DumpMenuFile(const std::string& path, std::ostream& out, std::string& error) {
+namespace {
+
+Walker ListingWalker(std::ostream& out) {
     Walker w;
     w.onHeader = [&](const TMenuHeader& h) {
         out << "header kind=" << int(h.kind) << " version=" << int(h.version) << " minor=" << int(h.minorVersion)
@@ -159,7 +166,19 @@ bool DumpMenuFile(const std::string& path, std::ostream& out, std::string& error
                     static_cast<uInt>(size_t(img.Width()) * img.Height() * 4));
         out << img.Width() << "x" << img.Height() << " crc32=" << Hex8(static_cast<uint32_t>(crc)) << "\n";
     };
-    bool ok = w.Run(path, error);
+    return w;
+}
+
+}  // namespace
+
+bool DumpMenuFile(const std::string& path, std::ostream& out, std::string& error) {
+    bool ok = ListingWalker(out).Run(path, error);
+    out.flush();
+    return ok;
+}
+
+bool DumpCurrentMenu(std::ostream& out, std::string& error) {
+    bool ok = ListingWalker(out).RunOnCurrent(error);
     out.flush();
     return ok;
 }

@@ -8,6 +8,8 @@
 // Lists the menu file at path on out. Returns false after listing what could be
 // read when the file is damaged; error then says what is wrong.
 bool DumpMenuFile(const std::string& path, std::ostream& out, std::string& error);
+// The same for the current menu stream, from its present position.
+bool DumpCurrentMenu(std::ostream& out, std::string& error);
 // Writes every picture of the menu file into folder (created by the caller).
 // Returns the number written, or -1 with error set when the file is damaged (the
 // pictures before the damage are written all the same).

@@ -1,0 +1,50 @@
+// Shared helpers of the test programs: temporary folders, file bytes, recorded
+// message dialogs and sample menus.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "MenuDocument.h"
+#include "TesselUtils.h"
+
+namespace testutil {
+
+// A fresh folder under the system's temporary folder, removed with its contents.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    // The folder with its trailing separator, as the file routines take it.
+    const std::string& Folder() const { return folder_; }
+    std::string Path(const std::string& name) const { return folder_ + name; }
+
+private:
+    std::string folder_;
+};
+
+std::vector<uint8_t> ReadBytes(const std::string& path);
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& data);
+
+// Answers every message dialog with `answer` and keeps the requests.
+class MessageRecorder {
+public:
+    explicit MessageRecorder(int answer = mrOk);
+    ~MessageRecorder();
+    std::vector<MessageRequest> requests;
+    int answer;
+};
+
+// A picture whose every pixel differs with its place and with seed.
+PixelImage Picture(int w, int h, uint32_t seed);
+// A menu with `buttons` buttons, every field set to a distinct value, and all its
+// pictures; photo sets the photo-style flag.
+TMenuDocument SampleMenu(int buttons, bool photo = false);
+
+// Little-endian int32 at offset.
+int32_t Int32At(const std::vector<uint8_t>& d, size_t at);
+
+}  // namespace testutil

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs what the project needs, builds libjpeg-turbo for Windows once, then
+# configures and builds both trees:
+#   build/win     the Windows programs (mingw-w64, static), tests run under Wine
+#   build/native  the portable code with clang, AddressSanitizer, UBSan and libFuzzer
+# Safe to run again: every step skips what is already done.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+
+bash tools/install-deps.sh
+jpeg=$(bash tools/build-libjpeg.sh)
+jobs=$(nproc)
+
+if [ ! -f build/win/build.ninja ] || ! grep -q "HALVANE_JPEG_PREFIX:PATH=$jpeg\$" build/win/CMakeCache.txt; then
+  cmake -S . -B build/win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+        -DCMAKE_BUILD_TYPE=Release -DHALVANE_JPEG_PREFIX="$jpeg" >/dev/null
+fi
+cmake --build build/win -j"$jobs"
+
+if [ "${HALVANE_NATIVE:-1}" = 1 ]; then
+  if [ ! -f build/native/build.ninja ]; then
+    cmake -S . -B build/native -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+          -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALVANE_SANITIZE=ON -DHALVANE_FUZZ=ON >/dev/null
+  fi
+  cmake --build build/native -j"$jobs"
+fi

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Installs, builds and runs every test: the portable code natively under
+# AddressSanitizer and UBSan, the Windows programs under Wine on a virtual X
+# display, and a short run of every fuzz target. Ends with one summary line
+# "N passed, M failed" and a non-zero exit status on any failure.
+#   HALVANE_FUZZ_SECONDS  time for each fuzz target (default 30)
+set -uo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+
+if ! bash tools/build.sh; then
+  echo "build: 0 passed, 1 failed"
+  exit 1
+fi
+
+passed=0
+failed=0
+add_ctest_result() {  # ctest log
+  local line
+  line=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$1" | tail -n 1)
+  if [ -z "$line" ]; then failed=$((failed + 1)); return; fi
+  local f t
+  f=$(echo "$line" | sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/')
+  t=$(echo "$line" | sed -E 's/.* failed out of ([0-9]+).*/\1/')
+  passed=$((passed + t - f))
+  failed=$((failed + f))
+}
+
+logs="$root/build/test-logs"
+mkdir -p "$logs"
+jobs=$(nproc)
+
+echo "== Native tests (AddressSanitizer, UndefinedBehaviorSanitizer)"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build/native --output-on-failure -j"$jobs" 2>&1 | tee "$logs/native.log"
+add_ctest_result "$logs/native.log"
+
+echo "== Windows tests under Wine"
+export HALVANE_BUILD="$root/build/win" HALVANE_XVFB=1 HALVANE_WINE_DESKTOP=1280x1024
+# shellcheck source=wine-env.sh
+. tools/wine-env.sh
+halvane_wine_start
+trap halvane_wine_stop EXIT
+ctest --test-dir build/win --output-on-failure 2>&1 | tee "$logs/windows.log"
+add_ctest_result "$logs/windows.log"
+
+echo "== Fuzzing"
+seconds=${HALVANE_FUZZ_SECONDS:-30}
+corpus="$root/build/fuzz-corpus"
+mkdir -p "$corpus/menu" "$corpus/bmp"
+build/native/tools/makesample "$corpus/menu/sample.mng" >/dev/null 2>&1 || true
+for t in fuzz_menu_reader fuzz_bmp; do
+  dir="$corpus/${t#fuzz_}"
+  [ "$t" = fuzz_menu_reader ] && dir="$corpus/menu"
+  [ "$t" = fuzz_bmp ] && dir="$corpus/bmp"
+  if build/native/fuzz/$t "$dir" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=65536 \
+       -print_final_stats=1 >"$logs/$t.log" 2>&1; then
+    echo "$t: $(grep -E 'stat::number_of_executed_units' "$logs/$t.log" | awk '{print $2}') runs, no finding"
+    passed=$((passed + 1))
+  else
+    echo "$t: FINDING"; tail -n 40 "$logs/$t.log"
+    failed=$((failed + 1))
+  fi
+done
+
+echo
+echo "all: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
