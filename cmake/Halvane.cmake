@@ -30,3 +30,67 @@ function(halvane_windows_program target)
                OBJECT_DEPENDS ${HALVANE_MANIFEST} ${PROJECT_SOURCE_DIR}/core/Version.h)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/core)
 endfunction()
+
+# The player carried behind "ApEX" (core/PlayerCarrier.h) is attached after
+# linking by tools/appendplayer. The step runs on the build machine, so in a cross
+# build the tool is compiled with the build machine's own compiler.
+set(HALVANE_HOST_CXX c++ CACHE STRING "C++ compiler of the build machine, for tools run during the build")
+
+# halvane_appendplayer_tool(): defines the tool once (target halvane_appendplayer);
+# its path is kept in the global property HALVANE_APPENDPLAYER.
+function(halvane_appendplayer_tool)
+  get_property(tool GLOBAL PROPERTY HALVANE_APPENDPLAYER)
+  if(tool)
+    return()
+  endif()
+  set(src ${PROJECT_SOURCE_DIR}/tools/appendplayer/appendplayer.cpp ${PROJECT_SOURCE_DIR}/core/PlayerCarrier.cpp)
+  if(CMAKE_CROSSCOMPILING)
+    set(tool ${CMAKE_BINARY_DIR}/host/appendplayer)
+    add_custom_command(OUTPUT ${tool}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/host
+      COMMAND ${HALVANE_HOST_CXX} -std=c++17 -O2 -I${PROJECT_SOURCE_DIR}/core ${src} -o ${tool}
+      DEPENDS ${src} ${PROJECT_SOURCE_DIR}/core/PlayerCarrier.h
+      COMMENT "Building appendplayer for the build machine"
+      VERBATIM)
+    add_custom_target(halvane_appendplayer DEPENDS ${tool})
+  else()
+    add_executable(halvane_appendplayer ${src})
+    set_target_properties(halvane_appendplayer PROPERTIES OUTPUT_NAME appendplayer)
+    target_include_directories(halvane_appendplayer PRIVATE ${PROJECT_SOURCE_DIR}/core)
+    set(tool $<TARGET_FILE:halvane_appendplayer>)
+  endif()
+  set_property(GLOBAL PROPERTY HALVANE_APPENDPLAYER ${tool})
+endfunction()
+
+# halvane_append_player(target player_target)
+# After every link of target, attaches the executable of player_target behind it
+# (replacing an earlier copy), and relinks target when the player changes. Only
+# Windows programs carry a player. player_target may be defined anywhere in the
+# project, before or after this call; without it, target is built without a
+# player and the configure step says so.
+function(halvane_append_player target player_target)
+  if(NOT WIN32)
+    return()
+  endif()
+  halvane_appendplayer_tool()
+  get_property(tool GLOBAL PROPERTY HALVANE_APPENDPLAYER)
+  set(player "$<TARGET_PROPERTY:${target},HALVANE_CARRIED_PLAYER>")
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND "$<IF:$<BOOL:${player}>,${tool};$<TARGET_FILE:${target}>;$<TARGET_GENEX_EVAL:${target},${player}>,${CMAKE_COMMAND};-E;true>"
+    COMMAND_EXPAND_LISTS
+    VERBATIM)
+  add_dependencies(${target} halvane_appendplayer)
+  # Whether the player exists is known only when the whole project is read.
+  cmake_language(EVAL CODE
+    "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] CALL _halvane_link_player [[${target}]] [[${player_target}]])")
+endfunction()
+
+function(_halvane_link_player target player_target)
+  if(NOT TARGET ${player_target})
+    message(STATUS "${target} is built without a carried player: there is no target ${player_target}")
+    return()
+  endif()
+  set_property(TARGET ${target} PROPERTY HALVANE_CARRIED_PLAYER "$<TARGET_FILE:${player_target}>")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "$<TARGET_FILE:${player_target}>")
+  add_dependencies(${target} ${player_target})
+endfunction()

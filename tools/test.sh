@@ -47,12 +47,17 @@ add_ctest_result "$logs/windows.log"
 echo "== Fuzzing"
 seconds=${HALVANE_FUZZ_SECONDS:-30}
 corpus="$root/build/fuzz-corpus"
-mkdir -p "$corpus/menu" "$corpus/bmp"
+mkdir -p "$corpus/menu" "$corpus/bmp" "$corpus/package"
 build/native/tools/makesample "$corpus/menu/sample.mng" >/dev/null 2>&1 || true
-for t in fuzz_menu_reader fuzz_bmp; do
+# An autorun package of the sample menu behind a small stand-in player.
+head -c 512 build/native/tools/makesample >"$corpus/player.bin" 2>/dev/null || true
+build/native/tools/mngtool pack --force --player "$corpus/player.bin" "$corpus/package/sample.exe" \
+  "$corpus/menu/sample.mng" "$corpus/menu/sample.mng" >/dev/null 2>&1 || true
+for t in fuzz_menu_reader fuzz_bmp fuzz_package; do
   dir="$corpus/${t#fuzz_}"
   [ "$t" = fuzz_menu_reader ] && dir="$corpus/menu"
   [ "$t" = fuzz_bmp ] && dir="$corpus/bmp"
+  [ "$t" = fuzz_package ] && dir="$corpus/package"
   if build/native/fuzz/$t "$dir" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=65536 \
        -print_final_stats=1 >"$logs/$t.log" 2>&1; then
     echo "$t: $(grep -E 'stat::number_of_executed_units' "$logs/$t.log" | awk '{print $2}') runs, no finding"

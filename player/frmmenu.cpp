@@ -1,0 +1,545 @@
+#include "frmmenu.h"
+
+#include <mmsystem.h>
+#include <shellapi.h>
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "FileSys.h"
+#include "MenuDocument.h"
+#include "Package.h"
+#include "TesselUtils.h"
+#include "frmabout.h"
+#include "mdlfilebin.h"
+
+namespace {
+
+constexpr int kKeyIdBase = 1000;
+
+std::string Numbered(const char* prefix, int n) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%s%.3d", prefix, n);
+    return buf;
+}
+
+// Colours with the top bit set name a system colour.
+COLORREF ToColorRef(int32_t c) {
+    uint32_t u = static_cast<uint32_t>(c);
+    if (u & 0x80000000u) return GetSysColor(static_cast<int>(u & 0xFF));
+    return u & 0x00FFFFFFu;
+}
+
+ui::Bitmap32& Picture(TAMButton& b, int state) { return static_cast<ui::Bitmap32&>(*b.Images[state]); }
+
+}  // namespace
+
+TfrmMenuCls::TfrmMenuCls() = default;
+TfrmMenuCls::~TfrmMenuCls() = default;
+
+void TfrmMenuCls::CreateButtonControls() {
+    Menu.Buttons[0].Images[0] = std::make_unique<ui::Bitmap32>();
+    for (int i = 1; i <= 21; ++i) {
+        auto img = std::make_unique<ui::Image>(this);
+        img->SetName(Numbered("ImgBtn", i));
+        img->SetVisible(false);
+        img->onMouseDown = [this, p = img.get()](ui::MouseEvent& e) { picButton_MouseDown(*p, e); };
+        img->onMouseMove = [this, p = img.get()](ui::MouseEvent& e) { picButton_MouseMove(*p, e); };
+        img->onMouseUp = [this, p = img.get()](ui::MouseEvent& e) { picButton_MouseUp(*p, e); };
+        pictures_[i] = Add(std::move(img));
+        TAMButton& b = Menu.Buttons[i];
+        b.Shortcut.clear();
+        b.PictureControl = pictures_[i];
+
+        keys_[i] = std::make_unique<ui::Button>();
+        ui::Button& k = *keys_[i];
+        k.Create(hwnd(), "", -40, -40, 20, 20, kKeyIdBase + i);
+        k.SetName(Numbered("KeyBtn", i));
+        k.onGotFocus = [this](ui::Button& btn) { btnShortcut_GotFocus(btn); };
+        k.onClick = [this](ui::Button& btn) { btnShortcut_Click(btn); };
+        k.onKeyDown = [this](ui::Button& btn, ui::KeyEvent& e) { btnShortcutKeyDown(btn, e); };
+        k.onKeyPress = [this](ui::Button& btn, ui::KeyEvent& e) { btnShortcutKeyPress(btn, e); };
+        k.wantsChar = [](WPARAM ch) { return ch >= '1' && ch <= '8'; };
+        k.onMouseWheel = [this](ui::Button&, int delta, bool& handled) { MouseWheel(delta, handled); };
+        SetWindowPos(k.hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        b.KeyControl = &k;
+        for (auto& image : b.Images) image = std::make_unique<ui::Bitmap32>();
+    }
+}
+
+void TfrmMenuCls::LoadBuiltInSounds() {
+    static const sounds::Event kEvents[] = {sounds::Event::Start, sounds::Event::Select, sounds::Event::Click,
+                                            sounds::Event::Change, sounds::Event::Exit};
+    for (int i = 0; i < 5; ++i) {
+        HRSRC r = FindResourceA(nullptr, sounds::BuiltInName(kEvents[i]), "WAVE");
+        HGLOBAL g = r ? LoadResource(nullptr, r) : nullptr;
+        builtIn_[i] = g ? LockResource(g) : nullptr;
+        if (!builtIn_[i]) {
+            char text[256] = {};
+            FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, GetLastError(), 0,
+                           text, sizeof text, nullptr);
+            throw std::runtime_error(text);
+        }
+    }
+}
+
+void TfrmMenuCls::PlayEventSound(sounds::Event e, int n, bool synchronous) {
+    for (const std::string& name : sounds::Candidates(e, CurrentMenuName, n)) {
+        const std::string path = PlayerFolder + name;
+        if (fs::FileExists(path)) {
+            PlaySoundA(path.c_str(), nullptr, SND_FILENAME | SND_NODEFAULT | (synchronous ? SND_SYNC : SND_ASYNC));
+            return;
+        }
+    }
+    const int index = static_cast<int>(e);
+    if (index < 5 && builtIn_[index])
+        PlaySoundA(static_cast<LPCSTR>(builtIn_[index]), nullptr, SND_MEMORY | SND_ASYNC | SND_NODEFAULT);
+}
+
+void TfrmMenuCls::PlayClickSound(int n, bool synchronous) {
+    if (clickPlayed) return;
+    clickPlayed = true;
+    PlayEventSound(sounds::Event::Click, n, synchronous);
+    for (int i = 0; i < 100; ++i) ui::Application::Get().ProcessMessages();
+}
+
+bool TfrmMenuCls::Form_Load() {
+    ui::Application& app = ui::Application::Get();
+    const std::string exe = fs::ProgramPath();
+    PlayerFolder = fs::ExtractFolder(exe);
+    if (PlayerFolder.empty() || PlayerFolder.back() != '\\') PlayerFolder += '\\';
+    MessageCaption = app.Title();
+    SetAppTitle(MessageCaption);
+    ExeName = fs::ExtractName(exe);
+
+    if (!Create(app.Title())) return false;
+    app.SetMainForm(this);
+
+    // An icon named like the executable, beside it, replaces the built-in one.
+    const size_t dot = ExeName.find_last_of('.');
+    const std::string iconPath = PlayerFolder + ExeName.substr(0, dot) + ".ico";
+    if (fs::FileExists(iconPath)) {
+        HICON icon = static_cast<HICON>(LoadImageA(nullptr, iconPath.c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE | LR_DEFAULTSIZE));
+        if (icon) app.SetIcon(icon);
+    } else {
+        app.SetIcon(LoadIconA(GetModuleHandleA(nullptr), "MAINICON"));
+    }
+
+    imgMenuBack = Add(std::make_unique<ui::Image>(this));
+    imgMenuBack->SetName("imgMenuBack");
+    imgMenuBack->onMouseDown = [this](ui::MouseEvent& e) { MenBckMouseDown(e); };
+    imgMenuBack->onMouseMove = [this](ui::MouseEvent& e) { MenBckMouseMove(e); };
+    imgMenuBack->onMouseUp = [this](ui::MouseEvent& e) { MenBckMouseUp(e); };
+    lblMenuTxtShd = Add(std::make_unique<ui::Label>(this));
+    lblMenuTxtShd->SetName("lblMenuTxtShd");
+    lblMenuTxtShd->SetVisible(false);
+    lblMenuText = Add(std::make_unique<ui::Label>(this));
+    lblMenuText->SetName("lblMenuText");
+    lblMenuText->SetVisible(false);
+    for (ui::Label* l : {lblMenuTxtShd, lblMenuText})
+        l->onMouseMove = [this, l](ui::MouseEvent& e) { lblMenuTextMouseMove(*l, e); };
+    imgMinEx = Add(std::make_unique<ui::Image>(this));
+    imgMinEx->SetName("imgMinEx");
+    imgMinEx->AutoSize = false;
+    imgMinEx->SetVisible(false);
+    imgMinEx->onMouseDown = [this](ui::MouseEvent& e) { imgMinExMouseDown(e); };
+    imgMinEx->onMouseUp = [this](ui::MouseEvent& e) { imgMinExMouseUp(e); };
+    onMouseWheel = [this](int delta, bool& handled) { MouseWheel(delta, handled); };
+    onClose = [this] {
+        Form_Unload();
+        ui::Application::Get().Terminate();
+    };
+    Timer4.SetInterval(160);
+    Timer4.onTimer = [this] { Timer4_Timer(); };
+    Timer2.SetInterval(200);
+    Timer2.onTimer = [this] { Timer2Timer(); };
+
+    CreateButtonControls();
+    scroll_.Clear();
+    LoadBuiltInSounds();
+
+    bool ok = false;
+    try {
+        ok = ReadPackage(ExeName);
+    } catch (const std::exception&) {
+        FileError = 1;
+    }
+    if (!ok || FileError) {
+        ShowMessageDialog("Error in loading internal menu.", mtError, mbOKOnly, 0, -1, MessageCaption);
+        Form_Unload();
+        return false;
+    }
+    Switches = ReadErrorSwitches(PlayerFolder);
+    LoadMenu(PackageTable[0].Name);
+    app.ProcessMessages();
+    PlayEventSound(sounds::Event::Start, 0, false);
+    return true;
+}
+
+bool TfrmMenuCls::LoadMenu(const std::string& name) {
+    ui::Application& app = ui::Application::Get();
+    FileError = 0;
+    HighlightedButton = 0;
+    CurrentMenuName = name;
+    Timer4.SetEnabled(false);
+    scroll_.Clear();
+
+    try {
+        OpenMenuFile(ExeName, PlayerFolder, fmRead, false);
+    } catch (const std::exception&) {
+        ShowMessageDialog("Menu could not be read.", mtError, mbOKOnly, 0, -1, MessageCaption);
+        return false;
+    }
+    Show(false);
+    TMenuHeader header;
+    if (!SeekPackageMenu(name) || FileError || !ReadMenuHeader(header)) {
+        ShowMessageDialog("Menu could not be read.", mtError, mbOKOnly, 0, -1, MessageCaption);
+        CloseMenuFile();
+        return false;
+    }
+    Menu.ButtonCount = std::min<int>(header.buttonCount, 20);
+    for (int i = 1; i <= 20; ++i) {
+        pictures_[i]->SetVisible(false);
+        pictures_[i]->SetPos(-400, -400);
+    }
+
+    ui::FontSpec font = lblMenuText->Font();
+    int32_t shadowOffset = 0;
+    int textLeft = lblMenuText->Left(), textTop = lblMenuText->Top();
+    int textWidth = lblMenuText->Width(), textHeight = lblMenuText->Height();
+    int32_t photo = 0;
+    for (int n = 1; n <= kMenuFieldCount; ++n) {
+        const uint8_t type = MenuFieldType(n);
+        std::string text;
+        int32_t value = 0;
+        if (type == ftText) text = ReadTextField();
+        else if (type == ftColor) value = ReadColorField();
+        else value = ReadIntField();
+        switch (n) {
+        case 1:
+            Menu.Title = text;
+            SetText(text);
+            app.SetTitle(text);
+            break;
+        case 2: Menu.AnimateTitle = value != 0; break;
+        case 3: Menu.MenuText = text; break;
+        case 4: Menu.Position = value; break;
+        case 8: Menu.ButtonAnimation = value; break;
+        case 18: font.face = text; break;
+        case 19: font.points = value; break;
+        case 20: font.bold = IsFlagSet(value); break;
+        case 21: font.italic = IsFlagSet(value); break;
+        case 22: font.underline = IsFlagSet(value); break;
+        case 23:
+            if (value >= 0 && value <= 2)
+                for (ui::Label* l : {lblMenuText, lblMenuTxtShd}) l->SetAlignment(static_cast<ui::Align>(value));
+            for (ui::Label* l : {lblMenuText, lblMenuTxtShd}) l->SetFont(font);
+            break;
+        case 24: lblMenuText->SetColor(ToColorRef(value)); break;
+        case 39: shadowOffset = value; break;
+        case 40: lblMenuTxtShd->SetColor(ToColorRef(value)); break;
+        case 47: textLeft = value; break;
+        case 48: textTop = value; break;
+        case 49: textWidth = value; break;
+        case 50: textHeight = value; break;
+        case 51: photo = value; break;
+        default: break;
+        }
+    }
+    Menu.MenuTextShadow = shadowOffset;
+    lblMenuText->SetBounds(textLeft, textTop, textWidth, textHeight);
+    lblMenuText->SetVisible(true);
+    lblMenuTxtShd->SetBounds(textLeft + shadowOffset, textTop + shadowOffset, textWidth, textHeight);
+    lblMenuTxtShd->SetVisible(shadowOffset > 0);
+    photoStyle_ = photo != 0;
+
+    for (int i = 1; i <= header.buttonCount && i <= 20; ++i) {
+        TAMButton& b = Menu.Buttons[i];
+        b.Caption = ReadTextField();
+        b.Command = ReadTextField();
+        b.Argument = ReadTextField();
+        b.Description = ReadTextField();
+        b.MinimizeMenu = ReadIntField();
+        b.ExitMenu = ReadIntField();
+        b.Shortcut = ReadTextField();
+        b.MaximizeWindow = ReadIntField();
+        b.Left = ReadIntField();
+        b.Top = ReadIntField();
+        keys_[i]->SetText("&" + b.Shortcut);
+    }
+
+    if (!FileError) {
+        ReadImage(*Menu.Buttons[0].Images[0]);
+        for (int i = 1; i <= Menu.ButtonCount; ++i)
+            for (int s = 0; s < 3; ++s) ReadImage(*Menu.Buttons[i].Images[s]);
+        if (!photoStyle_)
+            for (int s = 0; s < 3; ++s) ReadImage(*Menu.Buttons[kGlyphSlot].Images[s]);
+    }
+    CloseMenuFile();
+
+    ui::Bitmap32& back = Picture(Menu.Buttons[0], 0);
+    imgMenuBack->SetPicture(&back);
+    imgMenuBack->SetPos(0, 0);
+    if (photoStyle_) {
+        imgMinEx->SetVisible(false);
+    } else {
+        imgMinEx->SetBounds(back.Width() - 22, 5, 17, 9);
+        imgMinEx->SetPicture(&Picture(Menu.Buttons[kGlyphSlot], 0));
+        imgMinEx->SetVisible(true);
+    }
+    if (FileError) ShowMessageDialog("Error loading binary menu data.", mtWarning, mbOKOnly, 0, -1, "");
+
+    PlaceWindow(Menu.Position);
+    for (int i = 1; i <= Menu.ButtonCount; ++i) {
+        pictures_[i]->SetPicture(&Picture(Menu.Buttons[i], 0));
+        pictures_[i]->Tag = 0;
+        pictures_[i]->SetVisible(true);
+    }
+
+    ShowWindow(hwnd(), SW_SHOW);
+    SetForegroundWindow(hwnd());
+    app.ProcessMessages();
+    Ready = true;
+    app.ProcessMessages();
+    ShowDescription(-2);
+    AnimateButtons();
+    if (Menu.AnimateTitle) Timer4.SetEnabled(true);
+    return true;
+}
+
+void TfrmMenuCls::Form_Unload() {
+    ui::Application::Get().ProcessMessages();
+    PlayEventSound(sounds::Event::Exit, 0, true);
+}
+
+void TfrmMenuCls::PlaceWindow(int code) {
+    const int w = imgMenuBack->Width(), h = imgMenuBack->Height();
+    menulogic::Point p =
+        menulogic::PlaceWindow(code, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), w, h);
+    SetWindowPos(hwnd(), nullptr, p.x, p.y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TfrmMenuCls::AnimateButtons() {
+    std::vector<menulogic::AnimButton> buttons;
+    for (int i = 1; i <= Menu.ButtonCount; ++i) {
+        const TAMButton& b = Menu.Buttons[i];
+        buttons.push_back({b.Left, b.Top, pictures_[i]->Width(), pictures_[i]->Height()});
+    }
+    const int bw = imgMenuBack->Width(), bh = imgMenuBack->Height();
+    for (int i = 1; i <= Menu.ButtonCount; ++i) {
+        pictures_[i]->SetPos(bw, -pictures_[i]->Height());
+        pictures_[i]->SetVisible(true);
+    }
+    ui::Application& app = ui::Application::Get();
+    for (const menulogic::AnimTrack& t : menulogic::AnimationPlan(Menu.ButtonAnimation, buttons, bw, bh)) {
+        ui::Image* img = pictures_[t.button + 1];
+        for (size_t s = 0; s < t.steps.size(); ++s) {
+            img->SetPos(t.steps[s].x, t.steps[s].y);
+            if (s + 1 == t.steps.size()) break;  // the exact final place needs no pause
+            Repaint();
+            Sleep(menulogic::kAnimSleepMs);
+            app.ProcessMessages();
+        }
+    }
+    Repaint();
+}
+
+void TfrmMenuCls::ShowDescription(int n) {
+    std::string text;
+    if (n >= 0) {
+        const TAMButton& b = Menu.Buttons[std::min(n, 21)];
+        text = b.Description.empty() ? Menu.MenuText : b.Description;
+    } else {
+        if (Menu.MenuText.empty()) return;
+        text = Menu.MenuText;
+    }
+    if (text == lblMenuText->Text()) return;
+    lblMenuText->SetText(text);
+    lblMenuTxtShd->SetText(text);
+}
+
+void TfrmMenuCls::HighlightButton(int n) {
+    if (!Ready || n == HighlightedButton || highlightGuard_) return;
+    highlightGuard_ = true;
+    if (n >= 0) PlayEventSound(sounds::Event::Select, n, false);
+    ShowButtonState(HighlightedButton, 0, false);
+    if (n > 0) ShowButtonState(n, 1, true);
+    HighlightedButton = n;
+    ui::Application::Get().ProcessMessages();
+    highlightGuard_ = false;
+}
+
+void TfrmMenuCls::ShowButtonState(int n, int state, bool withDescription) {
+    if (!Ready || n < 1 || n > 21) return;
+    ui::Image* img = pictures_[n];
+    if (img->Tag != state) {
+        img->SetPicture(&Picture(Menu.Buttons[n], state));
+        img->Tag = state;
+    }
+    if (withDescription) {
+        ui::Application::Get().ProcessMessages();
+        ShowDescription(n);
+    }
+}
+
+void TfrmMenuCls::RunSelected() {
+    try {
+        if (RunCommand) RunCommand(SelectedButton);
+    } catch (...) {
+        // The window stays usable whatever the command did.
+    }
+}
+
+void TfrmMenuCls::picButton_MouseDown(ui::GraphicControl& c, ui::MouseEvent&) {
+    ui::Application::Get().ProcessMessages();
+    // The pressed button is the one a release runs, even when no mouse move came
+    // first (a menu loaded under a resting mouse, or a keyboard selection elsewhere).
+    if (Ready) SelectedButton = c.NumberFromName();
+    ShowButtonState(c.NumberFromName(), 2, false);
+}
+
+void TfrmMenuCls::picButton_MouseMove(ui::GraphicControl& c, ui::MouseEvent&) {
+    if (!Ready) return;
+    SelectedButton = c.NumberFromName();
+    HighlightButton(SelectedButton);
+}
+
+void TfrmMenuCls::picButton_MouseUp(ui::GraphicControl& c, ui::MouseEvent& e) {
+    ShowButtonState(c.NumberFromName(), 1, false);
+    if (e.x > 0 && e.x < c.Width() && e.y > 0 && e.y < c.Height()) RunSelected();
+}
+
+void TfrmMenuCls::btnShortcut_GotFocus(ui::Button& b) {
+    const int n = b.NumberFromName();
+    SelectedButton = n;
+    HighlightButton(n);
+    ui::Application::Get().ProcessMessages();
+    pictures_[n]->Tag = -1;
+    ShowButtonState(n, 1, false);
+}
+
+void TfrmMenuCls::btnShortcut_Click(ui::Button& b) {
+    ui::Application& app = ui::Application::Get();
+    const int n = b.NumberFromName();
+    SelectedButton = n;
+    HighlightButton(n);
+    app.ProcessMessages();
+    pictures_[n]->Tag = -1;
+    ShowButtonState(n, 2, false);
+    app.ProcessMessages();
+    RunSelected();
+    app.ProcessMessages();
+    ShowButtonState(n, 1, false);
+}
+
+void TfrmMenuCls::btnShortcutKeyDown(ui::Button&, ui::KeyEvent& e) {
+    const int count = Menu.ButtonCount;
+    if (count < 1) return;
+    if (e.key == VK_LEFT || e.key == VK_UP) SelectedButton = menulogic::PreviousButton(SelectedButton, count);
+    else if (e.key == VK_RIGHT || e.key == VK_DOWN) SelectedButton = menulogic::NextButton(SelectedButton, count);
+    else return;
+    e.handled = true;
+    keys_[SelectedButton]->SetFocus();
+}
+
+void TfrmMenuCls::btnShortcutKeyPress(ui::Button&, ui::KeyEvent& e) {
+    if (e.key < '1' || e.key > '8') return;
+    e.handled = true;
+    const int n = static_cast<int>(e.key - '0');
+    if (n <= Menu.ButtonCount) keys_[n]->SetFocus();
+}
+
+void TfrmMenuCls::MouseWheel(int delta, bool& handled) {
+    const int count = Menu.ButtonCount;
+    handled = true;
+    if (count < 1) return;
+    SelectedButton = delta < 0 ? menulogic::NextButton(SelectedButton, count)
+                               : menulogic::PreviousButton(SelectedButton, count);
+    keys_[SelectedButton]->SetFocus();
+}
+
+void TfrmMenuCls::MenBckMouseDown(ui::MouseEvent& e) {
+    if (e.button == 2) {
+        if (ui::ShowPopupMenu(hwnd(), {"About"}) == 0) About1Click();
+        return;
+    }
+    if (e.button != 1) return;
+    downX_ = e.x;
+    downY_ = e.y;
+    dragging_ = true;
+    CursorOverride = LoadCursor(nullptr, IDC_SIZEALL);
+    SetCursor(CursorOverride);
+}
+
+void TfrmMenuCls::MenBckMouseMove(ui::MouseEvent& e) {
+    if (moveGuard_) return;
+    moveGuard_ = true;
+    try {
+        HighlightButton(-1);
+    } catch (...) {
+    }
+    ShowDescription(-2);
+    if (e.x != lastX_ || e.y != lastY_) {
+        if (dragging_) {
+            RECT r;
+            GetWindowRect(hwnd(), &r);
+            SetWindowPos(hwnd(), nullptr, r.left + e.x - downX_, r.top + e.y - downY_, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        lastX_ = e.x;
+        lastY_ = e.y;
+    }
+    moveGuard_ = false;
+}
+
+void TfrmMenuCls::MenBckMouseUp(ui::MouseEvent&) {
+    dragging_ = false;
+    CursorOverride = nullptr;
+    SetCursor(LoadCursor(nullptr, IDC_ARROW));
+}
+
+void TfrmMenuCls::lblMenuTextMouseMove(ui::GraphicControl& c, ui::MouseEvent& e) {
+    ui::MouseEvent back = e;
+    back.x += c.Left();
+    back.y += c.Top();
+    MenBckMouseMove(back);
+}
+
+void TfrmMenuCls::imgMinExMouseDown(ui::MouseEvent& e) {
+    const bool minimise = e.x < 9;
+    minimiseRemembered_ = minimise;
+    exitRemembered_ = !minimise;
+    imgMinEx->SetPicture(&Picture(Menu.Buttons[kGlyphSlot], minimise ? 1 : 2));
+}
+
+void TfrmMenuCls::imgMinExMouseUp(ui::MouseEvent& e) {
+    imgMinEx->SetPicture(&Picture(Menu.Buttons[kGlyphSlot], 0));
+    if (e.x < 1 || e.x > 17 || e.y < 1 || e.y > 9) return;
+    if (e.x > 8 && exitRemembered_) {
+        Form_Unload();
+        ui::Application::Get().ProcessMessages();
+        Show(false);
+        Timer2.SetEnabled(true);
+    } else if (e.x <= 8 && minimiseRemembered_) {
+        ui::Application::Get().Minimize();
+    }
+}
+
+void TfrmMenuCls::Timer4_Timer() {
+    const std::string shown = scroll_.Step(Menu.Title);
+    SetText(shown);
+    ui::Application::Get().SetTitle(shown);
+    Repaint();
+    ui::Application::Get().ProcessMessages();
+}
+
+void TfrmMenuCls::Timer2Timer() {
+    ui::Application::Get().ProcessMessages();
+    Timer2.SetEnabled(false);
+    ui::Application::Get().Terminate();
+}
+
+void TfrmMenuCls::About1Click() {
+    about_ = std::make_unique<TfrmAboutCls>();
+    about_->ShowAbout(hwnd(), ui::Application::Get().Icon());
+}

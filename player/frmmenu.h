@@ -1,0 +1,101 @@
+// The player's menu window: the background picture the editor rendered, the button
+// pictures and the menu text over it, mouse, keyboard and wheel handling, window
+// placement, entry animations, title scrolling and the minimise/exit glyph.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "Application.h"
+#include "Bitmap32.h"
+#include "Button.h"
+#include "Form.h"
+#include "MenuType.h"
+#include "errswitches.h"
+#include "menulogic.h"
+#include "sounds.h"
+
+// The window's menu loader keeps its name; the Win32 resource function of the same
+// name is not used here.
+#undef LoadMenu
+
+class TfrmAboutCls;
+
+class TfrmMenuCls : public ui::Form {
+public:
+    TfrmMenuCls();
+    ~TfrmMenuCls() override;
+
+    // Creates the window and runs the start sequence.
+    bool Form_Load();
+    bool LoadMenu(const std::string& name);
+    void Form_Unload();
+    void PlaceWindow(int code);
+    void AnimateButtons();
+    void ShowDescription(int n);
+    void HighlightButton(int n);
+    void ShowButtonState(int n, int state, bool withDescription);
+
+    // Sounds of the player's sound scheme.
+    void PlayEventSound(sounds::Event e, int n, bool synchronous);
+    void PlayClickSound(int n, bool synchronous);
+    bool clickPlayed = false;
+
+    // What the command launcher needs of the window.
+    TAMMenu Menu;
+    std::string PlayerFolder;
+    std::string ExeName;
+    std::string MessageCaption;
+    std::string CurrentMenuName;
+    bool Ready = false;
+    int HighlightedButton = 0;
+    int SelectedButton = 0;
+    ErrorSwitches Switches;
+    ui::Timer Timer2;  // ends the application after an exit
+    ui::Timer Timer4;  // scrolls the title
+    // Runs the command of button n (set by the launcher at start).
+    std::function<void(int n)> RunCommand;
+
+    ui::Image* imgMenuBack = nullptr;
+    ui::Label* lblMenuTxtShd = nullptr;
+    ui::Label* lblMenuText = nullptr;
+    ui::Image* imgMinEx = nullptr;
+    ui::Image* PictureControl(int slot) { return pictures_[slot]; }
+    ui::Button& KeyControl(int slot) { return *keys_[slot]; }
+
+private:
+    void CreateButtonControls();
+    void LoadBuiltInSounds();
+    void RunSelected();
+
+    void picButton_MouseDown(ui::GraphicControl& c, ui::MouseEvent& e);
+    void picButton_MouseMove(ui::GraphicControl& c, ui::MouseEvent& e);
+    void picButton_MouseUp(ui::GraphicControl& c, ui::MouseEvent& e);
+    void btnShortcut_GotFocus(ui::Button& b);
+    void btnShortcut_Click(ui::Button& b);
+    void btnShortcutKeyDown(ui::Button& b, ui::KeyEvent& e);
+    void btnShortcutKeyPress(ui::Button& b, ui::KeyEvent& e);
+    void MenBckMouseDown(ui::MouseEvent& e);
+    void MenBckMouseMove(ui::MouseEvent& e);
+    void MenBckMouseUp(ui::MouseEvent& e);
+    void lblMenuTextMouseMove(ui::GraphicControl& c, ui::MouseEvent& e);
+    void imgMinExMouseDown(ui::MouseEvent& e);
+    void imgMinExMouseUp(ui::MouseEvent& e);
+    void MouseWheel(int delta, bool& handled);
+    void Timer4_Timer();
+    void Timer2Timer();
+    void About1Click();
+
+    std::array<ui::Image*, 22> pictures_{};
+    std::array<std::unique_ptr<ui::Button>, 22> keys_;
+    std::array<const void*, 5> builtIn_{};
+    menulogic::TitleScroll scroll_;
+    bool highlightGuard_ = false;
+    bool moveGuard_ = false;
+    bool dragging_ = false;
+    int downX_ = 0, downY_ = 0, lastX_ = -100000, lastY_ = -100000;
+    bool minimiseRemembered_ = false, exitRemembered_ = false;
+    bool photoStyle_ = false;
+    std::unique_ptr<TfrmAboutCls> about_;
+};

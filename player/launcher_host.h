@@ -1,0 +1,43 @@
+// Joins the command launcher to the menu window: the window's sounds, messages,
+// menu loading and ending, and the search window.
+#pragma once
+
+#include <memory>
+
+#include "frmmenu.h"
+#include "frmsearch.h"
+// Keep the launcher's method names apart from the Win32 macros of the same names.
+#undef FindExecutable
+#include "launch.h"
+#include "shell_win32.h"
+
+class PlayerLauncher : public LauncherUi {
+public:
+    explicit PlayerLauncher(TfrmMenuCls& form);
+
+    void PlayClickSound(int n, bool synchronous) override;
+    void PlayChangeSound(const std::string& menuName) override;
+    void PlayNoActionSound() override;
+    void ShowMessage(const std::string& text, int dlgType) override;
+    bool PackageHasMenu(const std::string& name) override;
+    void LoadMenu(const std::string& name) override;
+    void HideWindow() override;
+    void FormUnload() override;
+    void EndPlayer() override;
+    void MinimizePlayer() override;
+    std::string MessageCaption() const override;
+    bool ErrorSwitch(int line) const override;
+    void* OwnerWindow() const override;
+
+    void ProcessMessages() override;
+    std::string PlayerFolder() const override;
+    void ShowSearchWindow() override;
+    void ShowSearchFolder(const std::string& folder) override;
+    void FreeSearchWindow() override;
+
+private:
+    TfrmMenuCls& form_;
+    Win32Shell shell_;
+    Launcher launcher_;
+    std::unique_ptr<TfrmSearchCls> search_;
+};

@@ -1,0 +1,28 @@
+// Halvane, the menu player: shows the menus packed onto its own executable.
+#include <windows.h>
+#include <commctrl.h>
+#include <objbase.h>
+
+#include <exception>
+
+#include "Application.h"
+#include "TesselUtils.h"
+#include "frmmenu.h"
+#include "launcher_host.h"
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&icc);
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    ui::Application& app = ui::Application::Get();
+    app.SetTitle("Halvane");
+    TfrmMenuCls form;
+    PlayerLauncher launcher(form);
+    try {
+        if (!form.Form_Load()) return 1;
+    } catch (const std::exception& e) {
+        ShowMessageDialog(e.what(), mtError, mbOKOnly, 0, -1, "Halvane");
+        return 1;
+    }
+    return app.Run();
+}

@@ -1,0 +1,47 @@
+// The menu window's arithmetic, kept apart from the window so it can be checked
+// on its own: where the window goes, how buttons fly in, how the title scrolls,
+// which button the keys select.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace menulogic {
+
+struct Point {
+    int x = 0, y = 0;
+    bool operator==(const Point& o) const { return x == o.x && y == o.y; }
+};
+
+// Left and top of a W x H window for a screen position code 0..10 on an SW x SH
+// screen, kept on the screen.
+Point PlaceWindow(int code, int sw, int sh, int w, int h);
+
+struct AnimButton {
+    int finalLeft = 0, finalTop = 0, width = 0, height = 0;
+};
+struct AnimTrack {
+    int button = 0;              // index into the buttons given
+    std::vector<Point> steps;    // each step: move, sleep 8 ms, let messages run
+};
+constexpr int kAnimStep = 12;
+constexpr int kAnimSleepMs = 8;
+// The moves of an entry animation code 0..14, buttons in visiting order; every
+// track ends at the button's final place.
+std::vector<AnimTrack> AnimationPlan(int code, const std::vector<AnimButton>& buttons, int backWidth,
+                                     int backHeight);
+
+// The title scrolling in the taskbar.
+struct TitleScroll {
+    std::string text;
+    int position = 0;
+    int length = 0;
+    void Clear() { text.clear(), position = 0, length = 0; }
+    // One tick: the text to show.
+    std::string Step(const std::string& title);
+};
+
+int NextButton(int selected, int count);
+int PreviousButton(int selected, int count);
+
+}  // namespace menulogic

@@ -1,0 +1,285 @@
+// The search for a missing target, on a made-up Windows disk: the places tried in
+// order, the breadth-first tree search, what it skips, the search window and Cancel.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "targetsearch.h"
+
+namespace {
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// Files and folders by full Windows path, compared without letter case like the
+// real file system, listed in the order they were added.
+class FakeDisk : public ShellServices {
+public:
+    struct Node {
+        std::string path;  // folders end with a backslash
+        bool folder, hidden, system, link;
+    };
+
+    void AddFile(const std::string& path, bool hidden = false, bool system = false) {
+        AddParents(path);
+        nodes.push_back({path, false, hidden, system, false});
+    }
+    void AddFolder(const std::string& path, bool hidden = false, bool link = false) {
+        AddParents(path);
+        nodes.push_back({path, true, hidden, false, link});
+    }
+
+    bool FileExists(const std::string& path) override { return Find(path, false) != nullptr; }
+    bool NormalFileExists(const std::string& path) override {
+        probes.push_back(path);
+        const Node* n = Find(path, false);
+        return n && !n->hidden && !n->system;
+    }
+    bool ListFolder(const std::string& folder, const std::string& pattern, std::vector<DirEntry>& out) override {
+        listed.push_back(folder);
+        if (!Find(folder, true) || std::count(unlistable.begin(), unlistable.end(), folder)) return false;
+        if (folder.size() > 3) out.push_back({".", true}), out.push_back({"..", true});
+        for (const Node& n : nodes) {
+            if (Lower(ParentOf(n.path)) != Lower(folder)) continue;
+            std::string name = NameOf(n.path);
+            out.push_back({name, n.folder, n.hidden, n.system, n.link});
+        }
+        return true;
+    }
+    std::string WindowsFolder() override { return "C:\\WINDOWS"; }
+    std::string TempFolder() override { return "C:\\TEMP\\"; }
+    bool CreateSmallFile(const std::string&, const std::string&) override { return false; }
+    bool RemoveFile(const std::string&) override { return false; }
+    bool FindAssociatedProgram(const std::string&, const std::string&, std::string&) override { return false; }
+    int Execute(void*, const std::string&, const std::string&, const std::string&, const std::string&, int) override {
+        return 0;
+    }
+
+    std::vector<Node> nodes;
+    std::vector<std::string> unlistable;
+    std::vector<std::string> probes;
+    std::vector<std::string> listed;
+
+private:
+    static std::string ParentOf(const std::string& path) {
+        size_t p = path.rfind('\\', path.size() - 2);
+        return p == std::string::npos ? std::string() : path.substr(0, p + 1);
+    }
+    static std::string NameOf(const std::string& path) {
+        std::string parent = ParentOf(path);
+        std::string name = path.substr(parent.size());
+        if (!name.empty() && name.back() == '\\') name.pop_back();
+        return name;
+    }
+    void AddParents(const std::string& path) {
+        std::string parent = ParentOf(path);
+        if (parent.empty() || Find(parent, true)) return;
+        AddParents(parent);
+        nodes.push_back({parent, true, false, false, false});
+    }
+    const Node* Find(const std::string& path, bool folder) const {
+        for (const Node& n : nodes)
+            if (n.folder == folder && Lower(n.path) == Lower(path)) return &n;
+        return nullptr;
+    }
+};
+
+class FakeSearchUi : public SearchUi {
+public:
+    void ProcessMessages() override { ++messageRounds; }
+    std::string PlayerFolder() const override { return playerFolder; }
+    void ShowSearchWindow() override { events.push_back("window"); }
+    void ShowSearchFolder(const std::string& folder) override {
+        events.push_back("folder " + folder);
+        if (onFolderShown) onFolderShown();
+    }
+    void FreeSearchWindow() override { events.push_back("free"); }
+
+    std::string playerFolder = "E:\\Menu\\";
+    std::vector<std::string> events;
+    int messageRounds = 0;
+    std::function<void()> onFolderShown;
+};
+
+// A drive E: with the player in E:\Menu\ and `extra` empty folders at its root.
+void FillDrive(FakeDisk& disk, int extra) {
+    disk.AddFolder("E:\\Menu\\");
+    for (int i = 0; i < extra; ++i) disk.AddFolder("E:\\F" + std::to_string(i) + "\\");
+}
+
+}  // namespace
+
+TEST(TargetSearch, TriesLikelyPlacesInOrderThenBothTrees) {
+    FakeDisk disk;
+    disk.AddFolder("E:\\Menu\\");
+    FakeSearchUi ui;
+    const std::string missing = "C:\\Work\\CD\\Docs\\guide.pdf";
+
+    EXPECT_EQ(FindTarget(missing, disk, ui), missing);
+
+    const std::vector<std::string> expected = {
+        "E:\\Menu\\guide.pdf",
+        "E:\\work\\cd\\docs\\guide.pdf", "E:\\cd\\docs\\guide.pdf", "E:\\docs\\guide.pdf", "E:\\guide.pdf",
+        "C:\\Work\\CD\\Docs\\guide.pdf", "C:\\Work\\CD\\guide.pdf", "C:\\Work\\guide.pdf", "C:\\guide.pdf",
+    };
+    EXPECT_EQ(disk.probes, expected);
+    // The tree below the player first, then the whole drive (which holds the player's
+    // folder again).
+    const std::vector<std::string> trees = {"E:\\Menu\\", "E:\\", "E:\\Menu\\"};
+    EXPECT_EQ(disk.listed, trees);
+    EXPECT_TRUE(ui.events.empty());
+}
+
+TEST(TargetSearch, CandidateEdgeCases) {
+    struct Case {
+        const char* what;
+        const char* path;
+        const char* player;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"two backslashes in a row are skipped", "C:\\Work\\\\Docs\\guide.pdf", "E:\\",
+         {"E:\\guide.pdf", "E:\\docs\\guide.pdf", "E:\\guide.pdf", "C:\\Work\\guide.pdf", "C:\\guide.pdf"}},
+        {"a backslash among the last two characters is not a folder of its own", "C:\\a\\b", "E:\\",
+         {"E:\\b", "E:\\a\\b", "E:\\b", "C:\\b"}},
+        {"a bare name", "readme.txt", "E:\\", {"E:\\readme.txt", "E:\\readme.txt"}},
+        {"the name is lowered, the path's own folders keep their case", "D:\\CD\\Read Me.TXT", "E:\\Menu\\",
+         {"E:\\Menu\\read me.txt", "E:\\cd\\read me.txt", "E:\\read me.txt", "D:\\CD\\read me.txt",
+          "D:\\read me.txt"}},
+        {"player on a network share", "C:\\Docs\\a.pdf", "\\\\srv\\cd\\menu\\",
+         {"\\\\srv\\cd\\menu\\a.pdf", "\\\\srv\\cd\\docs\\a.pdf", "\\\\srv\\cd\\a.pdf", "C:\\Docs\\a.pdf",
+          "C:\\a.pdf"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TargetCandidates(c.path, c.player), c.expected) << c.what;
+}
+
+TEST(TargetSearch, FirstNormalFileAmongCandidatesWins) {
+    struct Case {
+        std::vector<std::string> files;
+        std::vector<std::string> hidden;
+        const char* expected;
+    } cases[] = {
+        {{"E:\\Menu\\guide.pdf", "E:\\docs\\guide.pdf"}, {}, "E:\\Menu\\guide.pdf"},
+        {{"E:\\docs\\guide.pdf", "C:\\Work\\guide.pdf"}, {}, "E:\\docs\\guide.pdf"},
+        {{"C:\\Work\\guide.pdf"}, {}, "C:\\Work\\guide.pdf"},
+        // Hidden and system files are not what the button meant.
+        {{"E:\\docs\\guide.pdf"}, {"E:\\Menu\\guide.pdf"}, "E:\\docs\\guide.pdf"},
+        // The disk spells it GUIDE.PDF; the candidate's own spelling is returned.
+        {{"E:\\DOCS\\GUIDE.PDF"}, {}, "E:\\docs\\guide.pdf"},
+    };
+    for (const Case& c : cases) {
+        FakeDisk disk;
+        disk.AddFolder("E:\\Menu\\");
+        for (const std::string& f : c.files) disk.AddFile(f);
+        for (const std::string& f : c.hidden) disk.AddFile(f, true);
+        FakeSearchUi ui;
+        EXPECT_EQ(FindTarget("C:\\Work\\CD\\Docs\\guide.pdf", disk, ui), c.expected);
+        EXPECT_TRUE(disk.listed.empty()) << "no tree search when a candidate exists";
+    }
+}
+
+TEST(TargetSearch, TreeSearchKeepsTheDiskSpellingAndGoesBreadthFirst) {
+    FakeDisk disk;
+    disk.AddFolder("E:\\Menu\\");
+    disk.AddFile("E:\\A\\B\\C\\guide.pdf");
+    disk.AddFile("E:\\Z\\Manuals\\Guide.PDF");
+    disk.AddFile("E:\\Y\\other.pdf");
+    FakeSearchUi ui;
+
+    EXPECT_EQ(FindTarget("C:\\Work\\guide.pdf", disk, ui), "E:\\Z\\Manuals\\Guide.PDF");
+    // Stage 4 lists only the player's tree; stage 5 lists level by level.
+    const std::vector<std::string> expected = {"E:\\Menu\\", "E:\\", "E:\\Menu\\", "E:\\A\\", "E:\\Z\\",
+                                               "E:\\Y\\", "E:\\A\\B\\", "E:\\Z\\Manuals\\"};
+    EXPECT_EQ(disk.listed, expected);
+}
+
+TEST(TargetSearch, TreeSearchBelowThePlayerComesFirst) {
+    FakeDisk disk;
+    disk.AddFile("E:\\guide.pdf", true);  // hidden: not a candidate
+    disk.AddFile("E:\\Menu\\Docs\\Guide.pdf");
+    FakeSearchUi ui;
+    EXPECT_EQ(FindTarget("C:\\Work\\guide.pdf", disk, ui), "E:\\Menu\\Docs\\Guide.pdf");
+    EXPECT_EQ(disk.listed.front(), "E:\\Menu\\");
+    EXPECT_EQ(std::count(disk.listed.begin(), disk.listed.end(), "E:\\"), 0);
+}
+
+TEST(TargetSearch, TreeSearchSkipsWhatItMayNotEnter) {
+    FakeDisk disk;
+    disk.AddFile("E:\\guide.pdf", true);              // hidden file
+    disk.AddFile("E:\\Sys\\guide.pdf", false, true);  // system file
+    disk.AddFolder("E:\\Secret\\", true);             // hidden folder
+    disk.AddFile("E:\\Secret\\guide.pdf");
+    disk.AddFile("E:\\.git\\guide.pdf");              // name beginning with a full stop
+    disk.AddFolder("E:\\Loop\\", false, true);        // a link
+    disk.AddFile("E:\\Loop\\guide.pdf");
+    disk.AddFile("E:\\Locked\\guide.pdf");            // cannot be listed
+    disk.unlistable.push_back("E:\\Locked\\");
+    disk.AddFile("E:\\Docs\\guide.pdf");
+    FakeSearchUi ui;
+
+    EXPECT_EQ(SearchTree("guide.pdf", false, "E:\\", disk, ui), "E:\\Docs\\guide.pdf");
+    const std::vector<std::string> expected = {"E:\\", "E:\\Sys\\", "E:\\Locked\\", "E:\\Docs\\"};
+    EXPECT_EQ(disk.listed, expected);
+
+    disk.nodes.pop_back();
+    EXPECT_EQ(SearchTree("guide.pdf", false, "E:\\", disk, ui), "-1");
+}
+
+TEST(TargetSearch, WindowOnlyAfterTwentyFolders) {
+    struct Case {
+        int rootFolders;  // besides E:\Menu\; the root itself is searched too
+        bool showWindow;
+        bool expectWindow;
+    } cases[] = {
+        {18, true, false},  // 20 folders in all
+        {19, true, true},   // 21
+        {40, false, false},
+    };
+    for (const Case& c : cases) {
+        FakeDisk disk;
+        FillDrive(disk, c.rootFolders);
+        FakeSearchUi ui;
+        EXPECT_EQ(SearchTree("guide.pdf", c.showWindow, "E:\\", disk, ui), "-1");
+        EXPECT_EQ(ui.messageRounds, c.rootFolders + 2) << "messages run once per folder";
+        if (!c.expectWindow) {
+            EXPECT_TRUE(ui.events.empty()) << c.rootFolders;
+            continue;
+        }
+        // The 21st folder is the first one shown; the window goes when the search ends.
+        const std::vector<std::string> expected = {"window", "folder E:\\F18\\", "free"};
+        EXPECT_EQ(ui.events, expected);
+    }
+}
+
+TEST(TargetSearch, CancelEndsTheSearchWithTheBareName) {
+    FakeDisk disk;
+    FillDrive(disk, 30);
+    disk.AddFile("E:\\F29\\Sub\\guide.pdf");
+    FakeSearchUi ui;
+    ui.onFolderShown = [&] {
+        if (ui.events.size() == 3) RequestSearchCancel();  // while the 22nd folder is shown
+    };
+
+    EXPECT_EQ(FindTarget("C:\\Work\\CD\\Docs\\Guide.pdf", disk, ui), "guide.pdf");
+    EXPECT_EQ(ui.events.back(), "free");
+    // The folder in hand is finished, no further one is started.
+    EXPECT_EQ(disk.listed.back(), "E:\\F19\\");
+
+    // A cancel left over from an earlier search does not stop the next one.
+    ui.onFolderShown = nullptr;
+    RequestSearchCancel();
+    EXPECT_EQ(SearchTree("guide.pdf", true, "E:\\", disk, ui), "E:\\F29\\Sub\\guide.pdf");
+    EXPECT_FALSE(SearchCancelRequested());
+}
+
+TEST(TargetSearch, DriveOfPlayerFolder) {
+    EXPECT_EQ(DriveOf("E:\\"), "E:");
+    EXPECT_EQ(DriveOf("E:\\Menu\\"), "E:");
+    EXPECT_EQ(DriveOf("\\\\srv\\cd\\menu\\"), "\\\\srv\\cd");
+    EXPECT_EQ(DriveOf("\\\\srv\\cd\\"), "\\\\srv\\cd");
+}

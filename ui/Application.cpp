@@ -1,0 +1,116 @@
+#include "Application.h"
+
+#include <map>
+
+#include "Form.h"
+
+namespace ui {
+
+Application& Application::Get() {
+    static Application app;
+    return app;
+}
+
+void Application::SetTitle(const std::string& title) {
+    title_ = title;
+    if (main_ && main_->hwnd()) main_->SetText(title);
+}
+
+void Application::SetIcon(HICON icon) {
+    icon_ = icon;
+    if (main_ && main_->hwnd()) {
+        SendMessageA(main_->hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+        SendMessageA(main_->hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    }
+}
+
+void Application::Minimize() {
+    if (main_ && main_->hwnd()) ShowWindow(main_->hwnd(), SW_MINIMIZE);
+}
+
+void Application::Terminate() {
+    terminated_ = true;
+    PostQuitMessage(exitCode_);
+}
+
+bool Application::Dispatch(MSG& msg) {
+    if (msg.message == WM_QUIT) {
+        terminated_ = true;
+        return false;
+    }
+    HWND dlg = main_ ? main_->hwnd() : nullptr;
+    // The dialog manager gives Tab order, Enter on the focused button and "&"
+    // shortcuts to the main window's buttons.
+    if (dlg && (msg.hwnd == dlg || IsChild(dlg, msg.hwnd)) && IsDialogMessageA(dlg, &msg)) return true;
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+    return true;
+}
+
+void Application::ProcessMessages() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (!Dispatch(msg)) {
+            // Keep the quit for the main loop.
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            return;
+        }
+    }
+}
+
+int Application::Run() {
+    MSG msg;
+    while (!terminated_ && GetMessageA(&msg, nullptr, 0, 0) > 0) Dispatch(msg);
+    return exitCode_;
+}
+
+namespace {
+std::map<UINT_PTR, Timer*>& Timers() {
+    static std::map<UINT_PTR, Timer*> timers;
+    return timers;
+}
+}  // namespace
+
+Timer::~Timer() { SetEnabled(false); }
+
+void Timer::SetInterval(unsigned ms) {
+    interval_ = ms;
+    if (id_) {
+        SetEnabled(false);
+        SetEnabled(true);
+    }
+}
+
+void Timer::SetEnabled(bool on) {
+    if (on && !id_) {
+        id_ = SetTimer(nullptr, 0, interval_, Proc);
+        if (id_) Timers()[id_] = this;
+    } else if (!on && id_) {
+        KillTimer(nullptr, id_);
+        Timers().erase(id_);
+        id_ = 0;
+    }
+}
+
+void CALLBACK Timer::Proc(HWND, UINT, UINT_PTR id, DWORD) {
+    auto it = Timers().find(id);
+    if (it == Timers().end()) return;
+    try {
+        if (it->second->onTimer) it->second->onTimer();
+    } catch (...) {
+    }
+}
+
+int ShowPopupMenu(HWND owner, const std::initializer_list<const char*>& items) {
+    HMENU menu = CreatePopupMenu();
+    UINT id = 1;
+    for (const char* item : items) AppendMenuA(menu, MF_STRING, id++, item);
+    POINT pt;
+    GetCursorPos(&pt);
+    SetForegroundWindow(owner);
+    int chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, pt.x, pt.y, 0, owner, nullptr);
+    DestroyMenu(menu);
+    return chosen - 1;
+}
+
+}  // namespace ui

@@ -1,0 +1,66 @@
+// The application object: title (the taskbar text), icon, minimise, terminate,
+// and the one message loop, which also runs when a long action lets pending
+// messages run.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+
+namespace ui {
+
+class Form;
+
+class Application {
+public:
+    static Application& Get();
+
+    void SetMainForm(Form* f) { main_ = f; }
+    Form* MainForm() const { return main_; }
+    void SetTitle(const std::string& title);
+    const std::string& Title() const { return title_; }
+    void SetIcon(HICON icon);
+    HICON Icon() const { return icon_; }
+    void Minimize();
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+    // Lets every pending message run, then returns.
+    void ProcessMessages();
+    int Run();
+
+private:
+    bool Dispatch(MSG& msg);
+
+    Form* main_ = nullptr;
+    std::string title_;
+    HICON icon_ = nullptr;
+    bool terminated_ = false;
+    int exitCode_ = 0;
+};
+
+// A timer on the message loop of this thread.
+class Timer {
+public:
+    Timer() = default;
+    ~Timer();
+    Timer(const Timer&) = delete;
+    Timer& operator=(const Timer&) = delete;
+    void SetInterval(unsigned ms);
+    unsigned Interval() const { return interval_; }
+    void SetEnabled(bool on);
+    bool Enabled() const { return id_ != 0; }
+    std::function<void()> onTimer;
+
+private:
+    static void CALLBACK Proc(HWND, UINT, UINT_PTR id, DWORD);
+    unsigned interval_ = 1000;
+    UINT_PTR id_ = 0;
+};
+
+// Shows a pop-up menu of the given item texts at the cursor; returns the index
+// chosen, or -1.
+int ShowPopupMenu(HWND owner, const std::initializer_list<const char*>& items);
+
+}  // namespace ui

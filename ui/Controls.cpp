@@ -1,0 +1,79 @@
+#include "Controls.h"
+
+#include <cstdlib>
+
+#include "Form.h"
+
+namespace ui {
+
+int GraphicControl::NumberFromName() const {
+    return name_.size() < 3 ? 0 : std::atoi(name_.c_str() + name_.size() - 3);
+}
+
+void GraphicControl::SetBounds(int x, int y, int w, int h) {
+    if (x == x_ && y == y_ && w == w_ && h == h_) return;
+    Invalidate();
+    x_ = x;
+    y_ = y;
+    w_ = w;
+    h_ = h;
+    Invalidate();
+}
+
+void GraphicControl::SetVisible(bool v) {
+    if (v == visible_) return;
+    visible_ = v;
+    RECT r{x_, y_, x_ + w_, y_ + h_};
+    parent_->InvalidateArea(r);
+}
+
+void GraphicControl::Invalidate() {
+    if (!visible_) return;
+    RECT r{x_, y_, x_ + w_, y_ + h_};
+    parent_->InvalidateArea(r);
+}
+
+void Image::SetPicture(const Bitmap32* picture) {
+    picture_ = picture;
+    if (AutoSize && picture) SetBounds(x_, y_, picture->Width(), picture->Height());
+    // A new picture of the same size must be painted too.
+    Invalidate();
+}
+
+void Image::Paint(HDC dc) {
+    if (!picture_) return;
+    // A control smaller than its picture shows the picture's top left part.
+    HRGN clip = CreateRectRgn(x_, y_, x_ + w_, y_ + h_);
+    SaveDC(dc);
+    ExtSelectClipRgn(dc, clip, RGN_AND);
+    picture_->Draw(dc, x_, y_);
+    RestoreDC(dc, -1);
+    DeleteObject(clip);
+}
+
+void Label::SetText(const std::string& t) {
+    if (t == text_) return;
+    text_ = t;
+    Invalidate();
+}
+
+void Label::Paint(HDC dc) {
+    if (text_.empty()) return;
+    // Menu texts mark line breaks with the pilcrow (character 182).
+    std::string shown;
+    shown.reserve(text_.size());
+    for (char c : text_) {
+        if (static_cast<unsigned char>(c) == 182) shown += "\r\n";
+        else shown += c;
+    }
+    SelectGuard font(dc, CachedFont(font_));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, color_);
+    RECT r{x_, y_, x_ + w_, y_ + h_};
+    UINT fmt = DT_NOPREFIX | (WordWrap ? DT_WORDBREAK : DT_SINGLELINE);
+    if (align_ == Align::Right) fmt |= DT_RIGHT;
+    else if (align_ == Align::Center) fmt |= DT_CENTER;
+    DrawTextA(dc, shown.c_str(), static_cast<int>(shown.size()), &r, fmt);
+}
+
+}  // namespace ui

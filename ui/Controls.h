@@ -1,0 +1,95 @@
+// Graphic controls: pictures and labels that have no window of their own. The
+// form paints them in order over one back buffer, so labels are truly transparent
+// over the pictures beneath them, and routes the mouse to the topmost one.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include "Bitmap32.h"
+#include "Gdi.h"
+
+namespace ui {
+
+class Form;
+
+struct MouseEvent {
+    int button = 0;  // 0 none, 1 left, 2 right, 3 middle
+    int x = 0, y = 0;  // relative to the control
+    bool handled = false;
+};
+using MouseHandler = std::function<void(MouseEvent&)>;
+
+class GraphicControl {
+public:
+    explicit GraphicControl(Form* parent) : parent_(parent) {}
+    virtual ~GraphicControl() = default;
+    GraphicControl(const GraphicControl&) = delete;
+    GraphicControl& operator=(const GraphicControl&) = delete;
+
+    const std::string& Name() const { return name_; }
+    void SetName(const std::string& n) { name_ = n; }
+    int NumberFromName() const;
+    int Tag = 0;
+
+    int Left() const { return x_; }
+    int Top() const { return y_; }
+    int Width() const { return w_; }
+    int Height() const { return h_; }
+    void SetBounds(int x, int y, int w, int h);
+    void SetPos(int x, int y) { SetBounds(x, y, w_, h_); }
+    bool Visible() const { return visible_; }
+    void SetVisible(bool v);
+    bool Contains(int x, int y) const { return visible_ && x >= x_ && y >= y_ && x < x_ + w_ && y < y_ + h_; }
+    void Invalidate();
+
+    MouseHandler onMouseDown, onMouseMove, onMouseUp;
+    bool WantsMouse() const { return onMouseDown || onMouseMove || onMouseUp; }
+    virtual void Paint(HDC dc) = 0;
+
+protected:
+    Form* parent_;
+    std::string name_;
+    int x_ = 0, y_ = 0, w_ = 0, h_ = 0;
+    bool visible_ = true;
+};
+
+class Image : public GraphicControl {
+public:
+    using GraphicControl::GraphicControl;
+    // The picture is borrowed; with AutoSize the control takes its size.
+    void SetPicture(const Bitmap32* picture);
+    const Bitmap32* Picture() const { return picture_; }
+    bool AutoSize = true;
+    void Paint(HDC dc) override;
+
+private:
+    const Bitmap32* picture_ = nullptr;
+};
+
+enum class Align { Left = 0, Right = 1, Center = 2 };
+
+class Label : public GraphicControl {
+public:
+    using GraphicControl::GraphicControl;
+    void SetText(const std::string& t);
+    const std::string& Text() const { return text_; }
+    void SetFont(const FontSpec& f) { font_ = f; Invalidate(); }
+    const FontSpec& Font() const { return font_; }
+    void SetColor(COLORREF c) { color_ = c; Invalidate(); }
+    COLORREF Color() const { return color_; }
+    void SetAlignment(Align a) { align_ = a; Invalidate(); }
+    Align Alignment() const { return align_; }
+    bool WordWrap = true;
+    void Paint(HDC dc) override;
+
+private:
+    std::string text_;
+    FontSpec font_;
+    COLORREF color_ = RGB(0, 0, 0);
+    Align align_ = Align::Left;
+};
+
+}  // namespace ui

@@ -1,0 +1,101 @@
+// RAII for GDI handles: move-only owners, never reference-counted.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <utility>
+
+namespace ui {
+
+template <typename H>
+class GdiObj {
+public:
+    GdiObj() = default;
+    explicit GdiObj(H h) : h_(h) {}
+    ~GdiObj() { reset(); }
+    GdiObj(GdiObj&& o) noexcept : h_(std::exchange(o.h_, nullptr)) {}
+    GdiObj& operator=(GdiObj&& o) noexcept {
+        if (this != &o) {
+            reset();
+            h_ = std::exchange(o.h_, nullptr);
+        }
+        return *this;
+    }
+    GdiObj(const GdiObj&) = delete;
+    GdiObj& operator=(const GdiObj&) = delete;
+    H get() const { return h_; }
+    explicit operator bool() const { return h_ != nullptr; }
+    void reset(H h = nullptr) {
+        if (h_) DeleteObject(h_);
+        h_ = h;
+    }
+
+private:
+    H h_ = nullptr;
+};
+
+class SelectGuard {
+public:
+    SelectGuard(HDC dc, HGDIOBJ obj) : dc_(dc), old_(SelectObject(dc, obj)) {}
+    ~SelectGuard() { SelectObject(dc_, old_); }
+    SelectGuard(const SelectGuard&) = delete;
+    SelectGuard& operator=(const SelectGuard&) = delete;
+
+private:
+    HDC dc_;
+    HGDIOBJ old_;
+};
+
+class PaintDC {
+public:
+    explicit PaintDC(HWND h) : h_(h) { dc_ = BeginPaint(h, &ps_); }
+    ~PaintDC() { EndPaint(h_, &ps_); }
+    PaintDC(const PaintDC&) = delete;
+    PaintDC& operator=(const PaintDC&) = delete;
+    HDC dc() const { return dc_; }
+    const RECT& rect() const { return ps_.rcPaint; }
+
+private:
+    HWND h_;
+    HDC dc_;
+    PAINTSTRUCT ps_;
+};
+
+class ClientDC {
+public:
+    explicit ClientDC(HWND h) : h_(h), dc_(GetDC(h)) {}
+    ~ClientDC() { ReleaseDC(h_, dc_); }
+    ClientDC(const ClientDC&) = delete;
+    ClientDC& operator=(const ClientDC&) = delete;
+    HDC dc() const { return dc_; }
+
+private:
+    HWND h_;
+    HDC dc_;
+};
+
+class MemDC {
+public:
+    explicit MemDC(HDC compatible = nullptr) : dc_(CreateCompatibleDC(compatible)) {}
+    ~MemDC() { DeleteDC(dc_); }
+    MemDC(const MemDC&) = delete;
+    MemDC& operator=(const MemDC&) = delete;
+    HDC dc() const { return dc_; }
+
+private:
+    HDC dc_;
+};
+
+// Fonts live in one cache until the program ends; controls only borrow them.
+struct FontSpec {
+    std::string face = "Tahoma";
+    int points = 8;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool operator<(const FontSpec& o) const;
+};
+HFONT CachedFont(const FontSpec& spec);
+
+}  // namespace ui
