@@ -2,7 +2,9 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "MenuStream.h"
@@ -86,7 +88,7 @@ void PackPixels(const TBmpArray& a, MenuStream& s) {
     s.Write(out.data(), out.size());
 }
 
-bool UnpackPixels(MenuStream& s, TBmpArray& a) {
+bool UnpackPixelsInto(MenuStream& s, PixelSurface& target) {
     int32_t w = 0, h = 0, n = 0;
     if (!ReadInt(s, w) || !ReadInt(s, h) || !ReadInt(s, n)) return false;
     if (n < 4 || n > s.Remaining()) {
@@ -106,25 +108,52 @@ bool UnpackPixels(MenuStream& s, TBmpArray& a) {
     const uint64_t packedLen = uint64_t(n) - 4;
     if (expected > packedLen * kMaxInflateRatio + 64) return fail();
 
-    std::vector<uint8_t>& in = PackBuffer();
-    try {
-        in.resize(static_cast<size_t>(packedLen));
-    } catch (const std::bad_alloc&) {
-        return fail();
+    // The packed bytes go to a buffer that only ever grows, and the pixels are
+    // inflated straight into the target: no zero-filling, no second copy.
+    static std::unique_ptr<uint8_t[]> in;
+    static size_t capacity = 0;
+    if (packedLen > capacity) {
+        size_t grown = std::max<size_t>(static_cast<size_t>(packedLen), capacity * 2);
+        in.reset(new (std::nothrow) uint8_t[grown]);
+        capacity = in ? grown : 0;
+        if (!in) return fail();
     }
-    if (s.Read(in.data(), in.size()) != in.size()) return fail();
-    if (!a.SetSize(w, h)) return fail();
+    if (s.Read(in.get(), static_cast<size_t>(packedLen)) != packedLen) return fail();
+    if (!target.SetSize(w, h)) return fail();
 
     z_stream z{};
     if (inflateInit(&z) != Z_OK) return fail();
-    z.next_in = in.data();
-    z.avail_in = static_cast<uInt>(in.size());
+    z.next_in = in.get();
+    z.avail_in = static_cast<uInt>(packedLen);
     // zlib refuses a null output pointer, which an empty picture has.
     Bytef none = 0;
-    z.next_out = expected ? reinterpret_cast<Bytef*>(a.pixels.data()) : &none;
+    z.next_out = expected ? reinterpret_cast<Bytef*>(target.Pixels()) : &none;
     z.avail_out = static_cast<uInt>(expected);
     int rc = inflate(&z, Z_FINISH);
     const bool ok = rc == Z_STREAM_END && z.total_out == expected;
     inflateEnd(&z);
     return ok ? true : fail();
+}
+
+namespace {
+
+// The pixel array seen as a surface, so both readers share one path.
+class ArraySurface final : public PixelSurface {
+public:
+    explicit ArraySurface(TBmpArray& a) : a_(a) {}
+    bool SetSize(int w, int h) override { return a_.SetSize(w, h); }
+    int Width() const override { return a_.width; }
+    int Height() const override { return a_.height; }
+    uint32_t* Pixels() override { return a_.pixels.data(); }
+    const uint32_t* Pixels() const override { return a_.pixels.data(); }
+
+private:
+    TBmpArray& a_;
+};
+
+}  // namespace
+
+bool UnpackPixels(MenuStream& s, TBmpArray& a) {
+    ArraySurface surface(a);
+    return UnpackPixelsInto(s, surface);
 }

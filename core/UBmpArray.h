@@ -40,3 +40,7 @@ void PackPixels(const TBmpArray& a, MenuStream& s);
 // each other or with what the stream still holds, or whose data does not unpack to
 // exactly U bytes; the stream is then left after the record's N bytes.
 bool UnpackPixels(MenuStream& s, TBmpArray& a);
+// The same straight into a picture. A record refused for its sizes leaves the
+// target as it was; one whose data turns out damaged while unpacking leaves it
+// with the record's size and unspecified pixels.
+bool UnpackPixelsInto(MenuStream& s, PixelSurface& target);

@@ -340,13 +340,12 @@ bool ReadImage(PixelSurface& bitmap) {
         LastImageRecord.height = loaded.Height();
         return true;
     }
-    TBmpArray& a = UnitPixels();
-    if (!UnpackPixels(*g_stream, a) || !PixelsToBitmap(a, bitmap)) {
+    if (!UnpackPixelsInto(*g_stream, bitmap)) {
         FileError = 1;
         return false;
     }
-    LastImageRecord.width = a.width;
-    LastImageRecord.height = a.height;
+    LastImageRecord.width = bitmap.Width();
+    LastImageRecord.height = bitmap.Height();
     return true;
 }
 

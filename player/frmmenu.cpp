@@ -12,6 +12,7 @@
 #include "TesselUtils.h"
 #include "frmabout.h"
 #include "mdlfilebin.h"
+#include "menuload.h"
 
 namespace {
 
@@ -170,7 +171,11 @@ bool TfrmMenuCls::Form_Load() {
         return false;
     }
     Switches = ReadErrorSwitches(PlayerFolder);
-    LoadMenu(PackageTable[0].Name);
+    if (!LoadMenu(PackageTable[0].Name)) {
+        // With no menu on screen a hidden player would only linger unseen.
+        Form_Unload();
+        return false;
+    }
     app.ProcessMessages();
     PlayEventSound(sounds::Event::Start, 0, false);
     return true;
@@ -180,6 +185,7 @@ bool TfrmMenuCls::LoadMenu(const std::string& name) {
     ui::Application& app = ui::Application::Get();
     FileError = 0;
     HighlightedButton = 0;
+    const std::string shownMenu = CurrentMenuName;
     CurrentMenuName = name;
     Timer4.SetEnabled(false);
     scroll_.Clear();
@@ -191,91 +197,48 @@ bool TfrmMenuCls::LoadMenu(const std::string& name) {
         return false;
     }
     Show(false);
-    TMenuHeader header;
-    if (!SeekPackageMenu(name) || FileError || !ReadMenuHeader(header)) {
+    TLoadedMenu loaded;
+    // A menu that cannot be read leaves the one on screen (if any) as it was.
+    auto refuse = [&] {
         ShowMessageDialog("Menu could not be read.", mtError, mbOKOnly, 0, -1, MessageCaption);
         CloseMenuFile();
+        if (Ready) {
+            CurrentMenuName = shownMenu;
+            for (int i = 1; i <= Menu.ButtonCount; ++i) {
+                pictures_[i]->SetPos(Menu.Buttons[i].Left, Menu.Buttons[i].Top);
+                pictures_[i]->SetVisible(true);
+            }
+            ShowWindow(hwnd(), SW_SHOW);
+        }
         return false;
-    }
-    Menu.ButtonCount = std::min<int>(header.buttonCount, 20);
+    };
+    if (!SeekPackageMenu(name) || FileError) return refuse();
+    // The window is hidden, so the picture controls can be put away before the
+    // header is known.
     for (int i = 1; i <= 20; ++i) {
         pictures_[i]->SetVisible(false);
         pictures_[i]->SetPos(-400, -400);
     }
-
-    ui::FontSpec font = lblMenuText->Font();
-    int32_t shadowOffset = 0;
-    int textLeft = lblMenuText->Left(), textTop = lblMenuText->Top();
-    int textWidth = lblMenuText->Width(), textHeight = lblMenuText->Height();
-    int32_t photo = 0;
-    for (int n = 1; n <= kMenuFieldCount; ++n) {
-        const uint8_t type = MenuFieldType(n);
-        std::string text;
-        int32_t value = 0;
-        if (type == ftText) text = ReadTextField();
-        else if (type == ftColor) value = ReadColorField();
-        else value = ReadIntField();
-        switch (n) {
-        case 1:
-            Menu.Title = text;
-            SetText(text);
-            app.SetTitle(text);
-            break;
-        case 2: Menu.AnimateTitle = value != 0; break;
-        case 3: Menu.MenuText = text; break;
-        case 4: Menu.Position = value; break;
-        case 8: Menu.ButtonAnimation = value; break;
-        case 18: font.face = text; break;
-        case 19: font.points = value; break;
-        case 20: font.bold = IsFlagSet(value); break;
-        case 21: font.italic = IsFlagSet(value); break;
-        case 22: font.underline = IsFlagSet(value); break;
-        case 23:
-            if (value >= 0 && value <= 2)
-                for (ui::Label* l : {lblMenuText, lblMenuTxtShd}) l->SetAlignment(static_cast<ui::Align>(value));
-            for (ui::Label* l : {lblMenuText, lblMenuTxtShd}) l->SetFont(font);
-            break;
-        case 24: lblMenuText->SetColor(ToColorRef(value)); break;
-        case 39: shadowOffset = value; break;
-        case 40: lblMenuTxtShd->SetColor(ToColorRef(value)); break;
-        case 47: textLeft = value; break;
-        case 48: textTop = value; break;
-        case 49: textWidth = value; break;
-        case 50: textHeight = value; break;
-        case 51: photo = value; break;
-        default: break;
-        }
-    }
-    Menu.MenuTextShadow = shadowOffset;
-    lblMenuText->SetBounds(textLeft, textTop, textWidth, textHeight);
-    lblMenuText->SetVisible(true);
-    lblMenuTxtShd->SetBounds(textLeft + shadowOffset, textTop + shadowOffset, textWidth, textHeight);
-    lblMenuTxtShd->SetVisible(shadowOffset > 0);
-    photoStyle_ = photo != 0;
-
-    for (int i = 1; i <= header.buttonCount && i <= 20; ++i) {
-        TAMButton& b = Menu.Buttons[i];
-        b.Caption = ReadTextField();
-        b.Command = ReadTextField();
-        b.Argument = ReadTextField();
-        b.Description = ReadTextField();
-        b.MinimizeMenu = ReadIntField();
-        b.ExitMenu = ReadIntField();
-        b.Shortcut = ReadTextField();
-        b.MaximizeWindow = ReadIntField();
-        b.Left = ReadIntField();
-        b.Top = ReadIntField();
-        keys_[i]->SetText("&" + b.Shortcut);
-    }
-
-    if (!FileError) {
-        ReadImage(*Menu.Buttons[0].Images[0]);
-        for (int i = 1; i <= Menu.ButtonCount; ++i)
-            for (int s = 0; s < 3; ++s) ReadImage(*Menu.Buttons[i].Images[s]);
-        if (!photoStyle_)
-            for (int s = 0; s < 3; ++s) ReadImage(*Menu.Buttons[kGlyphSlot].Images[s]);
-    }
+    if (!ReadMenuIntoRecords(Menu, loaded)) return refuse();
     CloseMenuFile();
+
+    SetText(Menu.Title);
+    app.SetTitle(Menu.Title);
+    const TMenuTextFormat& t = loaded.Text;
+    ui::FontSpec font{t.FontName, t.FontSize, t.Bold, t.Italic, t.Underline};
+    for (ui::Label* l : {lblMenuText, lblMenuTxtShd}) {
+        l->SetFont(font);
+        if (t.Alignment >= 0 && t.Alignment <= 2) l->SetAlignment(static_cast<ui::Align>(t.Alignment));
+    }
+    lblMenuText->SetColor(ToColorRef(t.Color));
+    lblMenuTxtShd->SetColor(ToColorRef(t.ShadowColor));
+    const int shadow = Menu.MenuTextShadow;
+    lblMenuText->SetBounds(t.Left, t.Top, t.Width, t.Height);
+    lblMenuText->SetVisible(true);
+    lblMenuTxtShd->SetBounds(t.Left + shadow, t.Top + shadow, t.Width, t.Height);
+    lblMenuTxtShd->SetVisible(shadow > 0);
+    photoStyle_ = loaded.PhotoStyle;
+    for (int i = 1; i <= Menu.ButtonCount; ++i) keys_[i]->SetText("&" + Menu.Buttons[i].Shortcut);
 
     ui::Bitmap32& back = Picture(Menu.Buttons[0], 0);
     imgMenuBack->SetPicture(&back);

@@ -48,11 +48,16 @@ echo "== Fuzzing"
 seconds=${HALVANE_FUZZ_SECONDS:-30}
 corpus="$root/build/fuzz-corpus"
 mkdir -p "$corpus/menu" "$corpus/bmp" "$corpus/package"
-build/native/tools/makesample "$corpus/menu/sample.mng" >/dev/null 2>&1 || true
-# An autorun package of the sample menu behind a small stand-in player.
-head -c 512 build/native/tools/makesample >"$corpus/player.bin" 2>/dev/null || true
-build/native/tools/mngtool pack --force --player "$corpus/player.bin" "$corpus/package/sample.exe" \
-  "$corpus/menu/sample.mng" "$corpus/menu/sample.mng" >/dev/null 2>&1 || true
+# The demo disc's menus (with flat pictures, so they stay small) seed the menu
+# reader, and an autorun package of them behind a small stand-in player the
+# package reader; the package is made beside the menus, where pack also leaves
+# its Autorun.inf.
+seed="$root/build/demo-seed"
+build/native/tools/demodisc/demoseed "$seed" >/dev/null 2>&1 || true
+cp "$seed/main.mng" "$seed/more.mng" "$corpus/menu/" 2>/dev/null || true
+head -c 512 build/native/tools/demodisc/demoseed >"$seed/player.bin" 2>/dev/null || true
+build/native/tools/mngtool pack --force --player "$seed/player.bin" "$seed/Autorun.exe" \
+  "$seed/main.mng" "$seed/more.mng" >/dev/null 2>&1 && cp "$seed/Autorun.exe" "$corpus/package/demo.exe" || true
 for t in fuzz_menu_reader fuzz_bmp fuzz_package; do
   dir="$corpus/${t#fuzz_}"
   [ "$t" = fuzz_menu_reader ] && dir="$corpus/menu"

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "AutorunInf.h"
 #include "FileSys.h"
 #include "MenuDump.h"
 #include "MenuStream.h"
@@ -32,7 +33,8 @@ int Usage() {
                  "  mngtool pack [--player PLAYER.exe] [--force] OUT.exe MENU.mng...\n"
                  "                                  pack menus (the first is the default) behind the\n"
                  "                                  player into OUT.exe; without --player, the player\n"
-                 "                                  this mngtool carries; --force overwrites OUT.exe\n");
+                 "                                  this mngtool carries; --force overwrites OUT.exe;\n"
+                 "                                  writes Autorun.inf naming OUT.exe beside it\n");
     return 2;
 }
 
@@ -135,6 +137,9 @@ int Pack(int argc, char** argv) {
     if (!ok) return Fail(out + " not written");
     if (FileError) return Fail("could not write " + out);
     std::printf("%s: %zu menu files packed\n", out.c_str(), menus.size());
+    // The disc starts the executable through Autorun.inf, so both belong together.
+    if (!WriteAutorunInf(folder, name)) return Fail("could not write Autorun.inf beside " + out);
+    std::printf("%sAutorun.inf: open=%s\n", folder.c_str(), name.c_str());
     return 0;
 }
 

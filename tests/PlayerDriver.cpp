@@ -1,0 +1,338 @@
+#include "PlayerDriver.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "BmpFile.h"
+#include "FileSys.h"
+#include "MenuType.h"
+#include "Package.h"
+#include "mdlfilebin.h"
+
+namespace player_driver {
+
+PixelImage Solid(int w, int h, uint32_t pixel) { return PixelImage(w, h, pixel); }
+
+TMenuButtonData MakeButton(const std::string& caption, const std::string& command, int top) {
+    TMenuButtonData b;
+    b.Caption = caption;
+    b.Shortcut = ShortcutOf(caption);
+    b.Command = command;
+    b.Description = "About " + caption;
+    b.Left = 20;
+    b.Top = top;
+    b.Images = {Solid(100, 30, kNormal), Solid(100, 30, kHighlight), Solid(100, 30, kPressed)};
+    return b;
+}
+
+TMenuDocument MakeMenu(const std::string& title, int w, int h, int position, int animation) {
+    TMenuDocument d;
+    d.Title = title;
+    d.MenuText = "Default text of " + title;
+    d.Position = position;
+    d.ButtonAnimation = animation;
+    d.TextFont = {"Tahoma", 9, 0, 0, 0, 0, 0x00FFFFFF};
+    d.TextShadowDepth = 1;
+    d.TextLeft = 140;
+    d.TextTop = 40;
+    d.TextWidth = w - 150;
+    d.TextHeight = 80;
+    d.Background = Solid(w, h, kBackground);
+    for (int s = 0; s < 3; ++s) d.Glyph[s] = Solid(17, 9, 0x00808080);
+    return d;
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteText(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+static std::string BuildFolder() { return fs::ProgramFolder() + "..\\"; }
+
+std::string ProbeExe() { return BuildFolder() + "tests\\e2e_probe.exe"; }
+
+bool BuildDisc(const std::string& folder, const std::vector<std::pair<std::string, TMenuDocument>>& menus,
+               const std::string& exeName) {
+    std::ifstream in(BuildFolder() + "player\\Halvane.exe", std::ios::binary);
+    std::vector<uint8_t> player((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (player.empty() || menus.empty()) return false;
+    ClearPackageFiles();
+    for (size_t i = 0; i < menus.size(); ++i) {
+        if (!SaveMenuDocument(menus[i].second, menus[i].first, folder, false, true)) return false;
+        PackageFiles[i] = folder + menus[i].first;
+    }
+    FileError = 0;
+    const bool ok = WritePackageWithPlayer(folder, exeName, player);
+    CloseMenuFile();
+    return ok && !FileError;
+}
+
+std::string WindowText(HWND h) {
+    char text[512] = {};
+    GetWindowTextA(h, text, sizeof text);
+    return text;
+}
+
+static std::string ClassOf(HWND h) {
+    char cls[64] = {};
+    GetClassNameA(h, cls, sizeof cls);
+    return cls;
+}
+
+PlayerProcess::~PlayerProcess() { Stop(); }
+
+bool PlayerProcess::Start(const std::string& exePath, const std::string& workFolder) {
+    Stop();
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    std::string cmd = "\"" + exePath + "\"";
+    return CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, workFolder.c_str(), &si, &pi_) !=
+           FALSE;
+}
+
+void PlayerProcess::Stop() {
+    if (!pi_.hProcess) return;
+    if (WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT) {
+        TerminateProcess(pi_.hProcess, 1);
+        WaitForSingleObject(pi_.hProcess, 5000);
+    }
+    CloseHandle(pi_.hThread);
+    CloseHandle(pi_.hProcess);
+    pi_ = PROCESS_INFORMATION{};
+}
+
+bool PlayerProcess::Running() const { return pi_.hProcess && WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT; }
+
+bool PlayerProcess::WaitForExit(int ms) { return WaitForSingleObject(pi_.hProcess, ms) == WAIT_OBJECT_0; }
+
+namespace {
+
+struct Search {
+    DWORD pid;
+    std::function<bool(HWND)> match;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK MatchWindow(HWND h, LPARAM lp) {
+    auto* s = reinterpret_cast<Search*>(lp);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(h, &pid);
+    if (pid == s->pid && IsWindowVisible(h) && s->match(h)) {
+        s->found = h;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND FindProcessWindow(DWORD pid, std::function<bool(HWND)> match) {
+    Search s{pid, std::move(match)};
+    EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&s));
+    return s.found;
+}
+
+}  // namespace
+
+HWND PlayerProcess::MenuWindow() const {
+    return FindProcessWindow(pi_.dwProcessId, [](HWND h) {
+        return ClassOf(h) == "HalvaneForm" && GetWindow(h, GW_OWNER) == nullptr;
+    });
+}
+
+PlayerWindow PlayerProcess::WaitForWindow(const std::string& title, int ms) const {
+    PlayerWindow w;
+    WaitUntil(
+        [&] {
+            HWND h = MenuWindow();
+            if (!h) return false;
+            const std::string text = WindowText(h);
+            if (!title.empty() && text != title) return false;
+            w.hwnd = h;
+            w.title = text;
+            GetWindowRect(h, &w.rect);
+            return true;
+        },
+        ms);
+    return w;
+}
+
+HWND PlayerProcess::FindOtherWindow(const std::string& cls, const std::string& title) const {
+    const HWND menu = MenuWindow();
+    return FindProcessWindow(pi_.dwProcessId, [&](HWND h) {
+        return h != menu && (cls.empty() || ClassOf(h) == cls) && (title.empty() || WindowText(h) == title);
+    });
+}
+
+HWND PlayerProcess::WaitForOtherWindow(const std::string& cls, const std::string& title, int ms) const {
+    HWND found = nullptr;
+    WaitUntil([&] { return (found = FindOtherWindow(cls, title)) != nullptr; }, ms);
+    return found;
+}
+
+std::string PlayerProcess::MessageBoxText(HWND box) {
+    std::string text;
+    for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        if (ClassOf(c) != "Static") continue;
+        const std::string t = WindowText(c);
+        if (t.empty()) continue;
+        if (!text.empty()) text += "\n";
+        text += t;
+    }
+    return text;
+}
+
+static void SendMouse(DWORD flags, DWORD data = 0) {
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = flags;
+    in.mi.mouseData = data;
+    SendInput(1, &in, sizeof in);
+}
+
+static void AbsoluteMove(int x, int y) {
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+    in.mi.dy = y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &in, sizeof in);
+}
+
+void MoveMouse(int x, int y) {
+    SetCursorPos(x - 3, y - 3);
+    Sleep(30);
+    SetCursorPos(x, y);
+    AbsoluteMove(x, y);
+    Sleep(150);
+}
+
+void MouseButton(bool down, bool right) {
+    if (right) SendMouse(down ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP);
+    else SendMouse(down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP);
+    Sleep(100);
+}
+
+void Click(int x, int y) {
+    MoveMouse(x, y);
+    MouseButton(true);
+    MouseButton(false);
+}
+
+void RightClick(int x, int y) {
+    MoveMouse(x, y);
+    MouseButton(true, true);
+    MouseButton(false, true);
+}
+
+void Drag(int fromX, int fromY, int toX, int toY) {
+    MoveMouse(fromX, fromY);
+    MouseButton(true);
+    const int steps = 4;
+    for (int i = 1; i <= steps; ++i) {
+        AbsoluteMove(fromX + (toX - fromX) * i / steps, fromY + (toY - fromY) * i / steps);
+        Sleep(60);
+    }
+    Sleep(100);
+    MouseButton(false);
+}
+
+void Wheel(int delta) {
+    SendMouse(MOUSEEVENTF_WHEEL, static_cast<DWORD>(delta));
+    Sleep(100);
+}
+
+void PressKey(WORD vk, bool alt) {
+    std::vector<INPUT> keys;
+    auto key = [&](WORD k, bool up) {
+        INPUT in{};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = k;
+        in.ki.wScan = static_cast<WORD>(MapVirtualKeyA(k, MAPVK_VK_TO_VSC));
+        in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        keys.push_back(in);
+    };
+    if (alt) key(VK_MENU, false);
+    key(vk, false);
+    key(vk, true);
+    if (alt) key(VK_MENU, true);
+    SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
+    Sleep(150);
+}
+
+bool BringToFront(HWND h) {
+    if (GetForegroundWindow() == h) return true;
+    SetForegroundWindow(h);
+    return WaitUntil([h] { return GetForegroundWindow() == h; }, 3000);
+}
+
+void ParkMouse() { MoveMouse(GetSystemMetrics(SM_CXSCREEN) - 4, GetSystemMetrics(SM_CYSCREEN) - 4); }
+
+uint32_t ScreenPixel(int x, int y) {
+    HDC dc = GetDC(nullptr);
+    COLORREF c = GetPixel(dc, x, y);
+    ReleaseDC(nullptr, dc);
+    return ColorToPixel(c);
+}
+
+bool WaitForPixel(int x, int y, uint32_t pixel, int ms) {
+    return WaitUntil([&] { return ScreenPixel(x, y) == pixel; }, ms);
+}
+
+std::vector<uint32_t> ScreenArea(const RECT& r) {
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
+    HDC screen = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    HBITMAP bmp = CreateCompatibleBitmap(screen, w, h);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+    SelectObject(mem, old);
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    GetDIBits(mem, bmp, 0, h, pixels.data(), &bi, DIB_RGB_COLORS);
+    DeleteObject(bmp);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+    for (uint32_t& p : pixels) p &= 0x00FFFFFFu;
+    return pixels;
+}
+
+void SaveScreen(const std::string& name) {
+    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    const std::vector<uint32_t> pixels = ScreenArea(RECT{0, 0, w, h});
+    PixelImage img(w, h);
+    std::copy(pixels.begin(), pixels.end(), img.Pixels());
+    SaveBmpFile(fs::ProgramFolder() + name, img);
+}
+
+bool WaitForFile(const std::string& path, int ms) {
+    return WaitUntil([&] { return fs::FileExists(path) && !ReadText(path).empty(); }, ms);
+}
+
+bool WaitUntil(const std::function<bool()>& condition, int ms) {
+    const DWORD start = GetTickCount();
+    for (;;) {
+        if (condition()) return true;
+        if (static_cast<int>(GetTickCount() - start) >= ms) return false;
+        Sleep(40);
+    }
+}
+
+void RemoveTree(const std::string& folder) {
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+}
+
+}  // namespace player_driver

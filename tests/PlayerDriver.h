@@ -1,0 +1,107 @@
+// Drives the real player from outside, as a user would: builds an autorun disc from
+// the player executable and menus made in code, starts it as its own process, finds
+// its windows, sends it mouse and keyboard input and reads what the screen shows.
+#pragma once
+
+#include <windows.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "MenuDocument.h"
+
+namespace player_driver {
+
+// Button pictures are solid colours, one per state, so a single screen pixel tells
+// which state a button shows.
+constexpr uint32_t kNormal = 0x00A03020, kHighlight = 0x0020C040, kPressed = 0x002040C0;
+constexpr uint32_t kBackground = 0x00203060;
+
+PixelImage Solid(int w, int h, uint32_t pixel);
+// A 100 x 30 button with the description "About " + caption.
+TMenuButtonData MakeButton(const std::string& caption, const std::string& command, int top);
+// A menu of w x h with a solid background, a text area at 140, 40 and a glyph.
+TMenuDocument MakeMenu(const std::string& title, int w, int h, int position, int animation);
+
+std::string ReadText(const std::string& path);
+void WriteText(const std::string& path, const std::string& text);
+
+// Writes each menu to folder as name, then packs them, first one the default, behind
+// a copy of the player built beside the tests as folder + exeName.
+bool BuildDisc(const std::string& folder, const std::vector<std::pair<std::string, TMenuDocument>>& menus,
+               const std::string& exeName = "Autorun.exe");
+// The build folder's probe program, which records how it was started.
+std::string ProbeExe();
+
+struct PlayerWindow {
+    HWND hwnd = nullptr;
+    RECT rect{};
+    std::string title;
+};
+
+std::string WindowText(HWND h);
+
+// One running player; ends it when it goes out of scope.
+class PlayerProcess {
+public:
+    PlayerProcess() = default;
+    ~PlayerProcess();
+    PlayerProcess(const PlayerProcess&) = delete;
+    PlayerProcess& operator=(const PlayerProcess&) = delete;
+
+    bool Start(const std::string& exePath, const std::string& workFolder);
+    void Stop();
+    HANDLE Process() const { return pi_.hProcess; }
+    DWORD Id() const { return pi_.dwProcessId; }
+    bool Running() const;
+    bool WaitForExit(int ms);
+
+    // The menu window: the player's visible window that no other window owns.
+    HWND MenuWindow() const;
+    // Waits until the menu window shows this title (any title when empty).
+    PlayerWindow WaitForWindow(const std::string& title, int ms = 15000) const;
+    // A visible top-level window of the player with this class (empty: any) and title
+    // (empty: any) other than the menu window.
+    HWND FindOtherWindow(const std::string& cls, const std::string& title) const;
+    HWND WaitForOtherWindow(const std::string& cls, const std::string& title, int ms = 10000) const;
+    // The text of a system message box: its static texts joined by line breaks.
+    static std::string MessageBoxText(HWND box);
+
+private:
+    PROCESS_INFORMATION pi_{};
+};
+
+// Input. Mouse moves come from a step away, so the window sees a move even when the
+// cursor already rested there.
+void MoveMouse(int x, int y);
+void MouseButton(bool down, bool right = false);
+void Click(int x, int y);
+void RightClick(int x, int y);
+// Presses the left button at from, moves to to in a few steps and releases it there.
+void Drag(int fromX, int fromY, int toX, int toY);
+void Wheel(int delta);
+void PressKey(WORD vk, bool alt = false);
+// Makes the window the foreground window so that key input reaches it.
+bool BringToFront(HWND h);
+// A point away from every window the tests look at.
+void ParkMouse();
+
+// Screen pixels, as 0x00RRGGBB like the menu pictures.
+uint32_t ScreenPixel(int x, int y);
+bool WaitForPixel(int x, int y, uint32_t pixel, int ms = 5000);
+// The screen's pixels in r, rows top down.
+std::vector<uint32_t> ScreenArea(const RECT& r);
+// Saves what the screen shows beside the test program, for a person to look at.
+void SaveScreen(const std::string& name);
+
+bool WaitForFile(const std::string& path, int ms = 10000);
+bool WaitUntil(const std::function<bool()>& condition, int ms);
+
+// Removes a folder and everything in it.
+void RemoveTree(const std::string& folder);
+
+}  // namespace player_driver
