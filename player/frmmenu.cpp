@@ -62,7 +62,6 @@ void TfrmMenuCls::CreateButtonControls() {
         k.onKeyPress = [this](ui::Button& btn, ui::KeyEvent& e) { btnShortcutKeyPress(btn, e); };
         k.wantsChar = [](WPARAM ch) { return ch >= '1' && ch <= '8'; };
         k.onMouseWheel = [this](ui::Button&, int delta, bool& handled) { MouseWheel(delta, handled); };
-        SetWindowPos(k.hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
         b.KeyControl = &k;
         for (auto& image : b.Images) image = std::make_unique<ui::Bitmap32>();
     }
@@ -261,6 +260,9 @@ bool TfrmMenuCls::LoadMenu(const std::string& name) {
 
     ShowWindow(hwnd(), SW_SHOW);
     SetForegroundWindow(hwnd());
+    // The keyboard reaches the buttons only through their keyboard controls: the
+    // first menu starts with the first one focused, as a dialog would.
+    if (!Ready && !IsChild(hwnd(), GetFocus())) keys_[1]->SetFocus();
     app.ProcessMessages();
     Ready = true;
     app.ProcessMessages();
@@ -354,11 +356,15 @@ void TfrmMenuCls::RunSelected() {
 }
 
 void TfrmMenuCls::picButton_MouseDown(ui::GraphicControl& c, ui::MouseEvent&) {
-    ui::Application::Get().ProcessMessages();
+    const int n = c.NumberFromName();
     // The pressed button is the one a release runs, even when no mouse move came
     // first (a menu loaded under a resting mouse, or a keyboard selection elsewhere).
-    if (Ready) SelectedButton = c.NumberFromName();
-    ShowButtonState(c.NumberFromName(), 2, false);
+    if (Ready) SelectedButton = n;
+    pressedButton_ = n;
+    ui::Application::Get().ProcessMessages();
+    // A quick click may have been released, and its command run (perhaps loading
+    // another menu), while messages ran: then nothing is pressed any more.
+    if (pressedButton_ == n) ShowButtonState(n, 2, false);
 }
 
 void TfrmMenuCls::picButton_MouseMove(ui::GraphicControl& c, ui::MouseEvent&) {
@@ -368,17 +374,50 @@ void TfrmMenuCls::picButton_MouseMove(ui::GraphicControl& c, ui::MouseEvent&) {
 }
 
 void TfrmMenuCls::picButton_MouseUp(ui::GraphicControl& c, ui::MouseEvent& e) {
+    pressedButton_ = 0;
     ShowButtonState(c.NumberFromName(), 1, false);
     if (e.x > 0 && e.x < c.Width() && e.y > 0 && e.y < c.Height()) RunSelected();
 }
 
+namespace {
+constexpr UINT kRestoreFocus = WM_APP + 100;
+}
+
+LRESULT TfrmMenuCls::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_ACTIVATE && LOWORD(wp) != WA_INACTIVE) {
+        // Coming back to the menu (after a started program took the foreground, for
+        // one) must bring the keyboard back to the selected button, as a dialog
+        // does; later, once activation has settled.
+        PostMessageA(hwnd(), kRestoreFocus, 0, 0);
+    } else if (msg == kRestoreFocus) {
+        if (Ready && IsWindowVisible(hwnd()) && GetActiveWindow() == hwnd() && !IsChild(hwnd(), GetFocus())) {
+            const int n = SelectedButton >= 1 && SelectedButton <= 21 ? SelectedButton : 1;
+            // The same button again: no new highlight or sound.
+            restoringFocus_ = true;
+            keys_[n]->SetFocus();
+            restoringFocus_ = false;
+        }
+        return 0;
+    }
+    return Form::HandleMessage(msg, wp, lp);
+}
+
 void TfrmMenuCls::btnShortcut_GotFocus(ui::Button& b) {
+    if (restoringFocus_) return;
     const int n = b.NumberFromName();
     SelectedButton = n;
     HighlightButton(n);
     ui::Application::Get().ProcessMessages();
     pictures_[n]->Tag = -1;
     ShowButtonState(n, 1, false);
+}
+
+void TfrmMenuCls::FocusKeyControl(int n) {
+    // A control that has the focus already gets no focus event, yet a key that
+    // names its button must still show that button selected (the first button is
+    // focused silently when the menu appears).
+    if (GetFocus() == keys_[n]->hwnd()) btnShortcut_GotFocus(*keys_[n]);
+    else keys_[n]->SetFocus();
 }
 
 void TfrmMenuCls::btnShortcut_Click(ui::Button& b) {
@@ -402,14 +441,14 @@ void TfrmMenuCls::btnShortcutKeyDown(ui::Button&, ui::KeyEvent& e) {
     else if (e.key == VK_RIGHT || e.key == VK_DOWN) SelectedButton = menulogic::NextButton(SelectedButton, count);
     else return;
     e.handled = true;
-    keys_[SelectedButton]->SetFocus();
+    FocusKeyControl(SelectedButton);
 }
 
 void TfrmMenuCls::btnShortcutKeyPress(ui::Button&, ui::KeyEvent& e) {
     if (e.key < '1' || e.key > '8') return;
     e.handled = true;
     const int n = static_cast<int>(e.key - '0');
-    if (n <= Menu.ButtonCount) keys_[n]->SetFocus();
+    if (n <= Menu.ButtonCount) FocusKeyControl(n);
 }
 
 void TfrmMenuCls::MouseWheel(int delta, bool& handled) {
@@ -418,7 +457,7 @@ void TfrmMenuCls::MouseWheel(int delta, bool& handled) {
     if (count < 1) return;
     SelectedButton = delta < 0 ? menulogic::NextButton(SelectedButton, count)
                                : menulogic::PreviousButton(SelectedButton, count);
-    keys_[SelectedButton]->SetFocus();
+    FocusKeyControl(SelectedButton);
 }
 
 void TfrmMenuCls::MenBckMouseDown(ui::MouseEvent& e) {

@@ -64,10 +64,14 @@ public:
     ui::Image* PictureControl(int slot) { return pictures_[slot]; }
     ui::Button& KeyControl(int slot) { return *keys_[slot]; }
 
+protected:
+    LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+
 private:
     void CreateButtonControls();
     void LoadBuiltInSounds();
     void RunSelected();
+    void FocusKeyControl(int n);
 
     void picButton_MouseDown(ui::GraphicControl& c, ui::MouseEvent& e);
     void picButton_MouseMove(ui::GraphicControl& c, ui::MouseEvent& e);
@@ -92,6 +96,8 @@ private:
     std::array<const void*, 5> builtIn_{};
     menulogic::TitleScroll scroll_;
     bool highlightGuard_ = false;
+    int pressedButton_ = 0;
+    bool restoringFocus_ = false;
     bool moveGuard_ = false;
     bool dragging_ = false;
     int downX_ = 0, downY_ = 0, lastX_ = -100000, lastY_ = -100000;

@@ -177,6 +177,18 @@ HWND PlayerProcess::WaitForOtherWindow(const std::string& cls, const std::string
     return found;
 }
 
+HWND PlayerProcess::FocusWindow() const {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(pi_.dwThreadId, &info) ? info.hwndFocus : nullptr;
+}
+
+std::string PlayerProcess::FocusDescription() const {
+    HWND f = FocusWindow();
+    if (!f) return "nothing";
+    return ClassOf(f) + " id " + std::to_string(GetDlgCtrlID(f)) + " \"" + WindowText(f) + "\"";
+}
+
 std::string PlayerProcess::MessageBoxText(HWND box) {
     std::string text;
     for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
@@ -232,14 +244,31 @@ void RightClick(int x, int y) {
     MouseButton(false, true);
 }
 
+static bool CursorAt(int x, int y) {
+    POINT c{};
+    GetCursorPos(&c);
+    return c.x == x && c.y == y;
+}
+
 void Drag(int fromX, int fromY, int toX, int toY) {
-    MoveMouse(fromX, fromY);
+    AbsoluteMove(fromX, fromY);
+    WaitUntil([&] { return CursorAt(fromX, fromY); }, 1000);
+    Sleep(150);
     MouseButton(true);
-    const int steps = 4;
-    for (int i = 1; i <= steps; ++i) {
-        AbsoluteMove(fromX + (toX - fromX) * i / steps, fromY + (toY - fromY) * i / steps);
-        Sleep(60);
+    // Only input events here: a warped cursor comes back from the display late and
+    // would put stale positions between the steps. Each step is longer than the one
+    // before, as when a hand speeds up.
+    const int tenths[] = {1, 3, 6, 10};
+    for (int t : tenths) {
+        const int x = fromX + (toX - fromX) * t / 10, y = fromY + (toY - fromY) * t / 10;
+        AbsoluteMove(x, y);
+        WaitUntil([&] { return CursorAt(x, y); }, 1000);
+        Sleep(40);
     }
+    // The display reports every move back once more, sometimes after a later one;
+    // the last word must be the end point.
+    Sleep(100);
+    AbsoluteMove(toX, toY);
     Sleep(100);
     MouseButton(false);
 }

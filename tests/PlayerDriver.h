@@ -68,6 +68,10 @@ public:
     // (empty: any) other than the menu window.
     HWND FindOtherWindow(const std::string& cls, const std::string& title) const;
     HWND WaitForOtherWindow(const std::string& cls, const std::string& title, int ms = 10000) const;
+    // The window of the player that has the keyboard focus, and a description of it
+    // (class, control id and text) for failure messages.
+    HWND FocusWindow() const;
+    std::string FocusDescription() const;
     // The text of a system message box: its static texts joined by line breaks.
     static std::string MessageBoxText(HWND box);
 

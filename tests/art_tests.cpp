@@ -1,4 +1,4 @@
-// The generated sounds and icons: the files kept in resources/ must be exactly
+// The generated sounds, icons and skins: the files kept in resources/ must be exactly
 // what the generators write, and each must be a well-formed file that sounds and
 // looks the way the programs need. The files are read back with parsers of their
 // own here, so a writer mistake cannot hide behind itself.
@@ -11,6 +11,7 @@
 
 #include "TestUtil.h"
 #include "artgen.h"
+#include "skingen.h"
 
 using testutil::ReadBytes;
 using testutil::TempDir;
@@ -144,7 +145,7 @@ TEST(ArtFiles, CommittedFilesMatchTheGenerators) {
     const struct {
         const char* folder;
         std::vector<artgen::NamedFile> files;
-    } groups[] = {{"sounds", artgen::Sounds()}, {"icons", artgen::Icons()}};
+    } groups[] = {{"sounds", artgen::Sounds()}, {"icons", artgen::Icons()}, {"skins", skingen::SkinFiles()}};
     for (const auto& g : groups) {
         TempDir tmp;
         std::string error;

@@ -36,7 +36,7 @@ std::vector<std::string> FolderEntries(const TempDir& dir) {
 }
 
 // Runs a program with arguments (none holding spaces) and returns its exit code.
-int Run(const std::string& program, const std::vector<std::string>& args) {
+int RunProgram(const std::string& program, const std::vector<std::string>& args) {
     std::string line = "\"" + program + "\"";
     for (const std::string& a : args) line += " \"" + a + "\"";
 #ifdef _WIN32
@@ -132,13 +132,13 @@ TEST(AutorunInf, MngtoolPackWritesItBesideTheExecutable) {
     WriteBytes(dir.Path("main.mng"), B("MENU a menu; pack does not look inside"));
     const std::vector<std::string> pack = {"pack", "--player", dir.Path("player.exe"), disc + "Demo.exe",
                                            dir.Path("main.mng")};
-    ASSERT_EQ(Run(Mngtool(), pack), 0);
+    ASSERT_EQ(RunProgram(Mngtool(), pack), 0);
     EXPECT_TRUE(fs::FileExists(disc + "Demo.exe"));
     EXPECT_EQ(ReadBytes(disc + "Autorun.inf"), B("[autorun]\r\nopen=Demo.exe\r\nicon=Demo.exe\r\n"));
 
     // A refused pack (the executable exists and --force is missing) leaves the
     // old Autorun.inf alone.
     WriteBytes(disc + "Autorun.inf", B("old"));
-    EXPECT_EQ(Run(Mngtool(), pack), 1);
+    EXPECT_EQ(RunProgram(Mngtool(), pack), 1);
     EXPECT_EQ(ReadBytes(disc + "Autorun.inf"), B("old"));
 }

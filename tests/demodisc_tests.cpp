@@ -46,7 +46,9 @@ TEST(DemoDisc, EveryButtonLeadsToSomethingOnTheDisc) {
     for (const demo::DemoMenu& m : demo::DemoMenus())
         for (const TMenuButtonData& b : m.doc.Buttons) {
             const std::string path = DiscPathOf(b.Command);
-            if (!path.empty()) EXPECT_TRUE(files.count(LowerName(path))) << m.fileName << ": " << b.Command;
+            if (!path.empty()) {
+                EXPECT_TRUE(files.count(LowerName(path))) << m.fileName << ": " << b.Command;
+            }
             // Only the empty command is a pure exit; every button explains itself.
             EXPECT_EQ(b.ExitMenu != 0, b.Command.empty()) << m.fileName << ": " << b.Caption;
             EXPECT_FALSE(b.Description.empty()) << m.fileName << ": " << b.Caption;

@@ -8,9 +8,10 @@ HALVANE_NATIVE=0 bash tools/build.sh
 if [ ! -f build/bench/build.ninja ]; then
   cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DHALVANE_TESTS=OFF >/dev/null
 fi
-cmake --build build/bench -j"$(nproc)" --target bench_loadmenu
+cmake --build build/bench -j"$(nproc)" --target bench_loadmenu bench_photo
 echo "== native"
 build/bench/bench/bench_loadmenu
+build/bench/bench/bench_photo
 echo "== Windows build under Wine"
 export HALVANE_BUILD="$root/build/win"
 # shellcheck source=wine-env.sh
@@ -18,3 +19,5 @@ export HALVANE_BUILD="$root/build/win"
 halvane_wine_start
 trap halvane_wine_stop EXIT
 "$HALVANE_WINE" build/win/bench/bench_loadmenu.exe
+"$HALVANE_WINE" build/win/bench/bench_photo.exe
+"$HALVANE_WINE" build/win/bench/bench_render.exe

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Rebuilds the sound and icon generators with the host compiler and writes their
-# output into resources/. Run it after changing tools/art/; the art tests fail
+# Rebuilds the sound, icon and skin generators with the host compiler and writes
+# their output into resources/. Run it after changing tools/art/; the art tests fail
 # until the files in resources/ match the generators again.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -11,7 +11,12 @@ for gen in gensounds genicons; do
   "$CXX" -std=c++17 -O2 -Wall -Wextra -I"$root/tools/art" \
     "$root/tools/art/artgen.cpp" "$root/tools/art/$gen.cpp" -o "$out/$gen"
 done
-mkdir -p "$root/resources/sounds" "$root/resources/icons"
+# The skins take the values of their settings pixels from the editor's style table.
+"$CXX" -std=c++17 -O2 -Wall -Wextra -ffp-contract=off -I"$root/tools/art" -I"$root/editor/render" -I"$root/core" \
+  "$root/tools/art/artgen.cpp" "$root/tools/art/skingen.cpp" "$root/editor/render/BuiltInStyles.cpp" \
+  "$root/tools/art/genskins.cpp" -o "$out/genskins"
+mkdir -p "$root/resources/sounds" "$root/resources/icons" "$root/resources/skins"
 "$out/gensounds" "$root/resources/sounds"
 "$out/genicons" "$root/resources/icons"
-echo "Wrote $root/resources/sounds and $root/resources/icons"
+"$out/genskins" "$root/resources/skins"
+echo "Wrote $root/resources/sounds, $root/resources/icons and $root/resources/skins"

@@ -1,19 +1,96 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds everything and runs the main job: a sample menu
-# is written by the Windows build and listed with mngtool under Wine.
+# Installs what is needed, builds the Windows programs, makes a demo disc and plays
+# it. demodisc.exe writes the menus main.mng and more.mng, readme.txt and docs\
+# into build/demo/disc; mngtool.exe renders the menus with built-in styles of the
+# style engine ("Professional" and "Blue Ribbon"; HALVANE_DEMO_ART=hand keeps the
+# pictures demodisc drew itself), packs them behind the player it carries as
+# Autorun.exe and writes Autorun.inf beside it.
+# The disc folder gets a drive letter of its own, so the menus' paths from the root
+# of the disc work as they would on a CD, and the player starts from there.
+#   On the user's display (DISPLAY set, HALVANE_XVFB not 1): the menu stays until
+#   the user closes it.
+#   Without a display: the player runs on a private Xvfb display for a few seconds;
+#   build/demo/screenshot.png shows the menu at rest and
+#   build/demo/screenshot-highlight.png with a button under the mouse.
+#   HALVANE_RUN_BUILD  a Windows build folder to use instead of building build/win
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-HALVANE_NATIVE=0 bash tools/build.sh
 
-export HALVANE_BUILD="$root/build/win"
+if [ -n "${HALVANE_RUN_BUILD:-}" ]; then
+  build=$(cd "$HALVANE_RUN_BUILD" && pwd)
+else
+  HALVANE_NATIVE=0 bash tools/build.sh
+  build="$root/build/win"
+fi
+
+export HALVANE_BUILD="$build"
 # shellcheck source=wine-env.sh
 . tools/wine-env.sh
-halvane_wine_start
-trap halvane_wine_stop EXIT
 
-out="$root/build/demo"
-mkdir -p "$out"
-"$HALVANE_WINE" build/win/tools/makesample.exe "Z:${out//\//\\}\\sample.mng"
-"$HALVANE_WINE" build/win/tools/mngtool.exe dump "Z:${out//\//\\}\\sample.mng"
-"$HALVANE_WINE" build/win/tools/mngtool.exe extract "Z:${out//\//\\}\\sample.mng" "Z:${out//\//\\}\\pictures"
+demo="$root/build/demo"
+disc="$demo/disc"
+drive=
+player=
+finish() {
+  if [ -n "$player" ]; then kill "$player" 2>/dev/null || true; wait "$player" 2>/dev/null || true; fi
+  if [ -n "$drive" ]; then rm -f "$WINEPREFIX/dosdevices/$drive"; fi
+  halvane_wine_stop
+}
+trap finish EXIT
+# Called as a condition: its steps may fail harmlessly (a server that already runs,
+# a registry value that is not there), which must not end this script.
+if ! halvane_wine_start; then echo "Wine could not be started" >&2; exit 1; fi
+
+winpath() { local p=${1//\//\\}; echo "Z:$p"; }
+# Wine's console programs end their lines with CR LF.
+unix_lines() { tr -d '\r'; }
+
+rm -rf "$disc"
+mkdir -p "$disc"
+echo "== Demo disc in $disc"
+"$HALVANE_WINE" "$build/tools/demodisc/demodisc.exe" "$(winpath "$disc")" </dev/null | unix_lines
+if [ "${HALVANE_DEMO_ART:-styles}" != hand ]; then
+  "$HALVANE_WINE" "$build/tools/mngtool.exe" render --style 0 "$(winpath "$disc/main.mng")" \
+    "$(winpath "$disc/main.mng")" </dev/null | unix_lines
+  "$HALVANE_WINE" "$build/tools/mngtool.exe" render --style 6 "$(winpath "$disc/more.mng")" \
+    "$(winpath "$disc/more.mng")" </dev/null | unix_lines
+fi
+"$HALVANE_WINE" "$build/tools/mngtool.exe" pack --force "$(winpath "$disc/Autorun.exe")" \
+  "$(winpath "$disc/main.mng")" "$(winpath "$disc/more.mng")" </dev/null | unix_lines
+"$HALVANE_WINE" "$build/tools/mngtool.exe" list "$(winpath "$disc/Autorun.exe")" </dev/null | unix_lines
+echo "== Files on the disc"
+(cd "$disc" && find . -type f | sort | while read -r f; do printf '%10d  %s\n' "$(stat -c %s "$f")" "${f#./}"; done)
+
+# The first drive letter the prefix does not use yet stands for the disc.
+for letter in d e f g h i j k l m n o p q r s t u v w x y; do
+  if [ ! -e "$WINEPREFIX/dosdevices/$letter:" ] && [ ! -L "$WINEPREFIX/dosdevices/$letter:" ] &&
+     [ ! -e "$WINEPREFIX/dosdevices/$letter::" ]; then
+    drive="$letter:"
+    break
+  fi
+done
+if [ -z "$drive" ]; then echo "No free drive letter in $WINEPREFIX" >&2; exit 1; fi
+ln -s "$disc" "$WINEPREFIX/dosdevices/$drive"
+autorun="${drive^^}\\Autorun.exe"
+
+if [ -z "${HALVANE_XVFB_PID:-}" ]; then
+  echo "== Playing $autorun (the disc is drive ${drive^^}); close the menu to end"
+  (cd "$disc" && "$HALVANE_WINE" "$autorun" </dev/null)
+  exit 0
+fi
+
+echo "== Playing $autorun on the virtual display $DISPLAY"
+(cd "$disc" && exec "$HALVANE_WINE" "$autorun" </dev/null >/dev/null 2>&1) &
+player=$!
+# Time for the window to appear and the buttons to glide in.
+sleep 8
+import -window root "$demo/screenshot.png"
+echo "Screenshot: $demo/screenshot.png"
+# Point at the second button (the menu sits in the middle of the screen) to show a
+# highlighted button and its description.
+read -r sw sh < <(xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[1], d[2] }')
+xdotool mousemove $(( (sw - 480) / 2 + 20 + 90 )) $(( (sh - 320) / 2 + 60 + 38 + 15 ))
+sleep 1
+import -window root "$demo/screenshot-highlight.png"
+echo "Screenshot: $demo/screenshot-highlight.png"

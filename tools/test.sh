@@ -47,7 +47,7 @@ add_ctest_result "$logs/windows.log"
 echo "== Fuzzing"
 seconds=${HALVANE_FUZZ_SECONDS:-30}
 corpus="$root/build/fuzz-corpus"
-mkdir -p "$corpus/menu" "$corpus/bmp" "$corpus/package"
+mkdir -p "$corpus/menu" "$corpus/bmp" "$corpus/package" "$corpus/photo"
 # The demo disc's menus (with flat pictures, so they stay small) seed the menu
 # reader, and an autorun package of them behind a small stand-in player the
 # package reader; the package is made beside the menus, where pack also leaves
@@ -58,11 +58,23 @@ cp "$seed/main.mng" "$seed/more.mng" "$corpus/menu/" 2>/dev/null || true
 head -c 512 build/native/tools/demodisc/demoseed >"$seed/player.bin" 2>/dev/null || true
 build/native/tools/mngtool pack --force --player "$seed/player.bin" "$seed/Autorun.exe" \
   "$seed/main.mng" "$seed/more.mng" >/dev/null 2>&1 && cp "$seed/Autorun.exe" "$corpus/package/demo.exe" || true
-for t in fuzz_menu_reader fuzz_bmp fuzz_package; do
+# Small photos of each kind the loader reads seed the photo loader.
+if [ -x /usr/bin/convert ]; then
+  p="$corpus/photo"
+  /usr/bin/convert -size 24x16 gradient:orange-navy "$p/rgb.jpg" 2>/dev/null || true
+  /usr/bin/convert -size 24x16 gradient:orange-navy -interlace JPEG "$p/progressive.jpg" 2>/dev/null || true
+  /usr/bin/convert -size 24x16 gradient:white-black -colorspace Gray "$p/grey.jpg" 2>/dev/null || true
+  /usr/bin/convert -size 24x16 gradient:orange-navy -colorspace CMYK "$p/cmyk.jpg" 2>/dev/null || true
+  /usr/bin/convert -size 24x16 gradient:orange-navy -sampling-factor 2x2 -quality 60 "$p/subsampled.jpg" 2>/dev/null || true
+  /usr/bin/convert -size 24x16 gradient:orange-navy -type TrueColor "BMP3:$p/rgb24.bmp" 2>/dev/null || true
+  /usr/bin/convert -size 24x16 gradient:orange-navy -colors 16 -type Palette "BMP3:$p/pal.bmp" 2>/dev/null || true
+fi
+for t in fuzz_menu_reader fuzz_bmp fuzz_package fuzz_photo_load; do
   dir="$corpus/${t#fuzz_}"
   [ "$t" = fuzz_menu_reader ] && dir="$corpus/menu"
   [ "$t" = fuzz_bmp ] && dir="$corpus/bmp"
   [ "$t" = fuzz_package ] && dir="$corpus/package"
+  [ "$t" = fuzz_photo_load ] && dir="$corpus/photo"
   if build/native/fuzz/$t "$dir" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=65536 \
        -print_final_stats=1 >"$logs/$t.log" 2>&1; then
     echo "$t: $(grep -E 'stat::number_of_executed_units' "$logs/$t.log" | awk '{print $2}') runs, no finding"

@@ -19,9 +19,13 @@ LRESULT Button::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     case WM_GETDLGCODE: {
         LRESULT code = DefaultHandling(msg, wp, lp);
+        const MSG* m = reinterpret_cast<const MSG*>(lp);
         // Arrows select buttons here instead of moving through a group.
         code |= DLGC_WANTARROWS;
-        const MSG* m = reinterpret_cast<const MSG*>(lp);
+        // Outside a real dialog nothing marks the focused button as the default one,
+        // so the dialog manager would send Enter to a missing OK button; the button
+        // takes Enter itself and is pressed by it.
+        if (m && m->message == WM_KEYDOWN && m->wParam == VK_RETURN) code |= DLGC_WANTMESSAGE;
         if (m && m->message == WM_CHAR && wantsChar && wantsChar(m->wParam)) code |= DLGC_WANTCHARS;
         return code;
     }
@@ -35,6 +39,10 @@ LRESULT Button::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             KeyEvent e{wp, false};
             onKeyDown(*this, e);
             if (e.handled) return 0;
+        }
+        if (wp == VK_RETURN && onClick) {
+            onClick(*this);
+            return 0;
         }
         break;
     case WM_CHAR:

@@ -14,7 +14,7 @@ namespace {
 // Menu texts break lines with the pilcrow of the ANSI code page.
 const std::string kBreak = "\xB6";
 
-uint32_t Colorref(int r, int g, int b) { return uint32_t(b) << 16 | uint32_t(g) << 8 | uint32_t(r); }
+int32_t Colorref(int r, int g, int b) { return int32_t(b << 16 | g << 8 | r); }
 
 struct ButtonSpec {
     const char* caption;

@@ -33,6 +33,11 @@ uint32_t Mix(uint32_t a, uint32_t b, double t) {
 }
 constexpr uint32_t kWhite = 0xFFFFFF, kBlack = 0x000000;
 uint32_t Lighter(uint32_t p, double t) { return Mix(p, kWhite, t); }
+// Moves the channels away from their mean: more colourful at the same brightness.
+uint32_t Saturate(uint32_t p, double factor) {
+    const double mean = (R(p) + G(p) + B(p)) / 3.0;
+    return Pix(mean + (R(p) - mean) * factor, mean + (G(p) - mean) * factor, mean + (B(p) - mean) * factor);
+}
 uint32_t Darker(uint32_t p, double t) { return Mix(p, kBlack, t); }
 COLORREF Ref(uint32_t p) { return RGB(R(p), G(p), B(p)); }
 
@@ -137,9 +142,9 @@ PixelImage Finish(ui::Bitmap32& bmp) {
 
 // ---- the pictures ---------------------------------------------------------------
 
-// A small silver disc, the logo of the title bar.
-void DiscLogo(PixelSurface& s, double cx, double cy, double radius) {
-    FillCircle(s, cx + 1, cy + 1.5, radius, kBlack, 0.35);
+// A silver disc: the logo of the title bar, and faintly a watermark.
+void DiscLogo(PixelSurface& s, double cx, double cy, double radius, double alpha = 1.0) {
+    FillCircle(s, cx + 1, cy + 1.5, radius, kBlack, 0.35 * alpha);
     for (int py = int(cy - radius) - 1; py <= int(cy + radius) + 1; ++py)
         for (int px = int(cx - radius) - 1; px <= int(cx + radius) + 1; ++px) {
             const double dx = px + 0.5 - cx, dy = py + 0.5 - cy, d = std::hypot(dx, dy);
@@ -149,13 +154,13 @@ void DiscLogo(PixelSurface& s, double cx, double cy, double radius) {
             uint32_t c = Mix(0xA9B4C4, 0xF4F7FB, sheen);
             c = Mix(c, Mix(0x9AD0FF, 0xFFD7A0, 0.5 + 0.5 * std::sin(3 * angle)), 0.18 * sheen);
             const double ring = Coverage(d - radius) * (1.0 - Coverage(d - radius * 0.28));
-            Blend(s, px, py, c, ring);
+            Blend(s, px, py, c, ring * alpha);
         }
     for (int py = int(cy - radius) - 1; py <= int(cy + radius) + 1; ++py)
         for (int px = int(cx - radius) - 1; px <= int(cx + radius) + 1; ++px) {
             const double d = std::hypot(px + 0.5 - cx, py + 0.5 - cy);
-            Blend(s, px, py, 0x6B7687, std::clamp(1.0 - std::fabs(d - radius * 0.42), 0.0, 1.0) * 0.5);
-            Blend(s, px, py, 0x59626F, std::clamp(1.0 - std::fabs(d - (radius - 0.5)), 0.0, 1.0) * 0.6);
+            Blend(s, px, py, 0x6B7687, std::clamp(1.0 - std::fabs(d - radius * 0.42), 0.0, 1.0) * 0.5 * alpha);
+            Blend(s, px, py, 0x59626F, std::clamp(1.0 - std::fabs(d - (radius - 0.5)), 0.0, 1.0) * 0.6 * alpha);
         }
 }
 
@@ -193,6 +198,17 @@ void PaintBackground(ui::Bitmap32& bmp, const DemoMenu& m) {
     }
     DiscLogo(bmp, 26, bar / 2.0, 14);
 
+    // A column of few buttons leaves room below it, which a faint disc fills.
+    if (!m.doc.Buttons.empty()) {
+        const TMenuButtonData& last = m.doc.Buttons.back();
+        const double room = m.panel.Bottom() - (last.Top + demo::kButtonHeight);
+        if (room >= 70) {
+            const double radius = std::min(room / 2 - 6, 34.0);
+            DiscLogo(bmp, last.Left + demo::kButtonWidth / 2.0, last.Top + demo::kButtonHeight + room / 2 + 2, radius,
+                     0.2);
+        }
+    }
+
     // Text panel: darkened glass with a thin light frame and a lit top edge.
     const Rect& p = m.panel;
     FillRoundRect(bmp, p.left + 2, p.top + 3, p.width, p.height, 9, [](double) { return kBlack; }, 0.25);
@@ -225,10 +241,10 @@ void PaintButton(ui::Bitmap32& bmp, const ui::Bitmap32& background, const TMenuB
     const double shift = state == Pressed ? 1 : 0;
     const double x = inset + shift, y = inset + shift, bw = w - 2 * inset, bh = h - 2 * inset;
     uint32_t base = accent;
-    if (state == Highlighted) base = Lighter(accent, 0.28);
+    if (state == Highlighted) base = Saturate(Lighter(accent, 0.2), 1.3);
     if (state == Pressed) base = Darker(accent, 0.3);
 
-    if (state == Highlighted) Glow(bmp, x, y, bw, bh, r, 3, Lighter(accent, 0.7), 0.9);
+    if (state == Highlighted) Glow(bmp, x, y, bw, bh, r, 3, Saturate(Lighter(accent, 0.55), 1.6), 1.0);
     else if (state == Normal) FillRoundRect(bmp, x + 1, y + 1.5, bw, bh, r, [](double) { return kBlack; }, 0.3);
     const uint32_t top = Lighter(base, state == Pressed ? 0.05 : 0.3), bottom = Darker(base, 0.3);
     FillRoundRect(bmp, x, y, bw, bh, r, [&](double t) {

@@ -14,6 +14,7 @@
 #include "MenuDump.h"
 #include "MenuStream.h"
 #include "Package.h"
+#include "RenderCommands.h"
 #include "TesselUtils.h"
 #include "mdlfilebin.h"
 
@@ -34,7 +35,11 @@ int Usage() {
                  "                                  pack menus (the first is the default) behind the\n"
                  "                                  player into OUT.exe; without --player, the player\n"
                  "                                  this mngtool carries; --force overwrites OUT.exe;\n"
-                 "                                  writes Autorun.inf naming OUT.exe beside it\n");
+                 "                                  writes Autorun.inf naming OUT.exe beside it\n"
+                 "  mngtool render [--style N] IN.mng OUT.mng\n"
+                 "                                  render the menu's pictures with the built-in styles;\n"
+                 "                                  --style N first applies built-in style N (0..15)\n"
+                 "  mngtool new OUT.mng             write a new rendered menu (\"My Disc Menu\")\n");
     return 2;
 }
 
@@ -175,5 +180,13 @@ int main(int argc, char** argv) {
     }
     if (cmd == "list" && argc == 3) return List(argv[2]);
     if (cmd == "pack") return Pack(argc, argv);
+    if (cmd == "render") {
+        int rc = RenderCommand(argc, argv);
+        return rc == 2 ? Usage() : rc;
+    }
+    if (cmd == "new") {
+        int rc = NewCommand(argc, argv);
+        return rc == 2 ? Usage() : rc;
+    }
     return Usage();
 }

@@ -1,0 +1,86 @@
+// Whole renders of the style engine, with the system's fonts: a 20-button menu in an
+// ordinary style must take less than one frame (16 ms); a 20-button photo-style
+// menu (decode the JPEG, scale, blend, buttons, title) no longer than ImageMagick
+// takes to decode and box-resize the same JPEG, timed in the same run.
+#include <cstdio>
+#include <filesystem>
+
+#include "BenchUtil.h"
+#include "GdiTextRenderer.h"
+#include "MenuRender.h"
+#include "SkinResources.h"
+
+using namespace bench;
+
+namespace {
+
+TMenuDocument TwentyButtons(int style, const std::string& photo) {
+    TMenuDocument doc;
+    std::string error;
+    NewMenuDocument(doc, SkinsFromResources(), error);
+    ApplyStyle(doc, style, SkinsFromResources(), error);
+    doc.PhotoPath = photo;
+    doc.Buttons.clear();
+    for (int i = 0; i < 20; ++i) {
+        TMenuButtonData b;
+        b.Caption = "Menu Button &" + std::to_string(i + 1);
+        b.Description = "What this button opens on the disc, in a sentence or two of plain text.";
+        doc.Buttons.push_back(b);
+    }
+    return doc;
+}
+
+}  // namespace
+
+int main() {
+    const std::string dir = (std::filesystem::temp_directory_path() / "halvane-bench-render").string();
+    std::filesystem::create_directories(dir);
+    GdiTextRenderer text;
+    RenderOptions smooth{false};
+
+    // An ordinary style: many renders, the median.
+    TMenuDocument plain = TwentyButtons(0, "");
+    std::vector<double> plainTimes;
+    for (int i = 0; i < 61; ++i) {
+        TMenuDocument doc = plain;
+        PhotoScaler scaler;
+        std::string error;
+        plainTimes.push_back(TimeMs([&] { RenderMenuDocument(doc, text, SkinsFromResources(), scaler, smooth, error); }));
+    }
+    const double plainMs = Median(plainTimes);
+
+    // A photo style from a 4000 x 3000 JPEG.
+    const std::vector<uint8_t> jpeg = Jpeg(PhotoLike(kPhotoW, kPhotoH), 90);
+    const std::string photo = (std::filesystem::path(dir) / "photo.jpg").string();
+    WriteFile(photo, jpeg);
+    TMenuDocument photoMenu = TwentyButtons(10, photo);
+    std::vector<double> photoTimes, magickTimes;
+    int width = 0, height = 0;
+    for (int i = 0; i < 5; ++i) {
+        TMenuDocument doc = photoMenu;
+        PhotoScaler scaler;  // a fresh photo every time: decode and scale from scratch
+        std::string error;
+        photoTimes.push_back(TimeMs([&] {
+            if (!RenderMenuDocument(doc, text, SkinsFromResources(), scaler, smooth, error)) std::puts(error.c_str());
+        }));
+        width = doc.Background.Width();
+        height = doc.Background.Height();
+        const std::string size = std::to_string(width) + "x" + std::to_string(height) + "!";
+        magickTimes.push_back(TimeConvert(dir, "photo.jpg -limit thread 1 -filter Box -resize " + size + " out.bmp"));
+    }
+    const double photoMs = Median(photoTimes), magickMs = Median(magickTimes);
+
+    std::printf("20-button menu, \"Professional\": median %.2f ms over %zu renders (target under 16 ms): %s\n",
+                plainMs, plainTimes.size(), plainMs < 16 ? "met" : "NOT MET");
+    std::printf("20-button menu, \"My Photo Sharp\" from a %dx%d JPEG to %dx%d, smooth scaling: median %.1f ms\n",
+                kPhotoW, kPhotoH, width, height, photoMs);
+    if (magickMs > 0)
+        std::printf("ImageMagick decode and box resize of the same JPEG: median %.1f ms; ratio %.2f (target at most "
+                    "1): %s\n",
+                    magickMs, photoMs / magickMs, photoMs <= magickMs ? "met" : "NOT MET");
+    else
+        std::printf("ImageMagick could not be run for the comparison\n");
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    return 0;
+}

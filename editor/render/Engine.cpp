@@ -1,0 +1,303 @@
+#include "Engine.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr uint32_t kWhite = 0x00FFFFFF;
+
+std::string WithoutAmpersands(const std::string& s) {
+    std::string out;
+    for (char c : s)
+        if (c != '&') out += c;
+    return out;
+}
+
+// Text drawing may leave something in the byte that carries no colour; every
+// picture we write has it 0.
+void ClearFourthByte(PixelImage& img) {
+    uint32_t* p = img.Pixels();
+    for (size_t i = 0, n = size_t(img.Width()) * img.Height(); i < n; ++i) p[i] &= 0x00FFFFFFu;
+}
+
+}  // namespace
+
+void StretchCopy(const PixelImage& src, int sl, int st, int sr, int sb, PixelImage& dst, int dl, int dt, int dr,
+                 int db) {
+    const int sw = sr - sl, sh = sb - st, dw = dr - dl, dh = db - dt;
+    if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
+    const int x0 = std::max(dl, 0), x1 = std::min(dr, dst.Width());
+    const int y0 = std::max(dt, 0), y1 = std::min(db, dst.Height());
+    if (x0 >= x1 || y0 >= y1) return;
+    // Source columns for every destination column, worked out once per copy.
+    std::vector<int> cols(static_cast<size_t>(x1 - x0));
+    for (int x = x0; x < x1; ++x) cols[static_cast<size_t>(x - x0)] = sl + static_cast<int>((int64_t(x - dl) * sw) / dw);
+    for (int y = y0; y < y1; ++y) {
+        const int sy = st + static_cast<int>((int64_t(y - dt) * sh) / dh);
+        if (sy < 0 || sy >= src.Height()) continue;
+        const uint32_t* srow = src.Pixels() + size_t(sy) * src.Width();
+        uint32_t* drow = dst.Pixels() + size_t(y) * dst.Width();
+        if (sw == dw && sl + (x0 - dl) >= 0 && sl + (x1 - dl) <= src.Width()) {
+            std::memcpy(drow + x0, srow + sl + (x0 - dl), size_t(x1 - x0) * 4);
+            continue;
+        }
+        for (int x = x0; x < x1; ++x) {
+            const int sx = cols[static_cast<size_t>(x - x0)];
+            if (sx >= 0 && sx < src.Width()) drow[x] = srow[sx];
+        }
+    }
+}
+
+int StyleEngine::EstimateLines(const std::string& text, const FontDesc& font, int width) {
+    int n = 1;
+    for (char c : text) {
+        if (n >= 200) break;
+        if (c == '\r') ++n;
+    }
+    std::string rest = text, line;
+    int words = 0;
+    while (n < 200) {
+        size_t p = rest.find(' ');  // 0-based; npos when there is none
+        size_t take = 0;            // characters of the word (without its space)
+        size_t eat = 0;             // characters taken from rest
+        if (p == std::string::npos) {
+            if (rest.empty() || line.empty()) break;
+            line += rest;
+            rest.clear();
+        } else {
+            take = p;
+            eat = p + 1;
+        }
+        const std::string candidate = line + rest.substr(0, take);
+        if (text_.Measure(font, candidate).Width > width && words > 0) {
+            words = 0;
+            ++n;
+            line.clear();
+        } else {
+            ++words;
+            line += rest.substr(0, eat);
+            rest.erase(0, eat);
+        }
+    }
+    return n;
+}
+
+RenderLayout StyleEngine::ComputeLayout(const RenderDocument& doc, const RenderPhoto* photo) {
+    RenderLayout L;
+    const int n = static_cast<int>(doc.Buttons.size());
+    const int gap = doc.ButtonGap;
+    if (doc.AutoSizeButtons) {
+        int widest = 0;
+        for (const RenderButton& b : doc.Buttons) widest = std::max(widest, text_.Measure(doc.ButtonFont, b.Caption).Width);
+        L.ButtonWidth = 22 + widest;
+        L.ButtonHeight = 14 + (n > 0 ? text_.Measure(doc.ButtonFont, doc.Buttons[0].Caption).Height : 0);
+    } else {
+        L.ButtonWidth = doc.ButtonWidth;
+        L.ButtonHeight = doc.ButtonHeight;
+    }
+    const int W = L.ButtonWidth, H = L.ButtonHeight;
+
+    if (doc.AutoSizeMenu) {
+        int d = text_.Measure(doc.TitleFont, doc.Title).Width + 24 - W;
+        if (d <= 128) d = 128;
+        std::string longest = doc.MenuText;
+        int longestWidth = text_.Measure(doc.TextFont, longest).Width;
+        for (const RenderButton& b : doc.Buttons) {
+            const int w = text_.Measure(doc.TextFont, b.Description).Width;
+            if (w > longestWidth) longest = b.Description, longestWidth = w;
+        }
+        const int lineHeight = text_.Measure(doc.TextFont, "A").Height;
+        const int lines = lineHeight > 0 ? ((H + gap) * n) / lineHeight : 0;
+        // No whole line beside the buttons: too narrow at every width.
+        const double q = lines > 0 ? double(longestWidth) / lines : 1e300;
+        if (d < q) d = 256;
+        if (d < q) d = 384;
+        L.MenuWidth = d + W + 72;
+        const int estimated = EstimateLines(longest, doc.TextFont, d - 15);
+        const int textH = text_.Measure(doc.TextFont, "X").Height * (estimated + 1) + 40;
+        const int btnH = (H + gap) * n;
+        L.MenuHeight = (btnH > textH ? btnH : textH) + 109;
+        L.D = d;
+        if (photo && doc.UsePhotoAspect && photo->Width > 0 && photo->Height > 0) {
+            const double pw = photo->Width, ph = photo->Height;
+            if (double(L.MenuWidth) / L.MenuHeight > pw / ph) {
+                L.MenuHeight = static_cast<int>(L.MenuWidth * (ph / pw));
+            } else {
+                L.MenuWidth = static_cast<int>(L.MenuHeight * (pw / ph));
+                L.D = L.MenuWidth - W - 72;
+            }
+        }
+    } else {
+        L.MenuWidth = doc.MenuWidth;
+        L.MenuHeight = doc.MenuHeight;
+        L.D = L.MenuWidth - W - 72;
+    }
+
+    const int a = doc.TextShadowDepth;
+    L.TextBox = {24, 109, L.D - 15, L.MenuHeight - 135};
+    L.TextShadowBox = {24 + a, 109 + a, L.D - 15, L.MenuHeight - 135};
+    for (int k = 1; k <= n; ++k) L.ButtonPlaces.emplace_back(L.D + 52, 92 + (k - 1) * (H + gap));
+    return L;
+}
+
+void StyleEngine::Compose(const PixelImage& skin, const RenderLayout& layout, PixelImage& target) {
+    const int Wm = layout.MenuWidth, Hm = layout.MenuHeight, d = layout.D;
+    target.SetSize(std::max(Wm, 0), std::max(Hm, 0));
+    target.Fill(kWhite);
+    const int X0 = d + 33, X1 = X0 + 24, X2 = Wm - 24, B = Hm - 33, F = Hm - 16;
+    auto copy = [&](int sl, int st, int sr, int sb, int dl, int dt, int dr, int db) {
+        StretchCopy(skin, sl, st, sr, sb, target, dl, dt, dr, db);
+    };
+    copy(64, 0, 72, 76, 8, 0, Wm - 8, 76);
+    copy(0, 0, 64, 76, 0, 0, 64, 76);
+    copy(72, 0, 136, 76, Wm - 64, 0, Wm, 76);
+    copy(33, 76, 46, 117, 33, 76, d, 117);
+    copy(33, 129, 46, 162, 33, B, d, Hm);
+    copy(0, 117, 33, 129, 0, 117, 33, B);
+    copy(46, 117, 79, 129, d, 117, X0, B);
+    copy(33, 117, 46, 129, 33, 117, d, B);
+    copy(0, 76, 33, 117, 0, 76, 33, 117);
+    copy(0, 129, 33, 162, 0, B, 33, Hm);
+    copy(46, 76, 79, 117, d, 76, X0, 117);
+    copy(46, 129, 79, 162, d, B, X0, Hm);
+    copy(103, 76, 112, 92, X1, 76, X2, 92);
+    copy(79, 76, 103, 92, X0, 76, X1, 92);
+    copy(112, 76, 136, 92, X2, 76, Wm, 92);
+    const int n = static_cast<int>(layout.ButtonPlaces.size());
+    const int W = layout.ButtonWidth, H = layout.ButtonHeight;
+    (void)W;
+    int pitch = 0;
+    if (n >= 2) pitch = layout.ButtonPlaces[1].second - layout.ButtonPlaces[0].second;
+    const int G = n >= 2 ? pitch - H : 0;
+    for (int k = 1; k <= n; ++k) {
+        const int y = layout.ButtonPlaces[static_cast<size_t>(k - 1)].second;
+        copy(103, 92, 112, 124, X1, y, X2, y + H);
+        copy(79, 92, 103, 124, X0, y, X1, y + H);
+        copy(112, 92, 136, 124, X2, y, Wm, y + H);
+        if (k < n) {
+            copy(103, 124, 112, 140, X1, y + H, X2, y + H + G);
+            copy(79, 124, 103, 140, X0, y + H, X1, y + H + G);
+            copy(112, 124, 136, 140, X2, y + H, Wm, y + H + G);
+        }
+    }
+    const int yf = n > 0 ? layout.ButtonPlaces[static_cast<size_t>(n - 1)].second + H : 92;
+    copy(103, 140, 112, 146, X1, yf, X2, F);
+    copy(79, 140, 103, 146, X0, yf, X1, F);
+    copy(112, 140, 136, 146, X2, yf, Wm, F);
+    copy(103, 146, 112, 162, X1, F, X2, Hm);
+    copy(79, 146, 103, 162, X0, F, X1, Hm);
+    copy(112, 146, 136, 162, X2, F, Wm, Hm);
+}
+
+void StyleEngine::CreateSkinBtns(const RenderDocument& doc, const RenderStyle& style, const RenderLayout& layout,
+                                 const PixelImage* scaledPhoto, const RenderPhoto* photo, RenderResult& out) {
+    const int W = layout.ButtonWidth, H = layout.ButtonHeight;
+    const int n = static_cast<int>(doc.Buttons.size());
+    out.ButtonPictures.assign(static_cast<size_t>(n), {});
+    if (W <= 0 || H <= 0) return;
+    const FontDesc& font = doc.ButtonFont;
+    FontDesc underlined = font;
+    underlined.Underline = true;
+    const int y0 = doc.AutoSizeButtons ? 7 : (H - text_.Measure(font, "X").Height) / 2;
+    std::unique_ptr<PixelSurface> canvas = text_.NewCanvas();
+
+    auto composeState = [&](const PixelImage& skin, int m, PixelImage& state) {
+        state.SetSize(W, H);
+        state.Fill(kWhite);
+        StretchCopy(skin, m + 11, 173, m + 21, 183, state, 11, 5, W - 11, H - 4);
+        StretchCopy(skin, m + 11, 162, m + 21, 173, state, 11, 0, W - 10, 11);
+        StretchCopy(skin, m + 11, 183, m + 21, 194, state, 11, H - 11, W - 10, H);
+        StretchCopy(skin, m, 173, m + 11, 183, state, 0, 10, 11, H - 10);
+        StretchCopy(skin, m + 21, 173, m + 32, 183, state, W - 11, 10, W, H - 10);
+        StretchCopy(skin, m, 162, m + 11, 173, state, 0, 0, 11, 11);
+        StretchCopy(skin, m + 21, 162, m + 32, 173, state, W - 11, 0, W, 11);
+        StretchCopy(skin, m, 183, m + 11, 194, state, 0, H - 11, 11, H);
+        StretchCopy(skin, m + 21, 183, m + 32, 194, state, W - 11, H - 11, W, H);
+    };
+
+    for (int i = 0; i < 3; ++i) {
+        const int m = 32 * i;
+        PixelImage composed, skinCopy, maskCopy;
+        composeState(*style.Skin, m, composed);
+        const bool blend = style.Photo && style.Mask && scaledPhoto && photo && photo->Blend;
+        if (blend) {
+            skinCopy = composed;
+            composeState(*style.Mask, m, maskCopy);
+        }
+        for (int k = 1; k <= n; ++k) {
+            if (blend) {
+                const auto& place = layout.ButtonPlaces[static_cast<size_t>(k - 1)];
+                photo->Blend(*scaledPhoto, skinCopy, maskCopy, composed, place.first, place.second);
+            }
+            canvas->CopyFrom(composed);
+            const std::string& c = doc.Buttons[static_cast<size_t>(k - 1)].Caption;
+            const int sw = text_.Measure(font, WithoutAmpersands(c)).Width;
+            int x = font.Alignment == 2 ? (W - sw) / 2 : font.Alignment == 1 ? W - sw - 11 : 11;
+            int y = y0;
+            if (i == 2) ++x, ++y;
+            const int t = doc.ButtonShadowDepth;
+            const size_t a = c.find('&');
+            auto drawPieces = [&](int px, int py, uint32_t color) {
+                if (a == std::string::npos) {
+                    text_.Draw(*canvas, font, c, px, py, color);
+                    return;
+                }
+                const std::string p1 = c.substr(0, a);
+                const std::string p2 = a + 1 < c.size() ? c.substr(a + 1, 1) : std::string();
+                const std::string p3 = a + 2 < c.size() ? c.substr(a + 2) : std::string();
+                const int w1 = text_.Measure(font, p1).Width;
+                const int w2 = text_.Measure(underlined, p2).Width;
+                if (!p1.empty()) text_.Draw(*canvas, font, p1, px, py, color);
+                if (!p2.empty()) text_.Draw(*canvas, underlined, p2, px + w1, py, color);
+                if (!p3.empty()) text_.Draw(*canvas, font, p3, px + w1 + w2, py, color);
+            };
+            if (t > 0) drawPieces(x + t, y + t, doc.ButtonShadowColor);
+            drawPieces(x, y, doc.ButtonColor);
+            PixelImage& pic = out.ButtonPictures[static_cast<size_t>(k - 1)][static_cast<size_t>(i)];
+            pic.CopyFrom(*canvas);
+            ClearFourthByte(pic);
+        }
+    }
+}
+
+void StyleEngine::Render(const RenderDocument& doc, const RenderStyle& style, const RenderPhoto* photo,
+                         RenderResult& out) {
+    const bool photoStyle = style.Photo && photo && photo->Scale && style.Mask;
+    out.Layout = ComputeLayout(doc, style.Photo ? photo : nullptr);
+    RenderLayout& L = out.Layout;
+
+    PixelImage scaled;
+    if (photoStyle) photo->Scale(scaled, L.MenuWidth, L.MenuHeight);
+    CreateSkinBtns(doc, style, L, photoStyle ? &scaled : nullptr, photo, out);
+
+    if (!style.Photo) {
+        static const int kGlyphTop[3] = {162, 171, 180};
+        for (int s = 0; s < 3; ++s) {
+            out.Glyph[s].SetSize(21, 9);
+            out.Glyph[s].Fill(0);
+            StretchCopy(*style.Skin, 96, kGlyphTop[s], 113, kGlyphTop[s] + 9, out.Glyph[s], 0, 0, 17, 9);
+        }
+    }
+
+    Compose(*style.Skin, L, out.Background);
+    if (photoStyle) {
+        PixelImage skinCopy = out.Background, maskCopy;
+        Compose(*style.Mask, L, maskCopy);
+        photo->Blend(scaled, skinCopy, maskCopy, out.Background, 0, 0);
+    }
+
+    if (style.DrawTitle) {
+        const TextSize ts = text_.Measure(doc.TitleFont, doc.Title);
+        int x = style.TitleX;
+        if (doc.TitleFont.Alignment == 2) x = (L.MenuWidth - ts.Width) / 2;
+        else if (doc.TitleFont.Alignment == 1) x = L.MenuWidth - ts.Width - 36;
+        const int y = doc.TitleFont.Height == style.DefaultTitleHeight ? style.TitleY : (76 - ts.Height) / 2;
+        const int t = doc.TitleShadowDepth;
+        if (t > 0) text_.Draw(out.Background, doc.TitleFont, doc.Title, x + t, y + t, doc.TitleShadowColor);
+        text_.Draw(out.Background, doc.TitleFont, doc.Title, x, y, doc.TitleColor);
+        ClearFourthByte(out.Background);
+        L.TitleArea = {x - 4, y - 2, ts.Width + 8, ts.Height + 4};
+        L.TitleAreaSet = true;
+    }
+}

@@ -1,0 +1,70 @@
+#include "GdiTextRenderer.h"
+
+#include <algorithm>
+
+#include "Bitmap32.h"
+
+GdiTextRenderer::GdiTextRenderer() : dc_(CreateCompatibleDC(nullptr)) { SetBkMode(dc_, TRANSPARENT); }
+
+GdiTextRenderer::~GdiTextRenderer() { DeleteDC(dc_); }
+
+HFONT GdiTextRenderer::FontFor(const FontDesc& f) {
+    Key key{f.Face, f.Height, f.Bold, f.Italic, f.Underline};
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second.get();
+    LOGFONTA lf{};
+    lf.lfHeight = -f.Height;  // character height, as the style tables give it
+    lf.lfWeight = f.Bold ? FW_BOLD : FW_NORMAL;
+    lf.lfItalic = f.Italic;
+    lf.lfUnderline = f.Underline;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    lf.lfQuality = ANTIALIASED_QUALITY;
+    lstrcpynA(lf.lfFaceName, f.Face.c_str(), LF_FACESIZE);
+    HFONT font = CreateFontIndirectA(&lf);
+    fonts_.emplace(key, ui::GdiObj<HFONT>(font));
+    return font;
+}
+
+TextSize GdiTextRenderer::Measure(const FontDesc& font, const std::string& text) {
+    ui::SelectGuard sel(dc_, FontFor(font));
+    SIZE size{};
+    GetTextExtentPoint32A(dc_, text.c_str(), static_cast<int>(text.size()), &size);
+    if (text.empty()) {
+        TEXTMETRICA tm{};
+        GetTextMetricsA(dc_, &tm);
+        size.cy = tm.tmHeight;
+    }
+    return {size.cx, size.cy};
+}
+
+void GdiTextRenderer::Draw(PixelSurface& target, const FontDesc& font, const std::string& text, int x, int y,
+                           uint32_t color) {
+    if (text.empty() || target.Width() <= 0 || target.Height() <= 0) return;
+    auto draw = [&](HBITMAP bmp, int dx, int dy) {
+        ui::SelectGuard b(dc_, bmp);
+        ui::SelectGuard f(dc_, FontFor(font));
+        SetTextColor(dc_, color & 0x00FFFFFF);
+        TextOutA(dc_, dx, dy, text.c_str(), static_cast<int>(text.size()));
+        GdiFlush();
+    };
+    if (auto* dib = dynamic_cast<ui::Bitmap32*>(&target)) {
+        draw(dib->handle(), x, y);
+    } else {
+        // Other pictures: draw on a DIB copy of the part the text covers.
+        const TextSize ts = Measure(font, text);
+        const int pad = font.Height;  // italic overhang and underline
+        const int l = std::max(0, x - pad), t = std::max(0, y - 2);
+        const int r = std::min(target.Width(), x + ts.Width + pad), b = std::min(target.Height(), y + ts.Height + 4);
+        if (l >= r || t >= b) return;
+        ui::Bitmap32 part(r - l, b - t);
+        for (int row = t; row < b; ++row)
+            std::copy_n(target.Pixels() + size_t(row) * target.Width() + l, r - l,
+                        part.Pixels() + size_t(row - t) * (r - l));
+        draw(part.handle(), x - l, y - t);
+        for (int row = t; row < b; ++row)
+            std::copy_n(part.Pixels() + size_t(row - t) * (r - l), r - l,
+                        target.Pixels() + size_t(row) * target.Width() + l);
+    }
+}
+
+std::unique_ptr<PixelSurface> GdiTextRenderer::NewCanvas() { return std::make_unique<ui::Bitmap32>(); }

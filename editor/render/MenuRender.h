@@ -1,0 +1,33 @@
+// A whole menu document rendered with the built-in styles: what the editor's
+// render does between opening and saving, usable without the editor's window.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "Engine.h"
+#include "MenuDocument.h"
+#include "PhotoScale.h"
+
+// Supplies the untinted skin picture (and for photo styles the mask) of a style.
+using SkinLoader = std::function<bool(int style, PixelImage& skin, PixelImage& mask)>;
+// Skins from a folder holding skinNN.bmp and maskNN.bmp.
+SkinLoader SkinsFromFolder(const std::string& folder);
+
+// The new menu: "My Disc Menu", one "&Close Menu" exit button, "XP Style" with its
+// first preset colour and its fonts, shadows and animation; not yet rendered.
+bool NewMenuDocument(TMenuDocument& doc, const SkinLoader& skins, std::string& error);
+
+// Applies built-in style s to the document as choosing it in the editor does
+// (presets, fonts, shadow depths, animation, gap, text and shadow colours).
+bool ApplyStyle(TMenuDocument& doc, int s, const SkinLoader& skins, std::string& error);
+
+struct RenderOptions {
+    bool FastScaling = true;
+};
+
+// Renders doc's pictures and layout fields from its settings and writes them into
+// doc (background, button pictures, glyph, places, text box, photo-style flag,
+// shortcuts). The text and shadow colours stay as the document has them.
+bool RenderMenuDocument(TMenuDocument& doc, TextRenderer& text, const SkinLoader& skins, PhotoScaler& scaler,
+                        const RenderOptions& options, std::string& error);

@@ -1,0 +1,61 @@
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "FileSys.h"
+#include "GdiTextRenderer.h"
+#include "MenuRender.h"
+#include "RenderCommands.h"
+#include "SkinResources.h"
+#include "mdlfilebin.h"
+
+namespace {
+
+int Fail(const std::string& what) {
+    std::fprintf(stderr, "mngtool: %s\n", what.c_str());
+    return 1;
+}
+
+int RenderAndSave(TMenuDocument& doc, const std::string& out) {
+    GdiTextRenderer text;
+    PhotoScaler scaler;
+    std::string error;
+    if (!RenderMenuDocument(doc, text, SkinsFromResources(), scaler, RenderOptions{}, error)) return Fail(error);
+    if (!SaveMenuDocument(doc, fs::ExtractName(out), fs::ExtractFolder(out), false, true))
+        return Fail("could not write " + out);
+    std::printf("%s: %zu buttons, %dx%d\n", out.c_str(), doc.Buttons.size(), doc.Background.Width(),
+                doc.Background.Height());
+    return 0;
+}
+
+}  // namespace
+
+int RenderCommand(int argc, char** argv) {
+    // mngtool render [--style N] IN.mng OUT.mng
+    int style = -1;
+    int at = 2;
+    if (argc == 6 && std::string(argv[2]) == "--style") {
+        style = std::atoi(argv[3]);
+        at = 4;
+    } else if (argc != 4) {
+        return 2;
+    }
+    TMenuDocument doc;
+    // Only the fields count, as when the editor opens a menu; the pictures are made anew.
+    if (!LoadMenuDocument(doc, fs::ExtractName(argv[at]), fs::ExtractFolder(argv[at]), false))
+        return Fail(std::string("cannot read the menu ") + argv[at]);
+    if (style >= 0) {
+        // As choosing the style in the editor: its colour, fonts, shadows and animation.
+        std::string error;
+        if (!ApplyStyle(doc, style, SkinsFromResources(), error)) return Fail(error);
+    }
+    return RenderAndSave(doc, argv[at + 1]);
+}
+
+int NewCommand(int argc, char** argv) {
+    if (argc != 3) return 2;
+    TMenuDocument doc;
+    std::string error;
+    if (!NewMenuDocument(doc, SkinsFromResources(), error)) return Fail(error);
+    return RenderAndSave(doc, argv[2]);
+}
