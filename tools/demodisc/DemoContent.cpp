@@ -31,10 +31,12 @@ TMenuDocument BaseDocument(const std::string& title, const std::string& text, in
     d.StyleNumber = 0;
     d.MenuColor = Colorref(40, 90, 170);
     d.ButtonAnimation = animation;
-    d.AutoSizeMenu = 0;
+    // The pictures drawn here have a fixed layout; when the style engine renders these
+    // menus instead, it sizes them to their texts.
+    d.AutoSizeMenu = 1;
     d.MenuWidth = kMenuWidth;
     d.MenuHeight = kMenuHeight;
-    d.AutoSizeButtons = 0;
+    d.AutoSizeButtons = 1;
     d.ButtonWidth = kButtonWidth;
     d.ButtonHeight = kButtonHeight;
     d.ButtonGap = kButtonGap;
