@@ -14,6 +14,7 @@
 #include <functional>
 #include <random>
 
+#include "BenchUtil.h"
 #include "FileSys.h"
 #include "MenuDocument.h"
 #include "MenuStream.h"
@@ -27,6 +28,9 @@ using Surface = ui::Bitmap32;
 #else
 using Surface = PixelImage;
 #endif
+
+using bench::Median;
+using bench::TimeMs;
 
 namespace {
 
@@ -54,17 +58,6 @@ PixelImage Rendered(int w, int h, uint32_t seed) {
         }
     }
     return img;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double TimeMs(const std::function<void()>& f) {
-    auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
 struct Stream {

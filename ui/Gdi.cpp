@@ -9,23 +9,23 @@ bool FontSpec::operator<(const FontSpec& o) const {
     return std::tie(face, points, bold, italic, underline) < std::tie(o.face, o.points, o.bold, o.italic, o.underline);
 }
 
-HFONT CachedFont(const FontSpec& spec) {
+HFONT CachedFont(const FontSpec& wanted) {
     static std::map<FontSpec, GdiObj<HFONT>> cache;
-    auto it = cache.find(spec);
+    auto it = cache.find(wanted);
     if (it != cache.end()) return it->second.get();
     HDC screen = GetDC(nullptr);
-    const int height = -MulDiv(spec.points, GetDeviceCaps(screen, LOGPIXELSY), 72);
+    const int height = -MulDiv(wanted.points, GetDeviceCaps(screen, LOGPIXELSY), 72);
     ReleaseDC(nullptr, screen);
     LOGFONTA lf{};
     lf.lfHeight = height;
-    lf.lfWeight = spec.bold ? FW_BOLD : FW_NORMAL;
-    lf.lfItalic = spec.italic;
-    lf.lfUnderline = spec.underline;
+    lf.lfWeight = wanted.bold ? FW_BOLD : FW_NORMAL;
+    lf.lfItalic = wanted.italic;
+    lf.lfUnderline = wanted.underline;
     lf.lfCharSet = DEFAULT_CHARSET;
     lf.lfQuality = ANTIALIASED_QUALITY;
-    lstrcpynA(lf.lfFaceName, spec.face.c_str(), LF_FACESIZE);
+    lstrcpynA(lf.lfFaceName, wanted.face.c_str(), LF_FACESIZE);
     HFONT f = CreateFontIndirectA(&lf);
-    cache.emplace(spec, GdiObj<HFONT>(f));
+    cache.emplace(wanted, GdiObj<HFONT>(f));
     return f;
 }
 

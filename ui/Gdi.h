@@ -96,6 +96,6 @@ struct FontSpec {
     bool underline = false;
     bool operator<(const FontSpec& o) const;
 };
-HFONT CachedFont(const FontSpec& spec);
+HFONT CachedFont(const FontSpec& wanted);
 
 }  // namespace ui
