@@ -87,10 +87,16 @@ player=$!
 sleep 8
 import -window root "$demo/screenshot.png"
 echo "Screenshot: $demo/screenshot.png"
-# Point at the second button (the menu sits in the middle of the screen) to show a
-# highlighted button and its description.
+# Point at the second button to show a highlighted button and its description. The
+# menu sits in the middle of the screen; its size and the button's place are in the
+# menu file.
 read -r sw sh < <(xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[1], d[2] }')
-xdotool mousemove $(( (sw - 480) / 2 + 20 + 90 )) $(( (sh - 320) / 2 + 60 + 38 + 15 ))
+layout=$("$HALVANE_WINE" "$build/tools/mngtool.exe" dump "$(winpath "$disc/main.mng")" </dev/null | unix_lines)
+mw=$(echo "$layout" | awk '/^picture 0.0 / { split($3, s, "x"); print s[1] }')
+mh=$(echo "$layout" | awk '/^picture 0.0 / { split($3, s, "x"); print s[2] }')
+bx=$(echo "$layout" | awk -F' = ' '$1 == "button.2.9" { print $2 }')
+by=$(echo "$layout" | awk -F' = ' '$1 == "button.2.10" { print $2 }')
+xdotool mousemove $(( (sw - mw) / 2 + bx + 30 )) $(( (sh - mh) / 2 + by + 12 ))
 sleep 1
 import -window root "$demo/screenshot-highlight.png"
 echo "Screenshot: $demo/screenshot-highlight.png"
