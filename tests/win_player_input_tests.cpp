@@ -2,6 +2,7 @@
 // back, the glyph, dragging, the scrolling title, the About box, missing targets and
 // the icon. Each test starts the real player and drives it with real input.
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <gtest/gtest.h>
 
@@ -378,9 +379,26 @@ TEST_F(PlayerInput, ShortcutsAndEnterRunTheCommand) {
 
 
 
+// Waits until no process of that executable name runs any more.
+bool WaitForProgramsToEnd(const char* exeName, int ms) {
+    return WaitUntil(
+        [exeName] {
+            HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+            if (snap == INVALID_HANDLE_VALUE) return false;
+            PROCESSENTRY32 pe{};
+            pe.dwSize = sizeof pe;
+            bool running = false;
+            for (BOOL ok = Process32First(snap, &pe); ok; ok = Process32Next(snap, &pe))
+                if (lstrcmpiA(pe.szExeFile, exeName) == 0) running = true;
+            CloseHandle(snap);
+            return !running;
+        },
+        ms);
+}
+
 TEST_F(PlayerInput, KeyboardWorksAgainAfterAStartedProgram) {
-    GTEST_SKIP() << "open fault: after a started program ends, the menu brought back to the front has no keyboard "
-                    "focus under Wine";
+    GTEST_SKIP() << "open fault: after a started program ends, the menu brought back to the front often has no "
+                    "keyboard focus under Wine";
     w_ = StartMain();
     ASSERT_TRUE(w_.hwnd);
     ASSERT_TRUE(BringToFront(w_.hwnd));
@@ -388,6 +406,8 @@ TEST_F(PlayerInput, KeyboardWorksAgainAfterAStartedProgram) {
     DeleteFileA(out.c_str());
     PressKey('G', true);
     ASSERT_TRUE(WaitForFile(out));
+    // The started program has to be gone first: its end hands the foreground on.
+    ASSERT_TRUE(WaitForProgramsToEnd("probe.exe", 10000));
     ASSERT_TRUE(BringToFront(w_.hwnd));
     EnterButtons();
     PressKey('2');
