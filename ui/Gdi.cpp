@@ -6,16 +6,20 @@
 namespace ui {
 
 bool FontSpec::operator<(const FontSpec& o) const {
-    return std::tie(face, points, bold, italic, underline) < std::tie(o.face, o.points, o.bold, o.italic, o.underline);
+    return std::tie(face, points, bold, italic, underline, pixels) <
+           std::tie(o.face, o.points, o.bold, o.italic, o.underline, o.pixels);
 }
 
 HFONT CachedFont(const FontSpec& wanted) {
     static std::map<FontSpec, GdiObj<HFONT>> cache;
     auto it = cache.find(wanted);
     if (it != cache.end()) return it->second.get();
-    HDC screen = GetDC(nullptr);
-    const int height = -MulDiv(wanted.points, GetDeviceCaps(screen, LOGPIXELSY), 72);
-    ReleaseDC(nullptr, screen);
+    int height = -wanted.pixels;
+    if (wanted.pixels <= 0) {
+        HDC screen = GetDC(nullptr);
+        height = -MulDiv(wanted.points, GetDeviceCaps(screen, LOGPIXELSY), 72);
+        ReleaseDC(nullptr, screen);
+    }
     LOGFONTA lf{};
     lf.lfHeight = height;
     lf.lfWeight = wanted.bold ? FW_BOLD : FW_NORMAL;

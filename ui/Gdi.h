@@ -94,6 +94,7 @@ struct FontSpec {
     bool bold = false;
     bool italic = false;
     bool underline = false;
+    int pixels = 0;  // character height in pixels; when set it wins over points
     bool operator<(const FontSpec& o) const;
 };
 HFONT CachedFont(const FontSpec& wanted);

@@ -9,20 +9,8 @@ GdiTextRenderer::GdiTextRenderer() : dc_(CreateCompatibleDC(nullptr)) { SetBkMod
 GdiTextRenderer::~GdiTextRenderer() { DeleteDC(dc_); }
 
 HFONT GdiTextRenderer::FontFor(const FontDesc& f) {
-    Key key{f.Face, f.Height, f.Bold, f.Italic, f.Underline};
-    auto it = fonts_.find(key);
-    if (it != fonts_.end()) return it->second.get();
-    LOGFONTA lf{};
-    lf.lfHeight = -f.Height;  // character height, as the style tables give it
-    lf.lfWeight = f.Bold ? FW_BOLD : FW_NORMAL;
-    lf.lfItalic = f.Italic;
-    lf.lfUnderline = f.Underline;
-    lf.lfCharSet = DEFAULT_CHARSET;
-    lf.lfQuality = ANTIALIASED_QUALITY;
-    lstrcpynA(lf.lfFaceName, f.Face.c_str(), LF_FACESIZE);
-    HFONT font = CreateFontIndirectA(&lf);
-    fonts_.emplace(key, ui::GdiObj<HFONT>(font));
-    return font;
+    // Heights are character heights in pixels, as the style tables give them.
+    return ui::CachedFont({f.Face, 0, f.Bold, f.Italic, f.Underline, f.Height});
 }
 
 TextSize GdiTextRenderer::Measure(const FontDesc& font, const std::string& text) {

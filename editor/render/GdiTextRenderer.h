@@ -1,11 +1,8 @@
-// Text of the style engine through GDI: fonts by character height in pixels,
-// grey anti-aliasing, drawn straight into DIB sections.
+// Text of the style engine through GDI: fonts by character height in pixels from
+// the program's font cache, drawn straight into DIB sections.
 #pragma once
 
 #include <windows.h>
-
-#include <map>
-#include <tuple>
 
 #include "Gdi.h"
 #include "TextRenderer.h"
@@ -20,8 +17,6 @@ public:
     std::unique_ptr<PixelSurface> NewCanvas() override;
 
 private:
-    HFONT FontFor(const FontDesc& f);
-    using Key = std::tuple<std::string, int, bool, bool, bool>;
-    std::map<Key, ui::GdiObj<HFONT>> fonts_;
+    static HFONT FontFor(const FontDesc& f);
     HDC dc_;
 };
