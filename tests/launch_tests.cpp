@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "FakeShell.h"
 #include "TestUtil.h"
 #include "errswitches.h"
 #include "launch.h"
@@ -17,112 +18,8 @@
 
 namespace {
 
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-struct Exec {
-    std::string verb, file, params, dir;
-    int show;
-    void* owner;
-};
-
-// Files and folders by full path (compared without letter case), listed in the
-// order they were added; every shell call is recorded.
-class FakeShell : public ShellServices {
-public:
-    struct Node {
-        std::string path;  // folders end with a backslash
-        bool folder, hidden;
-    };
-
-    void AddFile(const std::string& path, bool hidden = false) {
-        AddParents(path);
-        nodes.push_back({path, false, hidden});
-    }
-    void AddFolder(const std::string& path) {
-        AddParents(path);
-        if (!Find(path, true)) nodes.push_back({path, true, false});
-    }
-    bool Has(const std::string& path) const { return Find(path, false) != nullptr; }
-
-    bool FileExists(const std::string& path) override { return Has(path); }
-    bool NormalFileExists(const std::string& path) override {
-        const Node* n = Find(path, false);
-        return n && !n->hidden;
-    }
-    bool ListFolder(const std::string& folder, const std::string& pattern, std::vector<DirEntry>& out) override {
-        listed.push_back(folder + pattern);
-        if (!Find(folder, true)) return false;
-        const std::string suffix = pattern == "*.*" ? "" : Lower(pattern.substr(1));
-        for (const Node& n : nodes) {
-            if (Lower(ParentOf(n.path)) != Lower(folder)) continue;
-            std::string name = n.path.substr(folder.size());
-            if (n.folder) name.pop_back();
-            if (Lower(name).size() < suffix.size() || Lower(name).substr(name.size() - suffix.size()) != suffix)
-                continue;
-            out.push_back({name, n.folder, n.hidden, false, false});
-        }
-        return true;
-    }
-    std::string WindowsFolder() override { return windowsFolder; }
-    std::string TempFolder() override { return tempFolder; }
-    bool CreateSmallFile(const std::string& path, const std::string& text) override {
-        created.push_back(path + "|" + text);
-        if (Has(path)) return false;
-        AddFile(path);
-        return true;
-    }
-    bool RemoveFile(const std::string& path) override {
-        removed.push_back(path);
-        for (size_t i = 0; i < nodes.size(); ++i)
-            if (!nodes[i].folder && Lower(nodes[i].path) == Lower(path)) {
-                nodes.erase(nodes.begin() + static_cast<long>(i));
-                return true;
-            }
-        return false;
-    }
-    bool FindAssociatedProgram(const std::string& file, const std::string& folder, std::string& program) override {
-        asked.push_back(file);
-        size_t dot = file.rfind('.');
-        auto it = dot == std::string::npos ? associations.end() : associations.find(Lower(file.substr(dot)));
-        if (it == associations.end()) return false;
-        program = it->second;
-        return true;
-    }
-    int Execute(void* owner, const std::string& verb, const std::string& file, const std::string& parameters,
-                const std::string& folder, int showCommand) override {
-        executed.push_back({verb, file, parameters, folder, showCommand, owner});
-        return executeResult;
-    }
-
-    std::vector<Node> nodes;
-    std::string windowsFolder = "C:\\WINDOWS";
-    std::string tempFolder = "C:\\Users\\ann\\AppData\\Local\\Temp\\";
-    std::map<std::string, std::string> associations;  // ".htm" -> program
-    int executeResult = 0;
-    std::vector<std::string> listed, created, removed, asked;
-    std::vector<Exec> executed;
-
-private:
-    static std::string ParentOf(const std::string& path) {
-        if (path.size() < 2) return {};
-        size_t p = path.rfind('\\', path.size() - 2);
-        return p == std::string::npos ? std::string() : path.substr(0, p + 1);
-    }
-    void AddParents(const std::string& path) {
-        std::string parent = ParentOf(path);
-        if (parent.size() < 3 || Find(parent, true)) return;
-        AddParents(parent);
-        nodes.push_back({parent, true, false});
-    }
-    const Node* Find(const std::string& path, bool folder) const {
-        for (const Node& n : nodes)
-            if (n.folder == folder && Lower(n.path) == Lower(path)) return &n;
-        return nullptr;
-    }
-};
+using Exec = testutil::FakeExec;
+using testutil::FakeShell;
 
 // The menu window: every visible effect is written to `events` in order.
 class FakeUi : public LauncherUi {
@@ -263,7 +160,7 @@ TEST(Launcher, WhatEachCommandStarts) {
         EXPECT_EQ(e.owner, &b.ui.ownerTag);
         EXPECT_FALSE(b.launcher.Busy());
         // An existing target is opened without searching.
-        for (const std::string& l : b.shell.listed) EXPECT_NE(l.substr(l.size() - 3), "*.*") << l;
+        for (const std::string& l : b.shell.listedPatterns) EXPECT_NE(l.substr(l.size() - 3), "*.*") << l;
         EXPECT_EQ(b.ui.events, Events{"click 3 sync"});
     }
 }
@@ -460,7 +357,7 @@ TEST(FindBrowser, SearchOrderAndTheProbePage) {
         "C:\\WINDOWS\\web\\*.htm",
         b.shell.tempFolder + "*.htm",
     };
-    EXPECT_EQ(b.shell.listed, expected);
+    EXPECT_EQ(b.shell.listedPatterns, expected);
     // The page is made where the user may write, and removed again.
     const std::string probe = b.shell.tempFolder + "brwsrchk.htm";
     EXPECT_EQ(b.shell.created, std::vector<std::string>{probe + "| \r\n"});
@@ -503,7 +400,7 @@ TEST(FindBrowser, AddressThatIsAFileAndMissingBrowsers) {
         b.shell.AddFile("www.example.com");
         b.shell.associations[".com"] = "C:\\Browse\\browse.exe";
         EXPECT_EQ(b.launcher.FindBrowser("www.example.com"), "C:\\Browse\\browse.exe");
-        EXPECT_TRUE(b.shell.listed.empty());
+        EXPECT_TRUE(b.shell.listedPatterns.empty());
         EXPECT_EQ(b.shell.asked, std::vector<std::string>{"www.example.com"});
     }
     {

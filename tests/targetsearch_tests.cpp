@@ -8,87 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "FakeShell.h"
 #include "targetsearch.h"
 
 namespace {
 
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-// Files and folders by full Windows path, compared without letter case like the
-// real file system, listed in the order they were added.
-class FakeDisk : public ShellServices {
-public:
-    struct Node {
-        std::string path;  // folders end with a backslash
-        bool folder, hidden, system, link;
-    };
-
-    void AddFile(const std::string& path, bool hidden = false, bool system = false) {
-        AddParents(path);
-        nodes.push_back({path, false, hidden, system, false});
-    }
-    void AddFolder(const std::string& path, bool hidden = false, bool link = false) {
-        AddParents(path);
-        nodes.push_back({path, true, hidden, false, link});
-    }
-
-    bool FileExists(const std::string& path) override { return Find(path, false) != nullptr; }
-    bool NormalFileExists(const std::string& path) override {
-        probes.push_back(path);
-        const Node* n = Find(path, false);
-        return n && !n->hidden && !n->system;
-    }
-    bool ListFolder(const std::string& folder, const std::string& pattern, std::vector<DirEntry>& out) override {
-        listed.push_back(folder);
-        if (!Find(folder, true) || std::count(unlistable.begin(), unlistable.end(), folder)) return false;
-        if (folder.size() > 3) out.push_back({".", true}), out.push_back({"..", true});
-        for (const Node& n : nodes) {
-            if (Lower(ParentOf(n.path)) != Lower(folder)) continue;
-            std::string name = NameOf(n.path);
-            out.push_back({name, n.folder, n.hidden, n.system, n.link});
-        }
-        return true;
-    }
-    std::string WindowsFolder() override { return "C:\\WINDOWS"; }
-    std::string TempFolder() override { return "C:\\TEMP\\"; }
-    bool CreateSmallFile(const std::string&, const std::string&) override { return false; }
-    bool RemoveFile(const std::string&) override { return false; }
-    bool FindAssociatedProgram(const std::string&, const std::string&, std::string&) override { return false; }
-    int Execute(void*, const std::string&, const std::string&, const std::string&, const std::string&, int) override {
-        return 0;
-    }
-
-    std::vector<Node> nodes;
-    std::vector<std::string> unlistable;
-    std::vector<std::string> probes;
-    std::vector<std::string> listed;
-
-private:
-    static std::string ParentOf(const std::string& path) {
-        size_t p = path.rfind('\\', path.size() - 2);
-        return p == std::string::npos ? std::string() : path.substr(0, p + 1);
-    }
-    static std::string NameOf(const std::string& path) {
-        std::string parent = ParentOf(path);
-        std::string name = path.substr(parent.size());
-        if (!name.empty() && name.back() == '\\') name.pop_back();
-        return name;
-    }
-    void AddParents(const std::string& path) {
-        std::string parent = ParentOf(path);
-        if (parent.empty() || Find(parent, true)) return;
-        AddParents(parent);
-        nodes.push_back({parent, true, false, false, false});
-    }
-    const Node* Find(const std::string& path, bool folder) const {
-        for (const Node& n : nodes)
-            if (n.folder == folder && Lower(n.path) == Lower(path)) return &n;
-        return nullptr;
-    }
-};
+using FakeDisk = testutil::FakeShell;
 
 class FakeSearchUi : public SearchUi {
 public:
