@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace fs {
 
@@ -30,5 +31,47 @@ unsigned long ProcessId();
 // Folder part of a path (with its trailing separator) and the name part.
 std::string ExtractFolder(const std::string& path);
 std::string ExtractName(const std::string& path);
+
+// Names (without folder) of the plain files in folder whose names match mask,
+// "*" and "?" wildcards compared without regard to letter case, in the order the
+// system lists them. The folder may end with a separator or not. A missing or
+// unreadable folder gives an empty list.
+std::vector<std::string> ListFiles(const std::string& folder, const std::string& mask);
+// The wildcard test of ListFiles: "*" any run of characters, "?" one character,
+// letters compared without regard to case, as Windows compares file names.
+inline bool MatchesMask(const std::string& name, const std::string& mask) {
+    auto lower = [](char c) {
+        return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    };
+    // Greedy match that only ever backtracks to the last "*", so a long name
+    // against a mask full of stars stays linear in practice.
+    size_t n = 0, m = 0, starM = std::string::npos, starN = 0;
+    while (n < name.size()) {
+        if (m < mask.size() && mask[m] == '*') {
+            starM = m++;
+            starN = n;
+        } else if (m < mask.size() && (mask[m] == '?' || lower(mask[m]) == lower(name[n]))) {
+            ++m;
+            ++n;
+        } else if (starM != std::string::npos) {
+            m = starM + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (m < mask.size() && mask[m] == '*') ++m;
+    return m == mask.size();
+}
+// Copies src over dst, replacing dst if it exists.
+bool CopyFileOver(const std::string& src, const std::string& dst);
+// Creates the folder and any missing folders above it; true when it exists afterwards.
+bool MakeFolder(const std::string& path);
+// Removes an empty folder.
+bool RemoveFolder(const std::string& path);
+bool FolderExists(const std::string& path);
+// Whether a file can be created in folder: creates and deletes a file of a name
+// no one else uses.
+bool FolderIsWritable(const std::string& folder);
 
 }  // namespace fs

@@ -1,9 +1,12 @@
 #include "FileSys.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 
@@ -69,6 +72,101 @@ std::string ExtractFolder(const std::string& path) {
 std::string ExtractName(const std::string& path) {
     size_t p = path.find_last_of('/');
     return p == std::string::npos ? path : path.substr(p + 1);
+}
+
+namespace {
+
+std::string WithSlash(const std::string& folder) {
+    return (folder.empty() || folder.back() == '/') ? folder : folder + '/';
+}
+
+// A name beside target that no other writer picks: process id and a counter.
+std::string TempNameBeside(const std::string& target) {
+    static std::atomic<unsigned> counter{0};
+    return target + ".~" + std::to_string(ProcessId()) + "-" + std::to_string(counter++) + ".tmp";
+}
+
+std::FILE* CreateTempBeside(const std::string& target, std::string& temp) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = TempNameBeside(target);
+        if (std::FILE* f = CreateNew(temp)) return f;
+        if (errno != EEXIST) break;
+    }
+    temp.clear();
+    return nullptr;
+}
+
+}  // namespace
+
+std::vector<std::string> ListFiles(const std::string& folder, const std::string& mask) {
+    std::vector<std::string> names;
+    const std::string dir = WithSlash(folder);
+    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) return names;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        if (!MatchesMask(name, mask)) continue;
+        if (FileExists(dir + name)) names.push_back(name);
+    }
+    ::closedir(d);
+    return names;
+}
+
+bool CopyFileOver(const std::string& src, const std::string& dst) {
+    std::FILE* in = OpenRead(src);
+    if (!in) return false;
+    // Copied beside the target first, so a failed copy never leaves half a file
+    // where the old one was.
+    std::string temp;
+    std::FILE* out = CreateTempBeside(dst, temp);
+    if (!out) {
+        std::fclose(in);
+        return false;
+    }
+    char buf[64 * 1024];
+    bool ok = true;
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, in)) > 0) {
+        if (std::fwrite(buf, 1, n, out) != n) {
+            ok = false;
+            break;
+        }
+    }
+    ok = ok && !std::ferror(in);
+    std::fclose(in);
+    ok = std::fflush(out) == 0 && ok;
+    ok = std::fclose(out) == 0 && ok;
+    if (ok && MoveOver(temp, dst)) return true;
+    ::unlink(temp.c_str());
+    return false;
+}
+
+bool FolderExists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool MakeFolder(const std::string& path) {
+    if (path.empty()) return false;
+    // Every folder on the way down, the last one included; failures on the way
+    // are judged by whether the final folder is there.
+    for (size_t p = path.find('/', 1); p != std::string::npos; p = path.find('/', p + 1)) {
+        const std::string part = path.substr(0, p);
+        if (!FolderExists(part)) ::mkdir(part.c_str(), 0755);
+    }
+    if (!FolderExists(path)) ::mkdir(path.c_str(), 0755);
+    return FolderExists(path);
+}
+
+bool RemoveFolder(const std::string& path) { return ::rmdir(path.c_str()) == 0; }
+
+bool FolderIsWritable(const std::string& folder) {
+    std::string temp;
+    std::FILE* f = CreateTempBeside(WithSlash(folder) + "~hlvcheck", temp);
+    if (!f) return false;
+    std::fclose(f);
+    ::unlink(temp.c_str());
+    return true;
 }
 
 }  // namespace fs

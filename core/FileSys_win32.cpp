@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <atomic>
+
 namespace fs {
 
 bool FileExists(const std::string& path) {
@@ -75,6 +77,73 @@ std::string ExtractFolder(const std::string& path) {
 std::string ExtractName(const std::string& path) {
     size_t p = path.find_last_of("\\/:");
     return p == std::string::npos ? path : path.substr(p + 1);
+}
+
+namespace {
+
+bool IsSep(char c) { return c == '\\' || c == '/'; }
+
+std::string WithSep(const std::string& folder) {
+    if (folder.empty() || IsSep(folder.back()) || folder.back() == ':') return folder;
+    return folder + '\\';
+}
+
+}  // namespace
+
+std::vector<std::string> ListFiles(const std::string& folder, const std::string& mask) {
+    std::vector<std::string> names;
+    // Every entry is fetched and matched here: the system's own wildcards also
+    // match the short 8.3 names, so "*.mng" would list "menu.mngx".
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA((WithSep(folder) + "*").c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE) return names;
+    do {
+        if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+        if (MatchesMask(fd.cFileName, mask)) names.push_back(fd.cFileName);
+    } while (FindNextFileA(h, &fd));
+    FindClose(h);
+    return names;
+}
+
+bool CopyFileOver(const std::string& src, const std::string& dst) {
+    return CopyFileA(src.c_str(), dst.c_str(), FALSE) != 0;
+}
+
+bool FolderExists(const std::string& path) {
+    DWORD a = GetFileAttributesA(path.c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool MakeFolder(const std::string& path) {
+    if (path.empty()) return false;
+    // Every folder on the way down; the drive ("C:\") and the server part of a
+    // network path fail to be created, which does no harm.
+    for (size_t p = 1; p < path.size(); ++p) {
+        if (!IsSep(path[p])) continue;
+        const std::string part = path.substr(0, p);
+        if (!FolderExists(part)) CreateDirectoryA(part.c_str(), nullptr);
+    }
+    if (!FolderExists(path)) CreateDirectoryA(path.c_str(), nullptr);
+    return FolderExists(path);
+}
+
+bool RemoveFolder(const std::string& path) { return RemoveDirectoryA(path.c_str()) != 0; }
+
+bool FolderIsWritable(const std::string& folder) {
+    static std::atomic<unsigned> counter{0};
+    const std::string stem = WithSep(folder) + "~hlvcheck." + std::to_string(ProcessId()) + "-";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = stem + std::to_string(counter++) + ".tmp";
+        HANDLE h = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            CloseHandle(h);
+            DeleteFileA(name.c_str());
+            return true;
+        }
+        if (GetLastError() != ERROR_FILE_EXISTS) return false;
+    }
+    return false;
 }
 
 }  // namespace fs

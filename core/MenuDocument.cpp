@@ -1,5 +1,7 @@
 #include "MenuDocument.h"
 
+#include <algorithm>
+
 #include "MenuStream.h"
 #include "mdlfilebin.h"
 
@@ -145,7 +147,11 @@ bool SaveMenuDocument(const TMenuDocument& doc, const std::string& fileName, con
 bool ReadMenuDocumentFromStream(TMenuDocument& doc, bool withPictures) {
     TMenuHeader h;
     if (!ReadMenuHeader(h)) return false;
-    for (int n = 1; n <= kMenuFieldCount; ++n) ReadRef(MenuField(doc, n));
+    return ReadMenuDocumentRest(doc, h, 1, withPictures);
+}
+
+bool ReadMenuDocumentRest(TMenuDocument& doc, const TMenuHeader& h, int firstField, bool withPictures) {
+    for (int n = std::max(firstField, 1); n <= kMenuFieldCount; ++n) ReadRef(MenuField(doc, n));
     doc.Buttons.assign(h.buttonCount, TMenuButtonData{});
     for (TMenuButtonData& b : doc.Buttons)
         for (int n = 1; n <= kButtonFieldCount; ++n) ReadRef(ButtonField(b, n));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "PixelSurface.h"
+#include "mdlfilebin.h"
 
 struct TFontFields {
     std::string Name;
@@ -99,4 +100,8 @@ bool LoadMenuDocument(TMenuDocument& doc, const std::string& fileName, const std
                       bool withPictures);
 // The same from the current menu stream, already positioned at the header.
 bool ReadMenuDocumentFromStream(TMenuDocument& doc, bool withPictures);
+// The rest of a menu whose header and first menu fields have been read already:
+// menu fields firstField to the last, the buttons the header counts and, with
+// withPictures, the pictures.
+bool ReadMenuDocumentRest(TMenuDocument& doc, const TMenuHeader& header, int firstField, bool withPictures);
 void WriteMenuDocumentToStream(const TMenuDocument& doc, const std::string& fileName, bool withPictures);

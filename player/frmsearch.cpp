@@ -6,7 +6,7 @@ bool TfrmSearchCls::Open(HWND owner) {
     const DWORD style = WS_POPUP | WS_CAPTION;
     const DWORD ex = WS_EX_TOOLWINDOW;
     if (!Create(" Target not found... searching:", style, ex, owner)) return false;
-    BackColor = GetSysColor(COLOR_BTNFACE);
+    SetBackColor(GetSysColor(COLOR_BTNFACE));
     RECT r{0, 0, 466, 58};
     AdjustWindowRectEx(&r, style, FALSE, ex);
     const int w = r.right - r.left, h = r.bottom - r.top;

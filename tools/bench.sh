@@ -21,3 +21,4 @@ trap halvane_wine_stop EXIT
 "$HALVANE_WINE" build/win/bench/bench_loadmenu.exe
 "$HALVANE_WINE" build/win/bench/bench_photo.exe
 "$HALVANE_WINE" build/win/bench/bench_render.exe
+"$HALVANE_WINE" build/win/bench/bench_editor.exe

@@ -20,3 +20,10 @@ mkdir -p "$root/resources/sounds" "$root/resources/icons" "$root/resources/skins
 "$out/genicons" "$root/resources/icons"
 "$out/genskins" "$root/resources/skins"
 echo "Wrote $root/resources/sounds, $root/resources/icons and $root/resources/skins"
+# The editor's own pictures share the skins' BMP writer.
+"$CXX" -std=c++17 -O2 -Wall -Wextra -ffp-contract=off -I"$root/tools/art" -I"$root/editor/render" -I"$root/core" \
+  "$root/tools/art/artgen.cpp" "$root/tools/art/skingen.cpp" "$root/editor/render/BuiltInStyles.cpp" \
+  "$root/tools/art/editorart.cpp" "$root/tools/art/geneditorart.cpp" -o "$out/geneditorart"
+mkdir -p "$root/resources/editor"
+"$out/geneditorart" "$root/resources/editor"
+echo "Wrote $root/resources/editor"

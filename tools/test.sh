@@ -69,7 +69,19 @@ if [ -x /usr/bin/convert ]; then
   /usr/bin/convert -size 24x16 gradient:orange-navy -type TrueColor "BMP3:$p/rgb24.bmp" 2>/dev/null || true
   /usr/bin/convert -size 24x16 gradient:orange-navy -colors 16 -type Palette "BMP3:$p/pal.bmp" 2>/dev/null || true
 fi
-for t in fuzz_menu_reader fuzz_bmp fuzz_package fuzz_photo_load; do
+# The editor's settings file as a new editor writes it seeds the settings
+# reader; style files made by mngtool from a plain and a photo skin the style
+# file reader.
+mkdir -p "$corpus/settings" "$corpus/style_file"
+{
+  printf '%s\r\n' 16777215 13948116 11184810 8355711 5592405 2763306 0 'C:\Halvane\' 'C:\Halvane\'
+  for _ in $(seq 21); do printf '0\r\n'; done
+  printf '%s\r\n' 0 0 1 0 1 -1 192 204 640 360 100 -1 0 ''
+} >"$corpus/settings/default.ini"
+build/native/tools/mngtool style --force resources/skins/skin00.bmp "$corpus/style_file/plain.hlvsty" >/dev/null 2>&1 || true
+build/native/tools/mngtool style --force --from 9 resources/skins/skin09.bmp resources/skins/mask09.bmp \
+  "$corpus/style_file/photo.hlvsty" >/dev/null 2>&1 || true
+for t in fuzz_menu_reader fuzz_bmp fuzz_package fuzz_photo_load fuzz_settings fuzz_style_file; do
   dir="$corpus/${t#fuzz_}"
   [ "$t" = fuzz_menu_reader ] && dir="$corpus/menu"
   [ "$t" = fuzz_bmp ] && dir="$corpus/bmp"

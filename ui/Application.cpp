@@ -38,10 +38,15 @@ bool Application::Dispatch(MSG& msg) {
         terminated_ = true;
         return false;
     }
-    HWND dlg = main_ ? main_->hwnd() : nullptr;
+    HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
+    if (accel_ && root == accelWindow_ && TranslateAcceleratorA(accelWindow_, accel_, &msg)) return true;
     // The dialog manager gives Tab order, Enter on the focused button and "&"
-    // shortcuts to the main window's buttons.
-    if (dlg && (msg.hwnd == dlg || IsChild(dlg, msg.hwnd)) && IsDialogMessageA(dlg, &msg)) return true;
+    // shortcuts to the buttons of our windows.
+    if (root && (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST)) {
+        char cls[32] = {};
+        GetClassNameA(root, cls, sizeof cls);
+        if (lstrcmpA(cls, "HalvaneForm") == 0 && IsDialogMessageA(root, &msg)) return true;
+    }
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
     return true;
@@ -56,6 +61,23 @@ void Application::ProcessMessages() {
             return;
         }
     }
+}
+
+bool Application::HandleMessage() {
+    MSG msg;
+    const BOOL r = GetMessageA(&msg, nullptr, 0, 0);
+    if (r <= 0) {
+        terminated_ = true;
+        // Whoever runs the outer loop must see the quit too.
+        PostQuitMessage(r == 0 ? static_cast<int>(msg.wParam) : 0);
+        return false;
+    }
+    return Dispatch(msg);
+}
+
+void Application::SetAccelerators(HWND window, HACCEL table) {
+    accelWindow_ = window;
+    accel_ = table;
 }
 
 int Application::Run() {

@@ -28,10 +28,17 @@ public:
     bool Terminated() const { return terminated_; }
     // Lets every pending message run, then returns.
     void ProcessMessages();
+    // Waits for one message and handles it; false when the program is to end.
+    bool HandleMessage();
     int Run();
+    // Keyboard shortcuts of one window's commands, translated while the focus is
+    // anywhere in that window.
+    void SetAccelerators(HWND window, HACCEL table);
 
 private:
     bool Dispatch(MSG& msg);
+    HWND accelWindow_ = nullptr;
+    HACCEL accel_ = nullptr;
 
     Form* main_ = nullptr;
     std::string title_;

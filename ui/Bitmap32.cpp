@@ -37,4 +37,12 @@ void Bitmap32::Draw(HDC dc, int x, int y) const {
     BitBlt(dc, x, y, width_, height_, mem.dc(), 0, 0, SRCCOPY);
 }
 
+void Bitmap32::DrawTransparent(HDC dc, int x, int y, COLORREF key) const {
+    if (!bmp_) return;
+    GdiFlush();
+    MemDC mem(dc);
+    SelectGuard sel(mem.dc(), bmp_.get());
+    TransparentBlt(dc, x, y, width_, height_, mem.dc(), 0, 0, width_, height_, key);
+}
+
 }  // namespace ui

@@ -26,6 +26,10 @@ public:
 
     // Copies the picture to dc at x, y (no scaling).
     void Draw(HDC dc, int x, int y) const;
+    // The same, leaving out the pixels of one colour (0x00BBGGRR).
+    void DrawTransparent(HDC dc, int x, int y, COLORREF key) const;
+    // The size and pixels of another picture.
+    void Assign(const PixelSurface& other) { CopyFrom(other); }
 
 private:
     GdiObj<HBITMAP> bmp_;

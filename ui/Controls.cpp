@@ -46,9 +46,28 @@ void Image::Paint(HDC dc) {
     HRGN clip = CreateRectRgn(x_, y_, x_ + w_, y_ + h_);
     SaveDC(dc);
     ExtSelectClipRgn(dc, clip, RGN_AND);
-    picture_->Draw(dc, x_, y_);
+    if (TransparentColor >= 0) picture_->DrawTransparent(dc, x_, y_, static_cast<COLORREF>(TransparentColor));
+    else picture_->Draw(dc, x_, y_);
     RestoreDC(dc, -1);
     DeleteObject(clip);
+}
+
+void SelectionFrame::Paint(HDC dc) {
+    if (w_ <= 0 || h_ <= 0) return;
+    LOGBRUSH lb{BS_SOLID, RGB(0, 0, 0), 0};
+    GdiObj<HPEN> pen(ExtCreatePen(PS_COSMETIC | PS_ALTERNATE, 1, &lb, 0, nullptr));
+    SelectGuard p(dc, pen.get());
+    SelectGuard b(dc, GetStockObject(NULL_BRUSH));
+    const int old = SetROP2(dc, R2_NOT);
+    Rectangle(dc, x_, y_, x_ + w_, y_ + h_);
+    SetROP2(dc, old);
+}
+
+void ColorBox::Paint(HDC dc) {
+    RECT r{x_, y_, x_ + w_, y_ + h_};
+    GdiObj<HBRUSH> brush(CreateSolidBrush(color_));
+    FillRect(dc, &r, brush.get());
+    if (Sunken) DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT);
 }
 
 void Label::SetText(const std::string& t) {

@@ -46,7 +46,11 @@ public:
     void Invalidate();
 
     MouseHandler onMouseDown, onMouseMove, onMouseUp;
-    bool WantsMouse() const { return onMouseDown || onMouseMove || onMouseUp; }
+    // The left button went down and up on the control.
+    std::function<void()> onClick;
+    // The right button was released on it; x, y in the form's client pixels.
+    std::function<void(int x, int y)> onContextMenu;
+    bool WantsMouse() const { return onMouseDown || onMouseMove || onMouseUp || onClick || onContextMenu; }
     virtual void Paint(HDC dc) = 0;
 
 protected:
@@ -63,10 +67,33 @@ public:
     void SetPicture(const Bitmap32* picture);
     const Bitmap32* Picture() const { return picture_; }
     bool AutoSize = true;
+    // Pixels of this colour (0x00BBGGRR) are not drawn; -1: every pixel is.
+    long TransparentColor = -1;
     void Paint(HDC dc) override;
 
 private:
     const Bitmap32* picture_ = nullptr;
+};
+
+// A frame of a dotted line drawn with an inverting pen, so that it shows on any
+// picture (the selection mark of the editor's preview).
+class SelectionFrame : public GraphicControl {
+public:
+    using GraphicControl::GraphicControl;
+    void Paint(HDC dc) override;
+};
+
+// A rectangle filled with one colour and an optional sunken edge (colour swatches).
+class ColorBox : public GraphicControl {
+public:
+    using GraphicControl::GraphicControl;
+    void SetColor(COLORREF c) { color_ = c; Invalidate(); }
+    COLORREF Color() const { return color_; }
+    bool Sunken = true;
+    void Paint(HDC dc) override;
+
+private:
+    COLORREF color_ = RGB(255, 255, 255);
 };
 
 enum class Align { Left = 0, Right = 1, Center = 2 };

@@ -1,9 +1,11 @@
-// A top-level window that hosts graphic controls (painted over one back buffer)
-// and real child controls, and reflects child notifications back to them.
+// A window that hosts graphic controls (painted over one back buffer) and real
+// child controls, and reflects child notifications back to them. Top-level forms
+// and child panels are both forms; a panel inside a panel works the same way.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Controls.h"
@@ -16,9 +18,17 @@ public:
     Form() = default;
     ~Form() override;
 
-    // Creates the window. A borderless popup by default.
+    // Creates a top-level window. A borderless popup by default.
     bool Create(const std::string& caption, DWORD style = WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX,
                 DWORD exStyle = WS_EX_APPWINDOW, HWND owner = nullptr, HICON icon = nullptr);
+    // Creates a child panel of parent. Tab and arrow keys move through the
+    // controls of nested panels as through one dialog.
+    bool CreateChild(HWND parent, int x, int y, int w, int h, DWORD style = 0, DWORD exStyle = 0);
+    // Sets the size of the client area (a top-level window grows by its frame).
+    void SetClientSize(int w, int h);
+    // Centres the window on the desktop's work area, or on another window.
+    void CenterOn(HWND other = nullptr);
+
     // Graphic controls are owned by the form and painted in the order added.
     template <typename T>
     T* Add(std::unique_ptr<T> c) {
@@ -28,20 +38,43 @@ public:
         return p;
     }
     void BringToFront(GraphicControl* c);
+    void SendToBack(GraphicControl* c);
     void InvalidateArea(const RECT& r);
     void Repaint();  // paints now
     int ClientWidth() const;
     int ClientHeight() const;
-    COLORREF BackColor = RGB(0, 0, 0);
+    // The colour behind the graphic controls, and behind check boxes, radio
+    // buttons and labels of the form.
+    void SetBackColor(COLORREF c);
+    COLORREF BackColor() const { return back_color_; }
     // Shown over the whole client area while set (the move cursor while dragging).
     HCURSOR CursorOverride = nullptr;
 
+    // A tooltip for a child control of this form (or of one of its panels).
+    void SetHint(HWND control, const std::string& text);
+
+    // Shows the form modally over its owner: the owner is disabled until the form
+    // ends with EndModal or is closed (which gives mrCancel, 2). Returns the result.
+    int ShowModal();
+    void EndModal(int result);
+    bool IsModal() const { return modal_; }
+
     std::function<void(int delta, bool& handled)> onMouseWheel;
+    // WM_CLOSE; without a handler a modal form ends with 2 and any other form is
+    // destroyed.
     std::function<void()> onClose;
+    std::function<void()> onResize;
+    // Menu items and accelerators.
+    std::function<void(int id)> onCommand;
+    std::function<void(bool active)> onActivate;
+    // The right mouse button was released over the form; x, y in client pixels.
+    std::function<void(int x, int y)> onContextMenu;
 
 protected:
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
     virtual void PaintExtra(HDC) {}
+    // Before the graphic controls: the background of the client area.
+    virtual void PaintBackground(HDC dc, const RECT& clip);
 
 private:
     GraphicControl* HitTest(int x, int y) const;
@@ -50,7 +83,13 @@ private:
 
     std::vector<std::unique_ptr<GraphicControl>> graphics_;
     GraphicControl* captured_ = nullptr;
+    GraphicControl* pressed_ = nullptr;  // where the left button went down, for clicks
     std::unique_ptr<Bitmap32> back_;
+    COLORREF back_color_ = RGB(0, 0, 0);
+    GdiObj<HBRUSH> back_brush_;
+    HWND tooltip_ = nullptr;
+    bool modal_ = false;
+    int modal_result_ = 0;
 };
 
 }  // namespace ui

@@ -36,6 +36,8 @@ public:
     void SetText(const std::string& text);
     std::string Text() const;
     void SetFocus() { if (hwnd_) ::SetFocus(hwnd_); }
+    // The control id a parent and other programs find the window by.
+    void SetId(int id) { if (hwnd_) SetWindowLongPtrA(hwnd_, GWLP_ID, id); }
 
 protected:
     // Registers (once) a window class of ours whose procedure dispatches to

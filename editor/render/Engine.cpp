@@ -86,15 +86,18 @@ int StyleEngine::EstimateLines(const std::string& text, const FontDesc& font, in
 RenderLayout StyleEngine::ComputeLayout(const RenderDocument& doc, const RenderPhoto* photo) {
     RenderLayout L;
     const int n = static_cast<int>(doc.Buttons.size());
-    const int gap = doc.ButtonGap;
+    const int gap = kButtonGapRange.Clamp(doc.ButtonGap);
     if (doc.AutoSizeButtons) {
         int widest = 0;
         for (const RenderButton& b : doc.Buttons) widest = std::max(widest, text_.Measure(doc.ButtonFont, b.Caption).Width);
-        L.ButtonWidth = 22 + widest;
-        L.ButtonHeight = 14 + (n > 0 ? text_.Measure(doc.ButtonFont, doc.Buttons[0].Caption).Height : 0);
+        // A caption may ask for any width; no button is wider or taller than the
+        // largest menu the controls allow.
+        L.ButtonWidth = std::min(22 + widest, kMenuWidthRange.max);
+        L.ButtonHeight =
+            std::min(14 + (n > 0 ? text_.Measure(doc.ButtonFont, doc.Buttons[0].Caption).Height : 0), kMenuHeightRange.max);
     } else {
-        L.ButtonWidth = doc.ButtonWidth;
-        L.ButtonHeight = doc.ButtonHeight;
+        L.ButtonWidth = kButtonWidthRange.Clamp(doc.ButtonWidth);
+        L.ButtonHeight = kButtonHeightRange.Clamp(doc.ButtonHeight);
     }
     const int W = L.ButtonWidth, H = L.ButtonHeight;
 
@@ -129,10 +132,17 @@ RenderLayout StyleEngine::ComputeLayout(const RenderDocument& doc, const RenderP
             }
         }
     } else {
-        L.MenuWidth = doc.MenuWidth;
-        L.MenuHeight = doc.MenuHeight;
+        L.MenuWidth = kMenuWidthRange.Clamp(doc.MenuWidth);
+        L.MenuHeight = kMenuHeightRange.Clamp(doc.MenuHeight);
         L.D = L.MenuWidth - W - 72;
     }
+    // Long texts or an extreme photo shape can ask for any size; the pictures stay
+    // within what a screen can show.
+    if (L.MenuWidth > kMaxMenuSide) {
+        L.MenuWidth = kMaxMenuSide;
+        L.D = std::min(L.D, L.MenuWidth - W - 72);
+    }
+    if (L.MenuHeight > kMaxMenuSide) L.MenuHeight = kMaxMenuSide;
 
     const int a = doc.TextShadowDepth;
     L.TextBox = {24, 109, L.D - 15, L.MenuHeight - 135};

@@ -12,6 +12,19 @@
 #include "PixelSurface.h"
 #include "TextRenderer.h"
 
+// What the editor's size controls allow. A menu read from a file is held to
+// these, and the engine never renders pictures larger than kMaxMenuSide, whatever
+// its texts ask for.
+struct SizeRange {
+    int min, max;
+    int Clamp(int v) const { return v < min ? min : v > max ? max : v; }
+};
+constexpr SizeRange kMenuWidthRange{80, 1024}, kMenuHeightRange{60, 768};
+constexpr SizeRange kButtonWidthRange{10, 240}, kButtonHeightRange{10, 120}, kButtonGapRange{0, 32};
+constexpr SizeRange kShadowDepthRange{0, 5};
+constexpr SizeRange kFontPointsRange{1, 500};
+constexpr int kMaxMenuSide = 4096;
+
 struct RenderButton {
     std::string Caption;
     std::string Description;

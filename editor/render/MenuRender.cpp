@@ -9,9 +9,7 @@
 #include "Tint.h"
 #include "mdlfilebin.h"
 
-namespace {
-
-TFontFields FromStyleFont(const StyleFont& f, int32_t color) {
+TFontFields FontFieldsOf(const StyleFont& f, int32_t color) {
     TFontFields out;
     out.Name = f.face;
     out.Size = PixelsToPoints(f.height);
@@ -23,20 +21,8 @@ TFontFields FromStyleFont(const StyleFont& f, int32_t color) {
     return out;
 }
 
-FontDesc ToFontDesc(const TFontFields& f) {
-    FontDesc d;
-    d.Face = f.Name;
-    d.Height = PointsToPixels(f.Size);
-    d.Bold = IsFlagSet(f.Bold);
-    d.Italic = IsFlagSet(f.Italic);
-    d.Underline = IsFlagSet(f.Underline);
-    d.Alignment = (f.Alignment >= 0 && f.Alignment <= 2) ? f.Alignment : 0;
-    return d;
-}
+namespace {
 
-// Colours with the top bit set name system colours, which only a running Windows
-// can resolve; the render uses their low bytes.
-uint32_t PlainColor(int32_t c) { return static_cast<uint32_t>(c) & 0x00FFFFFFu; }
 
 bool LoadStyle(const SkinLoader& skins, int s, PixelImage& skin, PixelImage& mask, std::string& error) {
     if (s < 0 || s >= kBuiltInStyleCount) {
@@ -57,6 +43,48 @@ void Tint(PixelImage& skin, const TMenuDocument& doc) {
 }
 
 }  // namespace
+
+FontDesc FontDescOf(const TFontFields& f) {
+    FontDesc d;
+    d.Face = f.Name;
+    d.Height = PointsToPixels(kFontPointsRange.Clamp(f.Size));
+    d.Bold = IsFlagSet(f.Bold);
+    d.Italic = IsFlagSet(f.Italic);
+    d.Underline = IsFlagSet(f.Underline);
+    d.Alignment = (f.Alignment >= 0 && f.Alignment <= 2) ? f.Alignment : 0;
+    return d;
+}
+
+uint32_t PlainColor(int32_t c) { return static_cast<uint32_t>(c) & 0x00FFFFFFu; }
+
+RenderDocument RenderDocumentOf(const TMenuDocument& doc) {
+    RenderDocument rd;
+    rd.Style = doc.StyleNumber;
+    rd.Title = doc.Title;
+    rd.MenuText = doc.MenuText;
+    for (const TMenuButtonData& b : doc.Buttons) rd.Buttons.push_back({b.Caption, b.Description});
+    rd.TitleFont = FontDescOf(doc.TitleFont);
+    rd.TextFont = FontDescOf(doc.TextFont);
+    rd.ButtonFont = FontDescOf(doc.ButtonFont);
+    rd.TitleColor = PlainColor(doc.TitleFont.Color);
+    rd.TextColor = PlainColor(doc.TextFont.Color);
+    rd.ButtonColor = PlainColor(doc.ButtonFont.Color);
+    rd.TitleShadowDepth = kShadowDepthRange.Clamp(doc.TitleShadowDepth);
+    rd.TextShadowDepth = kShadowDepthRange.Clamp(doc.TextShadowDepth);
+    rd.ButtonShadowDepth = kShadowDepthRange.Clamp(doc.ButtonShadowDepth);
+    rd.TitleShadowColor = PlainColor(doc.TitleShadowColor);
+    rd.TextShadowColor = PlainColor(doc.TextShadowColor);
+    rd.ButtonShadowColor = PlainColor(doc.ButtonShadowColor);
+    rd.AutoSizeMenu = IsSwitchOn(doc.AutoSizeMenu);
+    rd.MenuWidth = kMenuWidthRange.Clamp(doc.MenuWidth);
+    rd.MenuHeight = kMenuHeightRange.Clamp(doc.MenuHeight);
+    rd.UsePhotoAspect = IsSwitchOn(doc.UsePhotoAspect);
+    rd.AutoSizeButtons = IsSwitchOn(doc.AutoSizeButtons);
+    rd.ButtonWidth = kButtonWidthRange.Clamp(doc.ButtonWidth);
+    rd.ButtonHeight = kButtonHeightRange.Clamp(doc.ButtonHeight);
+    rd.ButtonGap = kButtonGapRange.Clamp(doc.ButtonGap);
+    return rd;
+}
 
 SkinLoader SkinsFromFolder(const std::string& folder) {
     return [folder](int style, PixelImage& skin, PixelImage& mask) {
@@ -83,9 +111,9 @@ bool ApplyStyle(TMenuDocument& doc, int s, const SkinLoader& skins, std::string&
     doc.TitleShadowDepth = params.titleShadowDepth;
     doc.TextShadowDepth = params.textShadowDepth;
     doc.ButtonShadowDepth = params.buttonShadowDepth;
-    doc.TitleFont = FromStyleFont(style.titleFont, doc.TitleFont.Color);
-    doc.TextFont = FromStyleFont(style.textFont, doc.TextFont.Color);
-    doc.ButtonFont = FromStyleFont(style.buttonFont, doc.ButtonFont.Color);
+    doc.TitleFont = FontFieldsOf(style.titleFont, doc.TitleFont.Color);
+    doc.TextFont = FontFieldsOf(style.textFont, doc.TextFont.Color);
+    doc.ButtonFont = FontFieldsOf(style.buttonFont, doc.ButtonFont.Color);
     doc.ButtonAnimation = style.animation;
     doc.ButtonGap = 8;
     // The text and shadow colours follow the tinted skin.
@@ -136,31 +164,7 @@ bool RenderMenuDocument(TMenuDocument& doc, TextRenderer& text, const SkinLoader
     const BuiltInStyle& builtIn = BuiltInStyles()[static_cast<size_t>(s)];
     Tint(skin, doc);
 
-    RenderDocument rd;
-    rd.Style = s;
-    rd.Title = doc.Title;
-    rd.MenuText = doc.MenuText;
-    for (const TMenuButtonData& b : doc.Buttons) rd.Buttons.push_back({b.Caption, b.Description});
-    rd.TitleFont = ToFontDesc(doc.TitleFont);
-    rd.TextFont = ToFontDesc(doc.TextFont);
-    rd.ButtonFont = ToFontDesc(doc.ButtonFont);
-    rd.TitleColor = PlainColor(doc.TitleFont.Color);
-    rd.TextColor = PlainColor(doc.TextFont.Color);
-    rd.ButtonColor = PlainColor(doc.ButtonFont.Color);
-    rd.TitleShadowDepth = doc.TitleShadowDepth;
-    rd.TextShadowDepth = doc.TextShadowDepth;
-    rd.ButtonShadowDepth = doc.ButtonShadowDepth;
-    rd.TitleShadowColor = PlainColor(doc.TitleShadowColor);
-    rd.TextShadowColor = PlainColor(doc.TextShadowColor);
-    rd.ButtonShadowColor = PlainColor(doc.ButtonShadowColor);
-    rd.AutoSizeMenu = IsSwitchOn(doc.AutoSizeMenu);
-    rd.MenuWidth = doc.MenuWidth;
-    rd.MenuHeight = doc.MenuHeight;
-    rd.UsePhotoAspect = IsSwitchOn(doc.UsePhotoAspect);
-    rd.AutoSizeButtons = IsSwitchOn(doc.AutoSizeButtons);
-    rd.ButtonWidth = doc.ButtonWidth;
-    rd.ButtonHeight = doc.ButtonHeight;
-    rd.ButtonGap = doc.ButtonGap;
+    const RenderDocument rd = RenderDocumentOf(doc);
 
     RenderStyle style;
     style.Skin = &skin;
@@ -179,6 +183,8 @@ bool RenderMenuDocument(TMenuDocument& doc, TextRenderer& text, const SkinLoader
                     (error.empty() ? std::string() : "\r\r" + error);
             return false;
         }
+        // A photo read afresh is new to the scaler, whose cache may hold the last one.
+        scaler.MarkPhotoChanged();
         photo.Width = photoPicture.Width();
         photo.Height = photoPicture.Height();
         photo.Scale = [&](PixelImage& scaled, int w, int h) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "BuiltInStyles.h"
 #include "Engine.h"
 #include "MenuDocument.h"
 #include "PhotoScale.h"
@@ -21,6 +22,18 @@ bool NewMenuDocument(TMenuDocument& doc, const SkinLoader& skins, std::string& e
 // Applies built-in style s to the document as choosing it in the editor does
 // (presets, fonts, shadow depths, animation, gap, text and shadow colours).
 bool ApplyStyle(TMenuDocument& doc, int s, const SkinLoader& skins, std::string& error);
+
+// What the engine reads of a document: texts, fonts (sizes in points become pixel
+// heights), colours, switches and sizes. Sizes, font sizes and shadow depths are
+// held to what the editor's controls allow, so a hand-edited file cannot ask the
+// engine for pictures of any size.
+RenderDocument RenderDocumentOf(const TMenuDocument& doc);
+FontDesc FontDescOf(const TFontFields& f);
+// A built-in style's font as a document holds it (size in points), with colour.
+TFontFields FontFieldsOf(const StyleFont& f, int32_t color);
+// Colours with the top bit set name system colours, which only a running Windows
+// can resolve; the render uses their low bytes.
+uint32_t PlainColor(int32_t c);
 
 struct RenderOptions {
     bool FastScaling = true;

@@ -15,6 +15,7 @@
 #include "MenuStream.h"
 #include "Package.h"
 #include "RenderCommands.h"
+#include "StyleCommand.h"
 #include "TesselUtils.h"
 #include "mdlfilebin.h"
 
@@ -39,7 +40,12 @@ int Usage() {
                  "  mngtool render [--style N] IN.mng OUT.mng\n"
                  "                                  render the menu's pictures with the built-in styles;\n"
                  "                                  --style N first applies built-in style N (0..15)\n"
-                 "  mngtool new OUT.mng             write a new rendered menu (\"My Disc Menu\")\n");
+                 "  mngtool new OUT.mng             write a new rendered menu (\"My Disc Menu\")\n"
+                 "  mngtool style [--from N] [--name NAME] [--message TEXT] [--force]\n"
+                 "                SKIN.bmp [MASK.bmp] OUT.hlvsty\n"
+                 "                                  write a style file from a 136x194 skin picture (and a\n"
+                 "                                  mask for a photo style), with the fonts, title place and\n"
+                 "                                  animation of built-in style N (default 0)\n");
     return 2;
 }
 
@@ -182,6 +188,12 @@ int main(int argc, char** argv) {
     if (cmd == "pack") return Pack(argc, argv);
     if (cmd == "render") {
         int rc = RenderCommand(argc, argv);
+        return rc == 2 ? Usage() : rc;
+    }
+    if (cmd == "style") {
+        // --force also answers the question about a read-only OUT.
+        for (int i = 2; i < argc; ++i) g_answerYes = g_answerYes || std::string(argv[i]) == "--force";
+        int rc = StyleCommand(argc, argv);
         return rc == 2 ? Usage() : rc;
     }
     if (cmd == "new") {

@@ -1,0 +1,8 @@
+// Addresses the editor opens in the browser.
+#pragma once
+
+namespace editor_config {
+constexpr const char* kProductPage = "https://www.halvane.example/";
+constexpr const char* kFeedbackPage = "https://www.halvane.example/feedback";
+constexpr const char* kTroubleshooterPage = "https://www.halvane.example/support";
+}  // namespace editor_config

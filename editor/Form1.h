@@ -1,0 +1,382 @@
+// The editor's main window: one menu document kept in the window's own controls
+// (text boxes, check boxes, scroll bars, font carriers and the table of button
+// slots), a live preview rendered by the style engine, the five tool palettes,
+// two tool bars and the main menu.
+//
+// The class is split by concern; each .cpp file holds one:
+//   Form1.cpp          layout, command routing, start-up, timers, closing
+//   Form1Palettes.cpp  the palettes, the View menu, Display Position, Menu Description
+//   Form1Document.cpp  New, Open, Save, Save As, the saved-menus list, the caption
+//   Form1Undo.cpp      undo and redo
+//   Form1Settings.cpp  the settings file
+//   Form1Styles.cpp    the style list, style files, presets, the Menu Style palette
+//   Form1Render.cpp    the style engine behind the preview, Custom Properties
+//   Form1Buttons.cpp   the Button Properties palette, selection, the preview's mouse
+//   Form1Format.cpp    the text formatting tool bar
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Application.h"
+#include "Bitmap32.h"
+#include "EditorSettings.h"
+#include "Engine.h"
+#include "Form.h"
+#include "GdiTextRenderer.h"
+#include "Menu.h"
+#include "MenuDocument.h"
+#include "MenuType.h"
+#include "PhotoScale.h"
+#include "ScrollBox.h"
+#include "StdControls.h"
+#include "ToolBar.h"
+#include "UndoHistory.h"
+#include "BuiltInStyles.h"
+
+// The first argument of the editor's command line without its quotes (a menu or
+// style file to open); empty when there is none.
+std::string EditorCommandLineFile();
+
+class TfrmSplashCls;
+class TfrmSaveCls;
+class TfrmShadowSets;
+
+// Slot 0 is the clipboard, 1 to 20 the menu's buttons, 21 the minimise/exit glyph
+// pictures and 22 scratch space for swaps.
+constexpr int kSlotCount = 23;
+constexpr int kClipboardSlot = 0;
+constexpr int kScratchSlot = 22;
+
+struct ButtonSlot {
+    std::array<ui::Bitmap32, 3> Images;  // normal, highlighted, pressed
+    ui::Image* Control = nullptr;        // "ImgBtn%.3d" on the preview
+    std::string Caption, Command, Argument, Shortcut, Description;
+    int32_t MinimizeMenu = 0, MaximizeWindow = 0, ExitMenu = 0;
+    int32_t Left = 0, Top = 0;
+};
+// Copies the pictures by value, the five texts and the three flags; the target
+// keeps its picture control and its place.
+void CopySlot(const ButtonSlot& from, ButtonSlot& to);
+
+// One entry of the style list: a built-in style or one added from a style file.
+struct StyleEntry {
+    std::string Name;
+    PixelImage Skin, Mask;  // untinted; the mask only for photo styles
+    TFontFields TitleFont, TextFont, ButtonFont;  // sizes in points, alignment set
+    int TitleX = 0, TitleY = 0;
+    int Animation = 0;
+};
+constexpr int kStyleTableSize = 21;
+constexpr int kPhotoPathStyle = 10;  // "My Photo Sharp", chosen by Set Background Image
+constexpr int kMyBackgroundStyle = 15;
+
+// A caption on a palette, in the palettes' font.
+ui::Label* AddPaletteLabel(ui::Form& f, const std::string& text, int x, int y, int w, int h);
+
+// A collapsible tool palette of the left column.
+struct Palette {
+    int Number = 0;
+    ui::Form Container;  // pnlPalCon00N
+    ui::Form Body;       // pnlPalBck00N
+    ui::Image* Bar = nullptr;
+    ui::Image* Button = nullptr;
+    ui::Image* ShadowStrip = nullptr;
+    int ExpandedHeight = 0;
+    int State = 0;  // 1 expanded
+    int Top = 0;    // in the column's content
+    int Height = 21;
+};
+
+class TForm1 : public ui::Form, private UndoHost {
+public:
+    TForm1();
+    ~TForm1() override;
+
+    // Creates the window (first stage of start-up) and arranges the second stage
+    // 10 ms later; commandLineFile is the first argument of the command line.
+    bool FormCreate(const std::string& commandLineFile);
+    // True once the second stage has finished.
+    bool Started() const { return started_; }
+
+    // --- Document (Form1Document.cpp) ---
+    void NewMenu();
+    bool BinMenuSave(const std::string& folder, const std::string& fileName, bool quiet, bool withoutImages);
+    // False when nothing was opened (the document stays as it was).
+    bool BinMenuOpen(const std::string& fileName, const std::string& folder, bool fromUndo);
+    void GetMenus();
+    // The document as the window holds it, in the menu file's field order; with
+    // pictures for a save.
+    TMenuDocument GatherDocument(bool withPictures) const;
+    bool Dirty() const { return dirty_; }
+    const std::string& FileName() const { return fileName_; }
+
+    // --- Settings (Form1Settings.cpp) ---
+    void INILoad();
+    void INISave();
+    const std::string& SettingsPath() const { return settingsPath_; }
+
+    // --- Rendering (Form1Render.cpp) ---
+    void CreateSkin();
+    void ColorSkin(bool takeTextColors);
+    void NewColorSkin(bool takeTextColors);
+
+    // --- Buttons and selection (Form1Buttons.cpp) ---
+    void ShowButtonProps();
+    void SetSelectionBox();
+    void ToolButton35Click();  // Add Button
+
+    // --- Formatting tool bar (Form1Format.cpp) ---
+    enum class FormatTarget { Title = 1, Text = 2, Buttons = 3 };
+    void SetToolbarFormats(FormatTarget which);
+
+    // --- Palettes (Form1Palettes.cpp) ---
+    void TogglePalState(int n);
+    void StackPalettes(int n);
+    void CopyPalBtn(int n, bool pressed);
+    void ScrollBox2Resize();
+
+    // --- Small windows ---
+    void ShowTip(int n);
+
+    // For the benchmark: the same steps the commands take, without dialogs.
+    UndoHistory& History() { return undo_; }
+
+protected:
+    LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+
+private:
+    friend class TfrmShadowSets;
+
+    // Form1.cpp
+    void BuildMenus();
+    void BuildToolBar1();
+    void BuildPreview();
+    void LayoutClient();
+    void Route(int id);
+    void Timer3Timer();
+    void Timer1Timer();
+    void FormCloseQuery();
+    void FormClose();
+    void Exit1Click();
+    void HalvaneHelp1Click();
+    void OpenHelpTopic(const std::string& topic);
+    void OpenWebPage(const std::string& address);
+    void AboutHalvane1Click();
+    void ToolButton28Click();
+    void ResetFirstUseTips1Click();
+    void FormMouseWheel(int delta, bool& handled);
+    void EnableFutureCommands();
+
+    // Form1Palettes.cpp
+    void BuildPalettes();
+    void BuildPalette(int n, const char* caption, int expandedHeight);
+    void BuildDescriptionPalette();
+    void BuildPositionPalette();
+    void imgPalBtn001MouseDown(int n);
+    void imgPalBtn001MouseUp(int n);
+    void imgPalBtn001Click(int n);
+    void View001Click(int n);
+    void OnePaletteVisibleataTime1Click();
+    void SetPaletteHeight(int n, int height);
+    void PalettesAtStartup();
+    void ApplyPaletteStatesFromSettings();
+    void Option1Click(int n);
+    void Edit1Change();
+    void Edit1Enter();
+    void Memo1Change();
+    void CheckBox7Click();
+
+    // Form1Document.cpp
+    bool AskToSaveChanges();  // false: the command stops
+    void ToolButton1Click();
+    void New1Click();
+    void ToolButton2Click();
+    void mnuMenuName000Click(int n);
+    void ToolButton3Click();
+    void SaveAs1Click();
+    void SpreadDocument(const TMenuDocument& d);
+    void HideButtonImages();
+    void ShowSavingWindow(const std::string& text);
+    void FinishSavingWindow(const std::string& text);
+    void OpenStyleFileDocument(const std::string& fileName, const std::string& folder, const std::string& marker);
+    void SetAccTextFont(const TFontFields& f);
+    void PlaceTextShadowLabel();
+
+    // Form1Undo.cpp (the history's host)
+    bool SaveSnapshot(const std::string& folder, const std::string& fileName) override;
+    void OpenSnapshot(const std::string& folder, const std::string& fileName) override;
+    bool Loading() const override { return loading_; }
+    void MarkDirty() override { dirty_ = true; }
+    void SelectTitle() override { selected_ = -1; }
+    void ProcessMessages() override { ui::Application::Get().ProcessMessages(); }
+    void UndoMake();
+    void Undo1Click();
+    void Redo1Click();
+    void PrepareUndoFolder();
+    void UndoKill();
+
+    // Form1Settings.cpp
+    void ChooseSettingsPath();
+
+    // Form1Styles.cpp
+    void BuildStylePalette();
+    void LoadBuiltInStyles();
+    void GetStyles();
+    bool OpenStyle(const std::string& path, std::string* name = nullptr, std::string* message = nullptr);
+    StyleParams StyleParamsOf(int s) const;
+    void ComboBox1Select();
+    void ApplyStyleFrom(int s);
+    bool IsPhotoStyle(int s) const;
+    void PresetClick(int n);
+    void CheckBox1Click();
+    void SetMenuColor(COLORREF c);
+    COLORREF MenuColor() const;
+
+    // Form1Render.cpp
+    void BuildCustomPalette();
+    void TintWorkingSkin(bool autoAdjust, bool takeTextColors);
+    bool LoadPhoto(const std::string& path);
+    void Button1Click();
+    void CheckBox5Click();
+    void CheckBox6Click();
+    void CheckBox2Click();
+    void ScrollBar1Change();
+    void ScrollBar2Change();
+    void SizeBarChange(ui::ScrollBar& bar, ui::StaticText& label);
+    void HighQualityPhotoScaling1Click();
+
+    // Form1Buttons.cpp
+    void BuildButtonPalette();
+    void CreateButtonImages();
+    void imgBtn2MouseDown(int slot);
+    void imgBtn2Click(int slot);
+    void imgBtn2MouseMove(int slot);
+    void imgMenuBackMouseMove();
+    void imgMenuBackClick();
+    void imgTitleSelClick();
+    void lblMenuTextClick();
+    void Edit2Change();
+    void Memo2Change();
+    void Edit4Change();
+    void Edit3Change();
+    void CheckBox4Click();
+    void CheckBox3Click();
+    void CheckBox8Click();
+    void ExpandPalette(int n);
+    int SelectedButton() const { return selected_ >= 1 && selected_ <= buttonCount_ ? selected_ : 0; }
+
+    // Form1Format.cpp
+    void BuildFormatToolBar();
+    void FillFontBoxes();
+    void ToolButton62Click();
+
+    // --- Menus and tool bars ---
+    ui::Menu MainMenu1{false};
+    ui::Menu PopupMenu3, PopupMenu5, PopupMenu6;
+    ui::ImageList images_;
+    ui::ToolBar ToolBar1;
+    ui::Form ToolBar3;
+    ui::ToolBar ToolBar3Gauge, ToolBar3Buttons;
+    ui::ComboBox cmbTB000, cmbTB001;
+    HACCEL accelerators_ = nullptr;
+
+    // --- Layout ---
+    ui::ScrollBox ScrollBox2;  // the palette column
+    ui::ScrollBox ScrollBox1;  // the preview
+    ui::StatusBar StatusBar1;
+    std::array<Palette, 5> palettes_;
+    ui::Bitmap32 Image3, Image4, Image8;  // title bar, button glyphs, shadow strip
+    std::array<ui::Bitmap32, 4> palGlyphs_;
+
+    // Menu Description
+    ui::Edit Edit1, Memo1;
+    ui::CheckBox CheckBox7;
+    // Display Position
+    ui::Bitmap32 Image6Picture;
+    ui::Image* Image6 = nullptr;
+    std::array<ui::RadioButton, 11> Option1000;
+    ui::Label* PosiLabel = nullptr;
+    // Menu Style
+    ui::ComboBox ComboBox1, ComboBox3;
+    ui::ColorBox* Panel5 = nullptr;
+    std::array<ui::ColorBox*, 5> presets_{};  // Panel6..Panel10
+    ui::PushButton BitBtn9;
+    ui::CheckBox CheckBox1;
+    ui::ToolBar ToolBar4;  // holds ToolButton15, "Animate buttons now"
+    // Custom Properties
+    ui::PushButton Button1;
+    ui::CheckBox CheckBox5, CheckBox2, CheckBox6;
+    ui::ScrollBar ScrollBar1, ScrollBar2, ScrollBar4, ScrollBar5, ScrollBar3;
+    ui::StaticText Label11, Label13, Label8, Label17, Label16;
+    std::vector<ui::Label*> sizeLabels_;  // the captions beside the scroll bars
+    // Button Properties
+    ui::ToolBar ToolBar2;
+    ui::Edit Edit2, Memo2, Edit4, Edit3;
+    ui::PushButton Button2;
+    ui::CheckBox CheckBox4, CheckBox3, CheckBox8;
+
+    // --- Preview ---
+    ui::Form pnlMenuShd, pnlMenuBack;
+    ui::Bitmap32 menuPicture_;  // slot 0: the composed menu
+    ui::Image* imgMenuBack = nullptr;
+    ui::Label* lblMenuTxtShd = nullptr;
+    ui::Label* lblMenuText = nullptr;
+    ui::Image* imgTitleSel = nullptr;
+    ui::Image* imgMinEx = nullptr;
+    ui::Bitmap32 minExPicture_;
+    ui::SelectionFrame* shpSelection = nullptr;
+    std::array<ButtonSlot, kSlotCount> slots_;
+
+    // --- Document values held outside controls ---
+    TFontFields lblTitle, lblAcc, lblBtn;  // fonts with colour and alignment
+    int32_t lblTitleShd = 0, lblButtonShd = 0, lblMenuTxtShdColor = 0;  // shadow colours
+    int32_t titleShadowDepth_ = 0, buttonShadowDepth_ = 0, textShadowDepth_ = 0;
+    int position_ = 0;
+    std::string photoPath_;
+    int buttonCount_ = 0;
+
+    // --- Document state ---
+    std::string fileName_ = "New Menu";
+    std::string folder_;
+    bool hasFile_ = false;
+    bool dirty_ = false;
+    int selected_ = 0;
+    bool busy_ = false;
+    bool loading_ = false;
+    bool updating_ = false;
+    int rerender_ = -1;
+    std::string restingText_;
+    bool started_ = false;
+    bool splashClosed_ = false;
+    bool quitting_ = false;
+
+    // --- Editor folders and settings ---
+    std::string editorFolder_;
+    std::string menuFolder_;
+    std::string helpFile_;
+    std::string settingsPath_;
+    std::string commandLineFile_;
+    TEditorSettings settings_;
+    std::array<std::string, 20> menuPaths_;
+
+    // --- Style engine state, kept between renders ---
+    GdiTextRenderer text_;
+    std::vector<StyleEntry> styles_;
+    PixelImage workingSkin_;
+    PixelImage photo_;
+    bool photoLoaded_ = false;
+    PhotoScaler scaler_;
+    bool fastScaling_ = true;
+    bool photoStyle_ = false;
+    bool couplingGuard_ = false;
+    RenderLayout lastLayout_;
+
+    UndoHistory undo_{*this};
+    ui::Timer Timer1, Timer3;
+    std::unique_ptr<TfrmSplashCls> splash_;
+    std::unique_ptr<TfrmSaveCls> saving_;
+    std::unique_ptr<TfrmShadowSets> shadowPicker_;
+};

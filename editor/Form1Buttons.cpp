@@ -1,0 +1,255 @@
+// The menu's buttons in the editor: the Button Properties palette and its change
+// handlers, Add Button, selecting the title, the accessory text or a button on
+// the preview, the selection frame and the descriptions under the pointer.
+#include <cstdio>
+
+#include "EditorArt.h"
+#include "EditorIds.h"
+#include "Form1.h"
+
+using namespace editor_ids;
+
+namespace {
+
+}  // namespace
+
+void TForm1::BuildButtonPalette() {
+    ui::Form& b = palettes_[4].Body;
+    ToolBar2.Create(b.hwnd(), 4, 9, 207, 26, editor_ids::ToolBar2, images_.handle());
+    ToolBar2.AddButton(ToolButton(29), art::Previous, "Previous", nullptr);
+    ToolBar2.AddButton(ToolButton(30), art::Next, "Next", nullptr);
+    ToolBar2.AddSeparator();
+    ToolBar2.AddButton(ToolButton(32), art::MoveUp, "Move Up", nullptr);
+    ToolBar2.AddButton(ToolButton(33), art::MoveDown, "Move Down", nullptr);
+    ToolBar2.AddSeparator();
+    ToolBar2.AddButton(ToolButton(35), art::AddButton, "Add New Button", [this] { ToolButton35Click(); });
+    ToolBar2.AddButton(ToolButton(36), art::DeleteButton, "Delete Button", nullptr);
+
+    AddPaletteLabel(b, "Caption", 8, 42, 199, 14);
+    Edit2.Create(b.hwnd(), 8, 58, 199, 21, editor_ids::Edit2);
+    Edit2.onChange = [this] { Edit2Change(); };
+    b.SetHint(Edit2.hwnd(), "The text shown on your button");
+    AddPaletteLabel(b, "Description", 8, 86, 199, 14);
+    Memo2.Create(b.hwnd(), 8, 102, 199, 60, editor_ids::Memo2, true);
+    Memo2.onChange = [this] { Memo2Change(); };
+    b.SetHint(Memo2.hwnd(), "Button description to show on menu");
+    AddPaletteLabel(b, "Command", 8, 172, 120, 14);
+    Button2.Create(b.hwnd(), "Wizard >", 142, 166, 65, 22, editor_ids::Button2);
+    Edit4.Create(b.hwnd(), 8, 190, 199, 21, editor_ids::Edit4);
+    Edit4.onChange = [this] { Edit4Change(); };
+    Edit4.onEnter = [this] {
+        if (!updating_) ShowTip(12);
+    };
+    b.SetHint(Edit4.hwnd(), "The action to take when this button is clicked");
+    AddPaletteLabel(b, "Commandline Argument", 8, 218, 199, 14);
+    Edit3.Create(b.hwnd(), 8, 234, 199, 21, editor_ids::Edit3);
+    Edit3.onChange = [this] { Edit3Change(); };
+    Edit3.onEnter = [this] {
+        if (!updating_) ShowTip(14);
+    };
+    b.SetHint(Edit3.hwnd(), "Advanced instructions for applications (advanced users only)");
+    CheckBox4.Create(b.hwnd(), "Minimize menu when this button clicked", 8, 264, 199, 28, editor_ids::CheckBox4);
+    CheckBox4.onClick = [this] { CheckBox4Click(); };
+    CheckBox3.Create(b.hwnd(), "Exit menu when this button clicked", 8, 294, 199, 28, editor_ids::CheckBox3);
+    CheckBox3.onClick = [this] { CheckBox3Click(); };
+    CheckBox8.Create(b.hwnd(), "Maximize the opened window", 8, 324, 199, 18, editor_ids::CheckBox8);
+    CheckBox8.onClick = [this] { CheckBox8Click(); };
+}
+
+void TForm1::CreateButtonImages() {
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        ButtonSlot& s = slots_[static_cast<size_t>(slot)];
+        ui::Image* img = pnlMenuBack.Add(std::make_unique<ui::Image>(&pnlMenuBack));
+        char name[16];
+        std::snprintf(name, sizeof name, "ImgBtn%03d", slot);
+        img->SetName(name);
+        img->SetVisible(false);
+        img->SetPos(-400, -400);
+        img->onMouseDown = [this, slot](ui::MouseEvent&) { imgBtn2MouseDown(slot); };
+        img->onClick = [this, slot] { imgBtn2Click(slot); };
+        img->onMouseMove = [this, slot](ui::MouseEvent&) { imgBtn2MouseMove(slot); };
+        img->onContextMenu = [this](int x, int y) {
+            POINT p{x, y};
+            ClientToScreen(pnlMenuBack.hwnd(), &p);
+            PopupMenu6.Popup(hwnd_, p.x, p.y);
+        };
+        s.Control = img;
+    }
+    for (ui::Bitmap32& g : slots_[kGlyphSlot].Images) {
+        g.SetSize(21, 9);
+        g.Fill(0);
+    }
+}
+
+void TForm1::ShowButtonProps() {
+    // Filling the boxes is not an edit.
+    const bool wasUpdating = updating_;
+    updating_ = true;
+    const int k = SelectedButton();
+    if (!k) {
+        Edit2.SetText("");
+        Edit4.SetText("");
+        Edit3.SetText("");
+        Memo2.SetText("");
+        CheckBox4.SetCheckedSilently(false);
+        CheckBox3.SetCheckedSilently(false);
+    } else {
+        const ButtonSlot& s = slots_[static_cast<size_t>(k)];
+        Edit2.SetText(s.Caption);
+        Edit4.SetText(s.Command);
+        Edit3.SetText(s.Argument);
+        Memo2.SetText(s.Description);
+        CheckBox4.SetCheckedSilently(s.MinimizeMenu != 0);
+        CheckBox3.SetCheckedSilently(s.ExitMenu != 0);
+        CheckBox8.SetCheckedSilently(s.MaximizeWindow != 0);
+        SetSelectionBox();
+        SetToolbarFormats(FormatTarget::Buttons);
+    }
+    updating_ = wasUpdating;
+}
+
+void TForm1::SetSelectionBox() {
+    int x = 0, y = 0, w = 0, h = 0;
+    if (selected_ == -1) {
+        x = imgTitleSel->Left() - 2;
+        y = imgTitleSel->Top() - 2;
+        w = imgTitleSel->Width() + 4;
+        h = imgTitleSel->Height() + 4;
+    } else if (const int k = SelectedButton()) {
+        const ui::Image* c = slots_[static_cast<size_t>(k)].Control;
+        x = c->Left() - 2;
+        y = c->Top() - 2;
+        w = c->Width() + 4;
+        h = c->Height() + 4;
+    } else {
+        x = lblMenuText->Left() - 2;
+        y = lblMenuText->Top() - 2;
+        w = lblMenuText->Width() + 4;
+        h = lblMenuText->Height() + 4;
+    }
+    shpSelection->SetBounds(x, y, w, h);
+    shpSelection->SetVisible(true);
+}
+
+void TForm1::ToolButton35Click() {
+    if (buttonCount_ >= 20) {
+        MessageBeep(MB_OK);
+        return;
+    }
+    UndoMake();
+    ++buttonCount_;
+    ButtonSlot& s = slots_[static_cast<size_t>(buttonCount_)];
+    s.Caption = "Button " + std::to_string(buttonCount_);
+    // A new button starts empty, whatever its slot held before.
+    s.Command.clear();
+    s.Argument.clear();
+    s.Description.clear();
+    s.Shortcut.clear();
+    s.MinimizeMenu = s.MaximizeWindow = s.ExitMenu = 0;
+    selected_ = buttonCount_;
+    ExpandPalette(5);
+    ShowButtonProps();
+    CreateSkin();
+    ShowTip(13);
+}
+
+void TForm1::imgBtn2MouseDown(int slot) {
+    updating_ = true;
+    selected_ = slot;
+    ShowButtonProps();
+    updating_ = false;
+}
+
+void TForm1::imgBtn2Click(int) {
+    ExpandPalette(5);
+    Edit2.SetFocus();
+}
+
+void TForm1::imgBtn2MouseMove(int slot) {
+    updating_ = true;
+    const std::string& d = slots_[static_cast<size_t>(slot)].Description;
+    const std::string& shown = d.empty() ? restingText_ : d;
+    if (lblMenuText->Text() != shown) {
+        lblMenuText->SetText(shown);
+        lblMenuTxtShd->SetText(shown);
+    }
+    updating_ = false;
+}
+
+void TForm1::imgMenuBackMouseMove() { restingText_ = lblMenuText->Text(); }
+
+void TForm1::imgMenuBackClick() {
+    selected_ = 0;
+    ShowButtonProps();
+    shpSelection->SetVisible(false);
+}
+
+void TForm1::imgTitleSelClick() {
+    if (ComboBox1.ItemIndex() == kMyBackgroundStyle) return;
+    selected_ = -1;
+    ShowButtonProps();
+    SetSelectionBox();
+    SetToolbarFormats(FormatTarget::Title);
+    ExpandPalette(1);
+    Edit1.SetFocus();
+}
+
+void TForm1::lblMenuTextClick() {
+    selected_ = 0;
+    ShowButtonProps();
+    SetSelectionBox();
+    SetToolbarFormats(FormatTarget::Text);
+    ExpandPalette(1);
+    Memo1.SetFocus();
+    Memo1.SetCaretToEnd();
+}
+
+void TForm1::Edit2Change() {
+    const int k = SelectedButton();
+    if (updating_ || !k) return;
+    slots_[static_cast<size_t>(k)].Caption = Edit2.Text();
+    dirty_ = true;
+    rerender_ = 10;
+}
+
+void TForm1::Memo2Change() {
+    const int k = SelectedButton();
+    if (updating_ || !k) return;
+    slots_[static_cast<size_t>(k)].Description = Memo2.Text();
+    dirty_ = true;
+}
+
+void TForm1::Edit4Change() {
+    const int k = SelectedButton();
+    if (updating_ || !k) return;
+    slots_[static_cast<size_t>(k)].Command = Edit4.Text();
+    dirty_ = true;
+}
+
+void TForm1::Edit3Change() {
+    const int k = SelectedButton();
+    if (updating_ || !k) return;
+    slots_[static_cast<size_t>(k)].Argument = Edit3.Text();
+    dirty_ = true;
+}
+
+void TForm1::CheckBox4Click() {
+    const int k = SelectedButton();
+    if (updating_ || !k) return;
+    slots_[static_cast<size_t>(k)].MinimizeMenu = CheckBox4.Checked() ? 1 : 0;
+    dirty_ = true;
+}
+
+void TForm1::CheckBox3Click() {
+    const int k = SelectedButton();
+    if (updating_ || !k) return;
+    slots_[static_cast<size_t>(k)].ExitMenu = CheckBox3.Checked() ? 1 : 0;
+    dirty_ = true;
+}
+
+void TForm1::CheckBox8Click() {
+    const int k = SelectedButton();
+    if (updating_ || !k) return;
+    slots_[static_cast<size_t>(k)].MaximizeWindow = CheckBox8.Checked() ? 1 : 0;
+    dirty_ = true;
+}

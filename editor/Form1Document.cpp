@@ -1,0 +1,457 @@
+// The document commands: New, Open, Save, Save As, the saved-menus list of the
+// File menu, the save-changes question and the window caption, with the save and
+// open operations they share with the undo history. Saving gathers the values
+// from the window's controls and opening spreads them back, both through the menu
+// file's one field table (TMenuDocument).
+#include <windows.h>
+
+#include <algorithm>
+
+#include "DocumentNames.h"
+#include "StyleFile.h"
+#include "EditorIds.h"
+#include "FileSys.h"
+#include "Form1.h"
+#include "MenuStream.h"
+#include "MenuRender.h"
+#include "MenuType.h"
+#include "TesselUtils.h"
+#include "mdlfilebin.h"
+#include "frmSave.h"
+
+using namespace editor_ids;
+
+namespace {
+
+const char* const kNewMenuText = "Welcome to my menu, here you can access the contents of my disc.";
+constexpr int kNoStyle = -1;
+
+int32_t Flag(bool on) { return on ? -1 : 0; }
+int32_t Switch(bool on) { return on ? 1 : 0; }
+
+// Font style bits are set only by -1; alignments outside 0..2 leave the text left.
+TFontFields Normalised(TFontFields f) {
+    f.Bold = Flag(IsFlagSet(f.Bold));
+    f.Italic = Flag(IsFlagSet(f.Italic));
+    f.Underline = Flag(IsFlagSet(f.Underline));
+    if (f.Alignment < 0 || f.Alignment > 2) f.Alignment = 0;
+    return f;
+}
+
+}  // namespace
+
+TMenuDocument TForm1::GatherDocument(bool withPictures) const {
+    TMenuDocument d;
+    d.Title = Edit1.Text();
+    d.AnimateTitle = Switch(CheckBox7.Checked());
+    d.MenuText = Memo1.Text();
+    d.Position = position_;
+    d.StyleNumber = ComboBox1.ItemIndex();
+    d.MenuColor = static_cast<int32_t>(MenuColor());
+    d.AutoAdjust = Switch(CheckBox1.Checked());
+    d.ButtonAnimation = std::max(0, ComboBox3.ItemIndex());
+    d.PhotoPath = photoPath_;
+    d.AutoSizeMenu = Switch(CheckBox5.Checked());
+    d.MenuWidth = ScrollBar1.Position();
+    d.MenuHeight = ScrollBar2.Position();
+    d.UsePhotoAspect = Switch(CheckBox2.Checked());
+    d.AutoSizeButtons = Switch(CheckBox6.Checked());
+    d.ButtonWidth = ScrollBar4.Position();
+    d.ButtonHeight = ScrollBar5.Position();
+    d.ButtonGap = ScrollBar3.Position();
+    d.TextFont = lblAcc;
+    d.ButtonFont = lblBtn;
+    d.TitleFont = lblTitle;
+    d.TextShadowDepth = textShadowDepth_;
+    d.TextShadowColor = lblMenuTxtShdColor;
+    d.TitleShadowDepth = titleShadowDepth_;
+    d.TitleShadowColor = lblTitleShd;
+    d.ButtonShadowDepth = buttonShadowDepth_;
+    d.ButtonShadowColor = lblButtonShd;
+    d.FirstButtonLeft = slots_[1].Left;
+    d.FirstButtonTop = slots_[1].Top;
+    d.TextLeft = lblMenuText->Left();
+    d.TextTop = lblMenuText->Top();
+    d.TextWidth = lblMenuText->Width();
+    d.TextHeight = lblMenuText->Height();
+    d.PhotoStyle = photoStyle_ ? -1 : 0;
+    for (int k = 1; k <= buttonCount_; ++k) {
+        const ButtonSlot& s = slots_[static_cast<size_t>(k)];
+        TMenuButtonData b;
+        b.Caption = s.Caption;
+        b.Command = s.Command;
+        b.Argument = s.Argument;
+        b.Description = s.Description;
+        b.MinimizeMenu = s.MinimizeMenu;
+        b.ExitMenu = s.ExitMenu;
+        b.Shortcut = s.Shortcut;
+        b.MaximizeWindow = s.MaximizeWindow;
+        b.Left = s.Left;
+        b.Top = s.Top;
+        if (withPictures)
+            for (int i = 0; i < 3; ++i) b.Images[static_cast<size_t>(i)].CopyFrom(s.Images[static_cast<size_t>(i)]);
+        d.Buttons.push_back(std::move(b));
+    }
+    if (withPictures) {
+        d.Background.CopyFrom(menuPicture_);
+        for (int i = 0; i < 3; ++i) d.Glyph[static_cast<size_t>(i)].CopyFrom(slots_[kGlyphSlot].Images[static_cast<size_t>(i)]);
+    }
+    return d;
+}
+
+// Fills the controls from a document that was read. The controls run their own
+// handlers as they change, as a user's clicks would; the updating, loading and
+// busy flags keep those from rendering, recording undo steps or offering tips.
+void TForm1::SpreadDocument(const TMenuDocument& d) {
+    Edit1.SetText(d.Title);
+    CheckBox7.SetChecked(IsSwitchOn(d.AnimateTitle));
+    Memo1.SetText(d.MenuText);
+    const int position = d.Position >= 0 && d.Position <= 10 ? d.Position : 0;
+    Option1000[static_cast<size_t>(position)].SetChecked(true);
+    if (position_ != position) Option1Click(position);
+    // A style this editor does not have (an added style that is gone) falls back
+    // to the first one.
+    const int style = d.StyleNumber >= 0 && d.StyleNumber < ComboBox1.Count() ? d.StyleNumber : 0;
+    ComboBox1.SetItemIndex(style);
+    SetMenuColor(static_cast<COLORREF>(d.MenuColor));
+    CheckBox1.SetChecked(IsSwitchOn(d.AutoAdjust));
+    ComboBox3.SetItemIndex(d.ButtonAnimation >= 0 && d.ButtonAnimation < ComboBox3.Count() ? d.ButtonAnimation : 0);
+    photoPath_ = d.PhotoPath;
+    CheckBox5.SetChecked(IsSwitchOn(d.AutoSizeMenu));
+    ScrollBar1.SetPosition(d.MenuWidth);
+    ScrollBar2.SetPosition(d.MenuHeight);
+    CheckBox2.SetChecked(IsSwitchOn(d.UsePhotoAspect));
+    CheckBox6.SetChecked(IsSwitchOn(d.AutoSizeButtons));
+    ScrollBar4.SetPosition(d.ButtonWidth);
+    ScrollBar5.SetPosition(d.ButtonHeight);
+    ScrollBar3.SetPosition(d.ButtonGap);
+    SetAccTextFont(Normalised(d.TextFont));
+    lblBtn = Normalised(d.ButtonFont);
+    lblTitle = Normalised(d.TitleFont);
+    textShadowDepth_ = d.TextShadowDepth;
+    lblMenuTxtShdColor = d.TextShadowColor;
+    lblMenuTxtShd->SetColor(static_cast<COLORREF>(PlainColor(d.TextShadowColor)));
+    PlaceTextShadowLabel();
+    titleShadowDepth_ = d.TitleShadowDepth;
+    lblTitleShd = d.TitleShadowColor;
+    buttonShadowDepth_ = d.ButtonShadowDepth;
+    lblButtonShd = d.ButtonShadowColor;
+    buttonCount_ = static_cast<int>(d.Buttons.size());
+    for (int k = 1; k <= buttonCount_; ++k) {
+        const TMenuButtonData& b = d.Buttons[static_cast<size_t>(k - 1)];
+        ButtonSlot& s = slots_[static_cast<size_t>(k)];
+        s.Caption = b.Caption;
+        s.Command = b.Command;
+        s.Argument = b.Argument;
+        s.Description = b.Description;
+        s.MinimizeMenu = b.MinimizeMenu;
+        s.ExitMenu = b.ExitMenu;
+        s.Shortcut = b.Shortcut;
+        s.MaximizeWindow = b.MaximizeWindow;
+    }
+}
+
+void TForm1::SetAccTextFont(const TFontFields& f) {
+    lblAcc = f;
+    ui::FontSpec spec{f.Name, std::max(1, f.Size), IsFlagSet(f.Bold), IsFlagSet(f.Italic), IsFlagSet(f.Underline)};
+    const ui::Align align = f.Alignment == 1 ? ui::Align::Right : f.Alignment == 2 ? ui::Align::Center : ui::Align::Left;
+    for (ui::Label* l : {lblMenuText, lblMenuTxtShd}) {
+        l->SetFont(spec);
+        l->SetAlignment(align);
+    }
+    lblMenuText->SetColor(static_cast<COLORREF>(PlainColor(f.Color)));
+}
+
+void TForm1::PlaceTextShadowLabel() {
+    const int a = textShadowDepth_;
+    lblMenuTxtShd->SetBounds(lblMenuText->Left() + a, lblMenuText->Top() + a, lblMenuText->Width(),
+                             lblMenuText->Height());
+    lblMenuTxtShd->SetVisible(a >= 1);
+}
+
+void TForm1::HideButtonImages() {
+    for (int k = 1; k <= 20; ++k) {
+        ui::Image* c = slots_[static_cast<size_t>(k)].Control;
+        c->SetVisible(false);
+        c->SetPos(-400, -400);
+    }
+}
+
+void TForm1::NewMenu() {
+    // Everything New replaces can be had back with one Undo.
+    if (started_) UndoMake();
+    updating_ = true;
+    pnlMenuBack.Show(false);
+    pnlMenuShd.Show(false);
+    busy_ = true;
+    HideButtonImages();
+    hasFile_ = false;
+    Memo1.SetText(kNewMenuText);
+    Edit1.SetText("My Disc Menu");
+    fileName_ = "New Menu";
+    folder_.clear();
+    position_ = 0;
+    ButtonSlot& b = slots_[1];
+    b.Caption = "&Close Menu";
+    b.Command.clear();
+    b.Argument.clear();
+    b.Shortcut.clear();
+    b.Description.clear();
+    b.MinimizeMenu = 0;
+    b.MaximizeWindow = 0;
+    b.ExitMenu = 1;
+    buttonCount_ = 1;
+    ComboBox1.SetItemIndex(5);
+    CheckBox5.SetChecked(true);
+    CheckBox6.SetChecked(true);
+    CheckBox2.SetChecked(true);
+    Option1000[0].SetChecked(true);
+    ScrollBar3.SetPosition(8);
+    updating_ = false;
+    ComboBox1Select();
+    SetMenuColor(presets_[0]->Color());
+    selected_ = 1;
+    ShowButtonProps();
+    updating_ = false;
+    rerender_ = -1;
+    busy_ = false;
+    loading_ = false;
+    ColorSkin(true);
+    pnlMenuBack.Show(true);
+    pnlMenuShd.Show(true);
+    rerender_ = -1;
+}
+
+void TForm1::ShowSavingWindow(const std::string& text) {
+    saving_ = std::make_unique<TfrmSaveCls>();
+    saving_->Open(hwnd_);
+    saving_->SetMessage(text);
+    ui::Application::Get().ProcessMessages();
+}
+
+void TForm1::FinishSavingWindow(const std::string& text) {
+    if (!saving_ || !saving_->hwnd()) return;
+    saving_->SetMessage(text);
+    saving_->CloseAfter(600);
+}
+
+bool TForm1::BinMenuSave(const std::string& folder, const std::string& fileName, bool quiet, bool withoutImages) {
+    if (quiet) withoutImages = true;
+    if (!quiet) ShowSavingWindow("Saving...");
+    // The shortcut letters follow the captions.
+    for (int k = 1; k <= buttonCount_; ++k) {
+        ButtonSlot& s = slots_[static_cast<size_t>(k)];
+        s.Shortcut = ShortcutOf(s.Caption);
+    }
+    const TMenuDocument doc = GatherDocument(!withoutImages);
+    bool exitButton = false;
+    for (const TMenuButtonData& b : doc.Buttons)
+        if (b.Command.empty() && IsSwitchOn(b.ExitMenu)) exitButton = true;
+
+    FileError = 0;
+    std::string systemError;
+    try {
+        // The old file is replaced only once the new one is complete.
+        if (OpenMenuFile(fileName, folder, fmWrite, false)) WriteMenuDocumentToStream(doc, fileName, !withoutImages);
+    } catch (const std::exception& e) {
+        systemError = e.what();
+        FileError = 1;
+    }
+    CloseMenuFile();
+    if (FileError) {
+        if (!systemError.empty() && !quiet) ShowAppMessage(systemError, mtError, mbOKOnly);
+        if (!quiet) FinishSavingWindow("Save cancelled...");
+        return false;
+    }
+    if (quiet) return true;
+    SetText(DocumentCaption(fileName, doc.Title, ui::Application::Get().Title()));
+    hasFile_ = true;
+    if (!exitButton) ShowAppMessage(ExitButtonWarning(), mtInformation, mbOKOnly);
+    FinishSavingWindow("Saved!");
+    dirty_ = false;
+    return true;
+}
+
+bool TForm1::BinMenuOpen(const std::string& fileName, const std::string& folder, bool fromUndo) {
+    if (loading_) return false;
+    loading_ = updating_ = busy_ = true;
+    FileError = 0;
+    auto stop = [this] {
+        loading_ = updating_ = busy_ = false;
+        return false;
+    };
+    const std::string path = folder + fileName;
+    if (!fs::FileExists(path)) {
+        ShowAppMessage("Menu not found.", mtInformation, mbOKOnly);
+        return stop();
+    }
+    std::string firstText;
+    try {
+        OpenMenuFile(fileName, folder, fmRead, false);
+    } catch (const std::exception& e) {
+        CloseMenuFile();
+        ShowAppMessage(e.what(), mtError, mbOKOnly);
+        return stop();
+    }
+    TMenuHeader header;
+    if (!ReadMenuHeader(header)) {
+        CloseMenuFile();
+        ShowAppMessage("Menu file could not be read.", mtError, mbOKOnly);
+        return stop();
+    }
+    firstText = ReadTextField();
+    DebugTrace("strTemp: " + firstText, 0);
+    DebugTrace(std::string("software: ") + StyleFileMarker(), 0);
+    if (IsStyleFileTitle(firstText)) {
+        CloseMenuFile();
+        OpenStyleFileDocument(fileName, folder, firstText);
+        return true;
+    }
+    // The whole document is read before anything changes: a damaged file leaves
+    // the one on screen as it was.
+    TMenuDocument doc;
+    doc.Title = firstText;
+    const bool read = !FileError && ReadMenuDocumentRest(doc, header, 2, false);
+    CloseMenuFile();
+    if (!read || doc.Buttons.empty() || doc.Buttons.size() > static_cast<size_t>(kMaxButtons)) {
+        ShowAppMessage("Menu file could not be read.", mtError, mbOKOnly);
+        return stop();
+    }
+
+    pnlMenuBack.Show(false);
+    pnlMenuShd.Show(false);
+    if (!fromUndo) {
+        hasFile_ = true;
+        folder_ = folder;
+        fileName_ = fileName;
+    }
+    HideButtonImages();
+    couplingGuard_ = true;
+    SpreadDocument(doc);
+    couplingGuard_ = false;
+
+    // The photo of a photo style, or a style without photo.
+    if (!fs::FileExists(photoPath_)) photoLoaded_ = false;
+    for (;;) {
+        const int s = std::max(0, ComboBox1.ItemIndex());
+        const StyleParams params = StyleParamsOf(s);
+        photoStyle_ = params.photo;
+        for (int i = 0; i < 5; ++i) presets_[static_cast<size_t>(i)]->SetColor(static_cast<COLORREF>(PixelToColor(params.presets[static_cast<size_t>(i)])));
+        selected_ = 0;
+        if (!photoStyle_) break;
+        CheckBox2.SetEnabled(true);
+        if (fs::FileExists(photoPath_) && LoadPhoto(photoPath_)) break;
+        ShowAppMessage("Could not locate original source background: \r\r" + photoPath_, mtInformation, mbOKOnly);
+        if (!photoLoaded_) Button1Click();
+        if (photoLoaded_) break;
+        ComboBox1.SetItemIndex(0);
+    }
+    if (!photoStyle_) CheckBox2.SetEnabled(false);
+
+    if (!fromUndo) SetText(DocumentCaption(fileName_, Edit1.Text(), ui::Application::Get().Title()));
+    ShowButtonProps();
+    SetToolbarFormats(FormatTarget::Text);
+    updating_ = false;
+    rerender_ = -1;
+    busy_ = false;
+    ColorSkin(false);
+    dirty_ = false;
+    if (!fromUndo) undo_.Reset();
+    loading_ = false;
+    ui::Application::Get().ProcessMessages();
+    pnlMenuBack.Show(true);
+    pnlMenuShd.Show(true);
+    return true;
+}
+
+void TForm1::GetMenus() {
+    const std::vector<std::string> files = SavedMenuFiles(menuFolder_);
+    menuPaths_.fill(std::string());
+    for (int i = 0; i < kSavedMenuItems; ++i) {
+        const int id = mnuMenuName000 + i;
+        if (files.empty()) {
+            MainMenu1.SetCaption(id, "No menus found");
+            MainMenu1.SetVisible(id, i == 0);
+            MainMenu1.SetEnabled(id, false);
+            continue;
+        }
+        const bool shown = i < static_cast<int>(files.size());
+        MainMenu1.SetEnabled(id, true);
+        if (shown) {
+            MainMenu1.SetCaption(id, files[static_cast<size_t>(i)]);
+            menuPaths_[static_cast<size_t>(i)] = menuFolder_ + files[static_cast<size_t>(i)];
+        }
+        MainMenu1.SetVisible(id, shown);
+    }
+}
+
+bool TForm1::AskToSaveChanges() {
+    if (!dirty_) return true;
+    const int r = ShowAppMessage(::SaveChangesQuestion(fileName_), mtWarning, mbYesNoCancel);
+    if (r == mrCancel || r == mrNone) return false;
+    if (r == mrYes) {
+        if (hasFile_) ToolButton3Click();
+        else SaveAs1Click();
+    }
+    return true;
+}
+
+void TForm1::ToolButton1Click() {
+    if (AskToSaveChanges()) NewMenu();
+}
+
+void TForm1::New1Click() { NewMenu(); }
+
+void TForm1::ToolButton2Click() {
+    if (!AskToSaveChanges()) return;
+    std::string file;
+    if (!ui::RunOpenDialog(hwnd_, "Halvane Menu (*.mng)|*.MNG", "Open Menu...", file)) return;
+    ShowSavingWindow("Loading Menu...");
+    if (!fs::FileExists(file)) {
+        if (saving_) saving_->CloseAfter(0);
+        ShowAppMessage("The menu \"" + file + "\" could no be found.", mtInformation, mbOKOnly);
+        return;
+    }
+    menuFolder_ = fs::ExtractFolder(file);
+    const bool opened = BinMenuOpen(fs::ExtractName(file), menuFolder_, false);
+    GetMenus();
+    if (opened) FinishSavingWindow("Menu Loaded.");
+    else if (saving_) saving_->CloseAfter(0);
+}
+
+void TForm1::mnuMenuName000Click(int n) {
+    const std::string path = menuPaths_[static_cast<size_t>(n)];
+    if (path.empty()) return;
+    if (!fs::FileExists(path)) {
+        ShowAppMessage("The following menu could no be found:\r\r" + path, mtInformation, mbOKOnly);
+        return;
+    }
+    BinMenuOpen(fs::ExtractName(path), fs::ExtractFolder(path), false);
+}
+
+void TForm1::ToolButton3Click() {
+    if (SaveNeedsSaveAs(fileName_)) {
+        SaveAs1Click();
+        return;
+    }
+    if (!BinMenuSave(folder_, fileName_, false, false))
+        ShowAppMessage("A problem occured when saving the menu.", mtInformation, mbOKOnly);
+}
+
+void TForm1::SaveAs1Click() {
+    std::string chosen;
+    if (!ui::RunSaveDialog(hwnd_, "Halvane Menus (*.mng)|*.MNG", "Save Menu As...", chosen)) return;
+    const std::string path = SaveAsFileName(chosen);
+    // The dialog asked about the name as typed; a name we completed may belong
+    // to another file, which is not replaced without asking.
+    if (path != chosen && fs::FileExists(path) &&
+        ShowAppMessage("File exists, do you wish to overwrite it?", mtConfirmation, mbYesNoCancel) != mrYes)
+        return;
+    fileName_ = fs::ExtractName(path);
+    folder_ = fs::ExtractFolder(path);
+    menuFolder_ = folder_;
+    if (!BinMenuSave(folder_, fileName_, false, false))
+        ShowAppMessage("A problem occured when saving the menu.", mtInformation, mbOKOnly);
+    ui::Application::Get().ProcessMessages();
+    GetMenus();
+}

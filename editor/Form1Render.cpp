@@ -1,0 +1,284 @@
+// The style engine behind the preview: the working skin tinted with the menu
+// colour, the user's photo and its scaler, kept from one render to the next; the
+// render itself; and the Custom Properties palette that steers it.
+#include <algorithm>
+#include <cmath>
+
+#include "EditorIds.h"
+#include "FileSys.h"
+#include "Form1.h"
+#include "MenuRender.h"
+#include "PhotoLoad.h"
+#include "TesselUtils.h"
+#include "Tint.h"
+
+using namespace editor_ids;
+
+namespace {
+
+}  // namespace
+
+void TForm1::BuildCustomPalette() {
+    ui::Form& b = palettes_[3].Body;
+    Button1.Create(b.hwnd(), "Set Background Image...", 8, 12, 199, 25, editor_ids::Button1);
+    Button1.onClick = [this] { Button1Click(); };
+    CheckBox5.Create(b.hwnd(), "Auto Size Menu", 8, 44, 199, 18, editor_ids::CheckBox5);
+    CheckBox5.onClick = [this] { CheckBox5Click(); };
+    struct Bar {
+        ui::ScrollBar& bar;
+        ui::StaticText& value;
+        int valueId, barId;
+        const char* caption;
+        int y, min, max, large;
+    };
+    Bar bars[] = {
+        {ScrollBar1, Label11, editor_ids::Label11, editor_ids::ScrollBar1, "Menu Width:", 66, 80, 1024, 40},
+        {ScrollBar2, Label13, editor_ids::Label13, editor_ids::ScrollBar2, "Menu Height:", 104, 60, 768, 40},
+        {ScrollBar4, Label8, editor_ids::Label8, editor_ids::ScrollBar4, "Button Width:", 190, 10, 240, 10},
+        {ScrollBar5, Label17, editor_ids::Label17, editor_ids::ScrollBar5, "Button Height:", 228, 10, 120, 10},
+        {ScrollBar3, Label16, editor_ids::Label16, editor_ids::ScrollBar3, "Button Gap:", 266, 0, 32, 4},
+    };
+    for (Bar& x : bars) {
+        sizeLabels_.push_back(AddPaletteLabel(b, x.caption, 8, x.y, 120, 14));
+        x.value.Create(b.hwnd(), std::to_string(x.min), 150, x.y, 57, 14, x.valueId, SS_RIGHT);
+        x.bar.Create(b.hwnd(), 8, x.y + 16, 199, 17, x.barId, x.min, x.max, x.large);
+        // Each drag is one undo step: the snapshot is taken when the bar gets the focus.
+        x.bar.onEnter = [this] { UndoMake(); };
+    }
+    ScrollBar1.onChange = [this] { ScrollBar1Change(); };
+    ScrollBar2.onChange = [this] { ScrollBar2Change(); };
+    ScrollBar4.onChange = [this] { SizeBarChange(ScrollBar4, Label8); };
+    ScrollBar5.onChange = [this] { SizeBarChange(ScrollBar5, Label17); };
+    ScrollBar3.onChange = [this] { SizeBarChange(ScrollBar3, Label16); };
+    // Sizes a new editor starts from, until auto size or the user sets them.
+    ScrollBar1.SetPosition(400);
+    ScrollBar2.SetPosition(300);
+    ScrollBar4.SetPosition(100);
+    ScrollBar5.SetPosition(28);
+    ScrollBar3.SetPosition(8);
+    CheckBox2.Create(b.hwnd(), "Use Photo Aspect Ratio", 8, 144, 199, 18, editor_ids::CheckBox2);
+    CheckBox2.onClick = [this] { CheckBox2Click(); };
+    CheckBox2.SetEnabled(false);
+    CheckBox6.Create(b.hwnd(), "Auto Size Buttons", 8, 168, 199, 18, editor_ids::CheckBox6);
+    CheckBox6.onClick = [this] { CheckBox6Click(); };
+}
+
+void TForm1::TintWorkingSkin(bool autoAdjust, bool takeTextColors) {
+    const int s = std::max(0, std::min(ComboBox1.ItemIndex(), static_cast<int>(styles_.size()) - 1));
+    if (styles_.empty()) return;
+    workingSkin_ = styles_[static_cast<size_t>(s)].Skin;
+    const uint32_t color = static_cast<uint32_t>(MenuColor());
+    if (autoAdjust) TintAutoAdjust(workingSkin_, color);
+    else TintDirect(workingSkin_, color);
+    if (!takeTextColors) return;
+    SkinTextColors c;
+    if (!PickSkinTextColors(workingSkin_, c)) return;
+    lblTitle.Color = static_cast<int32_t>(c.Title);
+    lblAcc.Color = static_cast<int32_t>(c.Text);
+    lblMenuText->SetColor(static_cast<COLORREF>(c.Text));
+    lblBtn.Color = static_cast<int32_t>(c.Button);
+    lblTitleShd = static_cast<int32_t>(c.TitleShadow);
+    lblMenuTxtShdColor = static_cast<int32_t>(c.TextShadow);
+    lblMenuTxtShd->SetColor(static_cast<COLORREF>(c.TextShadow));
+    lblButtonShd = static_cast<int32_t>(c.ButtonShadow);
+}
+
+void TForm1::ColorSkin(bool takeTextColors) {
+    if (!CheckBox1.Checked()) {
+        NewColorSkin(takeTextColors);
+        return;
+    }
+    if (busy_) return;
+    TintWorkingSkin(true, takeTextColors);
+    CreateSkin();
+}
+
+void TForm1::NewColorSkin(bool takeTextColors) {
+    if (busy_) return;
+    TintWorkingSkin(false, takeTextColors);
+    CreateSkin();
+}
+
+void TForm1::CreateSkin() {
+    if (busy_ || styles_.empty()) return;
+    updating_ = true;
+    shpSelection->SetVisible(false);
+    ui::Application::Get().ProcessMessages();
+    if (workingSkin_.Width() != kSkinWidth || workingSkin_.Height() != kSkinHeight)
+        TintWorkingSkin(CheckBox1.Checked(), false);
+
+    const TMenuDocument doc = GatherDocument(false);
+    const int s = std::max(0, std::min(doc.StyleNumber, static_cast<int>(styles_.size()) - 1));
+    const StyleEntry& st = styles_[static_cast<size_t>(s)];
+    RenderStyle style;
+    style.Skin = &workingSkin_;
+    style.Photo = photoStyle_;
+    style.Mask = photoStyle_ && st.Mask.Width() == kSkinWidth ? &st.Mask : nullptr;
+    style.DrawTitle = s != kMyBackgroundStyle;
+    style.TitleX = st.TitleX;
+    style.TitleY = st.TitleY;
+    style.DefaultTitleHeight = PointsToPixels(st.TitleFont.Size);
+    RenderPhoto photo;
+    const bool withPhoto = photoStyle_ && photoLoaded_;
+    if (withPhoto) {
+        photo.Width = photo_.Width();
+        photo.Height = photo_.Height();
+        photo.Scale = [this](PixelImage& scaled, int w, int h) {
+            if (fastScaling_) scaler_.ResizeFast(photo_, scaled, w, h);
+            else scaler_.ResizeSmooth(photo_, scaled, w, h);
+        };
+        photo.Blend = [](const PixelImage& scaled, const PixelImage& skin, const PixelImage& mask, PixelImage& target,
+                         int x, int y) { MaskBlend(scaled, skin, mask, target, x, y); };
+    }
+    // The accessory text is a label over the picture, in the accessory font.
+    SetAccTextFont(lblAcc);
+
+    RenderResult result;
+    try {
+        StyleEngine engine(text_);
+        engine.Render(RenderDocumentOf(doc), style, withPhoto ? &photo : nullptr, result);
+    } catch (const std::exception& e) {
+        updating_ = false;
+        ShowAppMessage(std::string("The menu could not be drawn: ") + e.what(), mtError, mbOKOnly);
+        return;
+    }
+    const RenderLayout& L = result.Layout;
+    lastLayout_ = L;
+    if (ScrollBar4.Enabled()) ScrollBar4.SetPosition(L.ButtonWidth);
+    if (ScrollBar5.Enabled()) ScrollBar5.SetPosition(L.ButtonHeight);
+    lblMenuText->SetBounds(L.TextBox.Left, L.TextBox.Top, std::max(0, L.TextBox.Width), std::max(0, L.TextBox.Height));
+    PlaceTextShadowLabel();
+
+    imgMinEx->SetVisible(false);
+    if (!photoStyle_) {
+        ButtonSlot& glyph = slots_[kGlyphSlot];
+        for (int i = 0; i < 3; ++i) glyph.Images[static_cast<size_t>(i)].CopyFrom(result.Glyph[static_cast<size_t>(i)]);
+        imgMinEx->SetBounds(L.MenuWidth - 22, 5, 17, 9);
+        imgMinEx->SetPicture(&glyph.Images[0]);
+        imgMinEx->SetVisible(true);
+    }
+    if (ScrollBar1.Enabled()) ScrollBar1.SetPosition(L.MenuWidth);
+    if (ScrollBar2.Enabled()) ScrollBar2.SetPosition(L.MenuHeight);
+    menuPicture_.CopyFrom(result.Background);
+    imgMenuBack->SetPicture(&menuPicture_);
+    for (int k = 1; k <= buttonCount_ && k <= static_cast<int>(result.ButtonPictures.size()); ++k) {
+        ButtonSlot& slot = slots_[static_cast<size_t>(k)];
+        for (int i = 0; i < 3; ++i)
+            slot.Images[static_cast<size_t>(i)].CopyFrom(result.ButtonPictures[static_cast<size_t>(k - 1)][static_cast<size_t>(i)]);
+        slot.Left = L.ButtonPlaces[static_cast<size_t>(k - 1)].first;
+        slot.Top = L.ButtonPlaces[static_cast<size_t>(k - 1)].second;
+        slot.Control->SetPos(slot.Left, slot.Top);
+        slot.Control->SetPicture(&slot.Images[0]);
+        slot.Control->SetVisible(true);
+    }
+    if (L.TitleAreaSet)
+        imgTitleSel->SetBounds(L.TitleArea.Left, L.TitleArea.Top, L.TitleArea.Width, L.TitleArea.Height);
+    for (int round = 0; round < 2; ++round) {
+        ScrollBox1.Place(pnlMenuBack.hwnd(), 4, 4, L.MenuWidth, L.MenuHeight);
+        ScrollBox1.Place(pnlMenuShd.hwnd(), 8, 8, L.MenuWidth, L.MenuHeight);
+        ScrollBox1.SetContentSize(L.MenuWidth + 12, L.MenuHeight + 12);
+        if (round == 0) ui::Application::Get().ProcessMessages();
+    }
+    if (SelectedButton()) SetSelectionBox();
+    updating_ = false;
+}
+
+bool TForm1::LoadPhoto(const std::string& path) {
+    PixelImage picture;
+    std::string error;
+    if (!LoadPhotoFile(path, picture, error)) {
+        ShowAppMessage(error, mtError, mbOKOnly);
+        return false;
+    }
+    photo_ = std::move(picture);
+    photoLoaded_ = true;
+    scaler_.MarkPhotoChanged();
+    return true;
+}
+
+void TForm1::Button1Click() {
+    ui::Application::Get().ProcessMessages();
+    std::string file;
+    if (ui::RunOpenDialog(hwnd_, "Photo or Image (*.jpg;*.jpeg;*.bmp)|*.JPG;*.JPEG;*.BMP", "Open Photo...", file)) {
+        UndoMake();
+        photoPath_ = file;
+        if (!LoadPhoto(file)) return;
+    }
+    if (ComboBox1.ItemIndex() < kFirstPhotoStyle) {
+        ComboBox1.SetItemIndex(kPhotoPathStyle);
+        ComboBox1Select();
+    }
+    if (!updating_) CreateSkin();
+}
+
+void TForm1::CheckBox5Click() {
+    UndoMake();
+    const bool manual = !CheckBox5.Checked();
+    ScrollBar1.SetEnabled(manual);
+    ScrollBar2.SetEnabled(manual);
+    Label11.SetEnabled(manual);
+    Label13.SetEnabled(manual);
+    if (!updating_) CreateSkin();
+    ShowTip(9);
+}
+
+void TForm1::CheckBox6Click() {
+    UndoMake();
+    ui::Application::Get().ProcessMessages();
+    const bool manual = !CheckBox6.Checked();
+    ScrollBar4.SetEnabled(manual);
+    ScrollBar5.SetEnabled(manual);
+    Label8.SetEnabled(manual);
+    Label17.SetEnabled(manual);
+    if (!manual && !updating_) CreateSkin();
+}
+
+void TForm1::CheckBox2Click() {
+    UndoMake();
+    if (CheckBox2.Checked()) {
+        const int wm = lastLayout_.MenuWidth, hm = lastLayout_.MenuHeight;
+        if (photoLoaded_ && photo_.Width() > 0 && photo_.Height() > 0 && wm > 0 && hm > 0) {
+            const double pw = photo_.Width(), ph = photo_.Height();
+            ui::ScrollBar& bar = double(wm) / hm > pw / ph ? ScrollBar1 : ScrollBar2;
+            const int value = &bar == &ScrollBar1 ? wm : hm;
+            if (bar.Position() == kMenuWidthRange.Clamp(value) && &bar == &ScrollBar1) ScrollBar1Change();
+            else if (bar.Position() == kMenuHeightRange.Clamp(value) && &bar == &ScrollBar2) ScrollBar2Change();
+            else bar.SetPosition(value);
+        }
+    } else {
+        ShowTip(10);
+    }
+    CreateSkin();
+}
+
+void TForm1::ScrollBar1Change() {
+    Label11.SetText(std::to_string(ScrollBar1.Position()));
+    if (!couplingGuard_ && CheckBox2.Enabled() && CheckBox2.Checked() && photoLoaded_ && photo_.Width() > 0) {
+        couplingGuard_ = true;
+        ScrollBar2.SetPosition(static_cast<int>(std::trunc(ScrollBar1.Position() * (double(photo_.Height()) / photo_.Width()))));
+        couplingGuard_ = false;
+    }
+    if (!updating_) rerender_ = 10;
+}
+
+void TForm1::ScrollBar2Change() {
+    Label13.SetText(std::to_string(ScrollBar2.Position()));
+    if (!couplingGuard_ && CheckBox2.Enabled() && CheckBox2.Checked() && photoLoaded_ && photo_.Height() > 0) {
+        couplingGuard_ = true;
+        ScrollBar1.SetPosition(static_cast<int>(std::trunc(ScrollBar2.Position() * (double(photo_.Width()) / photo_.Height()))));
+        couplingGuard_ = false;
+    }
+    if (!updating_) rerender_ = 10;
+}
+
+void TForm1::SizeBarChange(ui::ScrollBar& bar, ui::StaticText& label) {
+    label.SetText(std::to_string(bar.Position()));
+    if (!updating_) rerender_ = 10;
+}
+
+void TForm1::HighQualityPhotoScaling1Click() {
+    MainMenu1.SetChecked(HighQualityPhotoScaling1, fastScaling_);
+    fastScaling_ = !fastScaling_;
+    scaler_.MarkPhotoChanged();
+    CreateSkin();
+}

@@ -1,0 +1,70 @@
+// The settings file: read once at start-up, written once when the window closes.
+// It lives beside the program; where that folder cannot be written (an editor
+// installed under Program Files), it lives in the user's application data.
+#include <windows.h>
+#include <shlobj.h>
+
+#include "EditorIds.h"
+#include "FileSys.h"
+#include "Form1.h"
+
+using namespace editor_ids;
+
+namespace {
+
+std::string IniName() {
+    std::string name = fs::ExtractName(fs::ProgramPath());
+    const size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos) name.erase(dot);
+    return name + ".ini";
+}
+
+std::string UserSettingsFolder() {
+    char path[MAX_PATH] = {};
+    if (FAILED(SHGetFolderPathA(nullptr, CSIDL_APPDATA, nullptr, 0, path))) return {};
+    std::string folder = path;
+    if (!folder.empty() && folder.back() != '\\') folder += '\\';
+    return folder + "Halvane\\";
+}
+
+}  // namespace
+
+void TForm1::ChooseSettingsPath() {
+    const std::string own = editorFolder_ + IniName();
+    if (fs::FolderIsWritable(editorFolder_)) {
+        settingsPath_ = own;
+        return;
+    }
+    const std::string user = UserSettingsFolder();
+    settingsPath_ = user.empty() ? own : user + IniName();
+}
+
+void TForm1::INILoad() {
+    ChooseSettingsPath();
+    PrepareUndoFolder();
+    settings_ = DefaultEditorSettings(editorFolder_, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    // The copy beside the program serves until the user has one of their own.
+    if (!ReadEditorSettingsFile(settingsPath_, settings_)) {
+        const std::string own = editorFolder_ + IniName();
+        if (own != settingsPath_) ReadEditorSettingsFile(own, settings_);
+    }
+    menuFolder_ = settings_.MenuFolder;
+    if (!menuFolder_.empty() && menuFolder_.back() != '\\') menuFolder_ += '\\';
+    fastScaling_ = settings_.FastScaling;
+    MainMenu1.SetChecked(HighQualityPhotoScaling1, !fastScaling_);
+    ApplyPaletteStatesFromSettings();
+}
+
+void TForm1::INISave() {
+    settings_.MenuFolder = menuFolder_;
+    for (int n = 1; n <= 5; ++n) settings_.PaletteStates[static_cast<size_t>(n - 1)] = palettes_[n - 1].State;
+    settings_.FastScaling = fastScaling_;
+    settings_.OnePaletteAtATime = MainMenu1.Checked(OnePaletteVisibleataTime1);
+    if (WriteEditorSettingsFile(settingsPath_, settings_)) return;
+    // The program's folder may have become read-only since start-up.
+    const std::string user = UserSettingsFolder();
+    if (user.empty() || fs::ExtractFolder(settingsPath_) == user) return;
+    fs::MakeFolder(user);
+    settingsPath_ = user + IniName();
+    WriteEditorSettingsFile(settingsPath_, settings_);
+}

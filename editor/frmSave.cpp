@@ -1,0 +1,46 @@
+#include "frmSave.h"
+
+#include "EditorArt.h"
+#include "EditorIds.h"
+
+TfrmSaveCls::~TfrmSaveCls() { Timer1.SetEnabled(false); }
+
+void TfrmSaveCls::Open(HWND owner) {
+    if (!Create("Saving", WS_POPUP | WS_BORDER, WS_EX_TOOLWINDOW | WS_EX_TOPMOST, owner)) return;
+    SetBackColor(GetSysColor(COLOR_BTNFACE));
+    SetClientSize(153, 49);
+    CenterOn(nullptr);
+    LoadEditorArt("SAVING", icon_);
+    ui::Image* img = Add(std::make_unique<ui::Image>(this));
+    img->TransparentColor = RGB(255, 0, 255);
+    img->SetPos(10, 8);
+    img->SetPicture(&icon_);
+    Label1.Create(hwnd_, "Saving...", 50, 17, 98, 16, editor_ids::SaveLabel1);
+    // Left alone, the notice goes after a while.
+    Timer1.SetInterval(3000);
+    Timer1.onTimer = [this] { CloseAfter(0); };
+    Timer1.SetEnabled(true);
+    ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
+    UpdateWindow(hwnd_);
+}
+
+void TfrmSaveCls::SetMessage(const std::string& text) {
+    Label1.SetText(text);
+    if (hwnd_) UpdateWindow(hwnd_);
+}
+
+void TfrmSaveCls::CloseAfter(unsigned ms) {
+    if (ms == 0) {
+        Timer1.SetEnabled(false);
+        if (hwnd_) ShowWindow(hwnd_, SW_HIDE);
+        return;
+    }
+    Timer1.SetEnabled(false);
+    Timer1.SetInterval(ms);
+    Timer1.SetEnabled(true);
+}
+
+void TfrmSaveCls::PaintExtra(HDC dc) {
+    RECT r{0, 0, ClientWidth(), ClientHeight()};
+    DrawEdge(dc, &r, EDGE_RAISED, BF_RECT);
+}

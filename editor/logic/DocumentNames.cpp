@@ -1,0 +1,65 @@
+#include "DocumentNames.h"
+
+#include <algorithm>
+
+#include "FileSys.h"
+
+namespace {
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EndsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+std::string LowerCase(std::string s) {
+    for (char& c : s) c = Lower(c);
+    return s;
+}
+
+// File names compare as Windows shows them: without regard to letter case. Names
+// that differ only in case (possible on other systems) still get a fixed order.
+bool NameLess(const std::string& a, const std::string& b) {
+    const std::string la = LowerCase(a), lb = LowerCase(b);
+    return la != lb ? la < lb : a < b;
+}
+
+}  // namespace
+
+bool SaveNeedsSaveAs(const std::string& fileName) { return !EndsWith(LowerCase(fileName), ".mng"); }
+
+std::string SaveAsFileName(const std::string& chosen) {
+    return EndsWith(chosen, ".mng") ? chosen : chosen + ".mng";
+}
+
+std::string DocumentCaption(const std::string& fileName, const std::string& title, const std::string& appTitle) {
+    return fileName + " (" + title + ") - " + appTitle;
+}
+
+std::string SaveChangesQuestion(const std::string& fileName) {
+    return "Do you want to save the changes you made to " + fileName;
+}
+
+std::string ExitButtonWarning() {
+    return "An exit button was not found on this menu.\r"
+           "\r"
+           "Remember to add a button with no command and \"Exit the\"\r"
+           "menu system when this button is clicked.\" Set To allow\r"
+           "your users to close the menu without executing a command.\r";
+}
+
+std::string KeptStyleFileName(const std::string& fileName) {
+    std::string name = fs::ExtractName(fileName);
+    const size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos) name.erase(dot);
+    return name + ".hlvsty";
+}
+
+std::vector<std::string> SavedMenuFiles(const std::string& folder) {
+    std::vector<std::string> names = fs::ListFiles(folder, "*.mng");
+    std::sort(names.begin(), names.end(), NameLess);
+    if (names.size() > static_cast<size_t>(kSavedMenuItems)) names.resize(kSavedMenuItems);
+    return names;
+}
+
+std::vector<std::string> StyleFilesIn(const std::string& folder) { return fs::ListFiles(folder, "*.hlvsty"); }

@@ -1,0 +1,30 @@
+// Halvane Menu Editor: designs menus, saves them as .mng files and packs them
+// behind the player as autorun applications.
+#include <windows.h>
+#include <commctrl.h>
+#include <objbase.h>
+
+#include <exception>
+
+#include "Application.h"
+#include "Form1.h"
+#include "TesselUtils.h"
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&icc);
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    ui::Application& app = ui::Application::Get();
+    app.SetTitle("Halvane Menu Editor");
+    SetAppTitle("Halvane Menu Editor");
+    app.SetIcon(LoadIconA(instance, "MAINICON"));
+    TForm1 form;
+    app.SetMainForm(&form);
+    try {
+        if (!form.FormCreate(EditorCommandLineFile())) return 1;
+    } catch (const std::exception& e) {
+        ShowMessageDialog(e.what(), mtError, mbOKOnly, 0, -1, "Halvane Menu Editor");
+        return 1;
+    }
+    return app.Run();
+}

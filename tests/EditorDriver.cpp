@@ -1,0 +1,322 @@
+#include "EditorDriver.h"
+
+#include <commctrl.h>
+
+#include "FileSys.h"
+#include "MenuDocument.h"
+#include "UndoHistory.h"
+#include "mdlfilebin.h"
+
+namespace editor_driver {
+
+namespace pd = player_driver;
+
+namespace {
+
+std::string EditorExe() { return fs::ProgramFolder() + "..\\editor\\Halvane Menu Editor.exe"; }
+
+std::string ClassOf(HWND h) {
+    char cls[64] = {};
+    GetClassNameA(h, cls, sizeof cls);
+    return cls;
+}
+
+struct Search {
+    DWORD pid;
+    HWND exclude;
+    std::string title;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK MatchDialog(HWND h, LPARAM lp) {
+    auto* s = reinterpret_cast<Search*>(lp);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(h, &pid);
+    if (pid != s->pid || h == s->exclude || !IsWindowVisible(h)) return TRUE;
+    if (!s->title.empty() && pd::WindowText(h) != s->title) return TRUE;
+    // A dialog: a message box, a file dialog or one of the editor's own windows
+    // with a caption.
+    if (!(GetWindowLongPtrA(h, GWL_STYLE) & WS_CAPTION)) return TRUE;
+    s->found = h;
+    return FALSE;
+}
+
+struct ChildSearch {
+    int id;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK MatchChild(HWND h, LPARAM lp) {
+    auto* s = reinterpret_cast<ChildSearch*>(lp);
+    if (GetDlgCtrlID(h) == s->id) {
+        s->found = h;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+TEditorSettings QuietSettings(const std::string& folder) {
+    TEditorSettings s = DefaultEditorSettings(folder, 1280, 1024);
+    s.TipFlags.fill(1);
+    return s;
+}
+
+std::string SettingsPath(const std::string& folder) { return folder + "Halvane Menu Editor.ini"; }
+
+void WriteSettings(const std::string& folder, const TEditorSettings& s) {
+    WriteEditorSettingsFile(SettingsPath(folder), s);
+}
+
+std::string ReadSettingsText(const std::string& folder) { return pd::ReadText(SettingsPath(folder)); }
+
+EditorProcess::~EditorProcess() { Kill(); }
+
+bool EditorProcess::Start(const std::string& folder, const std::string& argument) {
+    Kill();
+    const std::string exe = folder + "Halvane Menu Editor.exe";
+    if (!CopyFileA(EditorExe().c_str(), exe.c_str(), FALSE)) return false;
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    std::string cmd = "\"" + exe + "\"";
+    if (!argument.empty()) cmd += " " + argument;
+    return CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &pi_) != FALSE;
+}
+
+HWND EditorProcess::WaitReady(int ms) {
+    pd::WaitUntil(
+        [&] {
+            Search s{pi_.dwProcessId, nullptr, "", nullptr};
+            EnumWindows(
+                [](HWND h, LPARAM lp) -> BOOL {
+                    auto* s = reinterpret_cast<Search*>(lp);
+                    DWORD pid = 0;
+                    GetWindowThreadProcessId(h, &pid);
+                    if (pid == s->pid && GetPropA(h, "HalvaneEditorReady")) {
+                        s->found = h;
+                        return FALSE;
+                    }
+                    return TRUE;
+                },
+                reinterpret_cast<LPARAM>(&s));
+            main_ = s.found;
+            return main_ != nullptr;
+        },
+        ms);
+    if (main_) Sync();
+    return main_;
+}
+
+bool EditorProcess::Running() const {
+    return pi_.hProcess && WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+bool EditorProcess::WaitForExit(int ms) {
+    return !pi_.hProcess || WaitForSingleObject(pi_.hProcess, ms) == WAIT_OBJECT_0;
+}
+
+bool EditorProcess::Close(int ms) {
+    if (main_) PostMessageA(main_, WM_CLOSE, 0, 0);
+    return WaitForExit(ms);
+}
+
+void EditorProcess::Kill() {
+    if (!pi_.hProcess) return;
+    if (WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT) {
+        TerminateProcess(pi_.hProcess, 1);
+        WaitForSingleObject(pi_.hProcess, 5000);
+    }
+    CloseHandle(pi_.hThread);
+    CloseHandle(pi_.hProcess);
+    pi_ = PROCESS_INFORMATION{};
+    main_ = nullptr;
+}
+
+HWND EditorProcess::Control(int id) const {
+    ChildSearch s{id};
+    if (main_) EnumChildWindows(main_, MatchChild, reinterpret_cast<LPARAM>(&s));
+    return s.found;
+}
+
+void EditorProcess::Command(int id) const { PostMessageA(main_, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+
+namespace {
+
+// Sends and waits until the window has handled it; a modal dialog it opens ends
+// the wait after a while, leaving the dialog for the test.
+LRESULT SendAndWait(HWND h, UINT msg, WPARAM wp, LPARAM lp, int ms = 20000) {
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(h, msg, wp, lp, SMTO_NORMAL, static_cast<UINT>(ms), &result);
+    return static_cast<LRESULT>(result);
+}
+
+}  // namespace
+
+void EditorProcess::Sync() const {
+    // Sent messages go before posted ones; a posted message and a wait for the
+    // window's timer tick after it make sure what was posted has run.
+    SendAndWait(main_, WM_NULL, 0, 0);
+    Sleep(150);
+    SendAndWait(main_, WM_NULL, 0, 0);
+}
+
+void EditorProcess::CommandAndWait(int id) const { SendAndWait(main_, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+
+std::string EditorProcess::Text(int id) const {
+    HWND h = Control(id);
+    char text[4096] = {};
+    DWORD_PTR n = 0;
+    SendMessageTimeoutA(h, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 10000, &n);
+    return std::string(text, static_cast<size_t>(n));
+}
+
+void EditorProcess::SetText(int id, const std::string& text) const {
+    SendAndWait(Control(id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+bool EditorProcess::Checked(int id) const { return SendMessageA(Control(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+void EditorProcess::Click(int id) const { SendAndWait(Control(id), BM_CLICK, 0, 0, 5000); }
+
+int EditorProcess::ComboIndex(int id) const {
+    return static_cast<int>(SendMessageA(Control(id), CB_GETCURSEL, 0, 0));
+}
+
+void EditorProcess::SelectCombo(int id, int index) const {
+    HWND combo = Control(id);
+    SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    SendAndWait(GetParent(combo), WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo), 5000);
+}
+
+void EditorProcess::SelectComboAsync(int id, int index) const {
+    HWND combo = Control(id);
+    SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    PostMessageA(GetParent(combo), WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+}
+
+int EditorProcess::ComboCount(int id) const { return static_cast<int>(SendMessageA(Control(id), CB_GETCOUNT, 0, 0)); }
+
+void EditorProcess::PageRight(int id) const {
+    HWND bar = Control(id);
+    SendAndWait(GetParent(bar), WM_HSCROLL, SB_PAGERIGHT, reinterpret_cast<LPARAM>(bar));
+}
+
+void EditorProcess::ClickAsync(int id) const { PostMessageA(Control(id), BM_CLICK, 0, 0); }
+
+void EditorProcess::ToolClick(int toolBarId, int buttonId, bool wait) const {
+    HWND bar = Control(toolBarId);
+    const WPARAM wp = MAKEWPARAM(buttonId, BN_CLICKED);
+    if (wait) SendAndWait(GetParent(bar), WM_COMMAND, wp, reinterpret_cast<LPARAM>(bar));
+    else PostMessageA(GetParent(bar), WM_COMMAND, wp, reinterpret_cast<LPARAM>(bar));
+}
+
+int EditorProcess::ScrollPos(int id) const { return GetScrollPos(Control(id), SB_CTL); }
+
+std::string EditorProcess::Caption() const { return pd::WindowText(main_); }
+
+RECT EditorProcess::PaletteRect(int n) const {
+    RECT r{};
+    GetWindowRect(Control(editor_ids::pnlPalCon001 + n - 1), &r);
+    return r;
+}
+
+int EditorProcess::PaletteHeight(int n) const {
+    const RECT r = PaletteRect(n);
+    return r.bottom - r.top;
+}
+
+HWND EditorProcess::FindDialog(const std::string& title) const {
+    Search s{pi_.dwProcessId, main_, title};
+    EnumWindows(MatchDialog, reinterpret_cast<LPARAM>(&s));
+    return s.found;
+}
+
+HWND EditorProcess::WaitForDialog(const std::string& title, int ms) const {
+    HWND found = nullptr;
+    pd::WaitUntil([&] { return (found = FindDialog(title)) != nullptr; }, ms);
+    return found;
+}
+
+std::string EditorProcess::DialogText(HWND dialog) { return pd::PlayerProcess::MessageBoxText(dialog); }
+
+void EditorProcess::Press(HWND dialog, int buttonId) {
+    HWND button = GetDlgItem(dialog, buttonId);
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(buttonId, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+}
+
+std::string EditorProcess::Answer(int buttonId, int ms) const {
+    HWND box = nullptr;
+    pd::WaitUntil(
+        [&] {
+            box = FindDialog("");
+            return box && ClassOf(box) == "#32770";
+        },
+        ms);
+    if (!box) return "(no message)";
+    const std::string text = DialogText(box);
+    Press(box, buttonId);
+    pd::WaitUntil([&] { return !IsWindow(box) || !IsWindowVisible(box); }, 5000);
+    return text;
+}
+
+bool EditorProcess::ChooseFile(const std::string& dialogTitle, const std::string& path, int ms) const {
+    HWND dlg = WaitForDialog(dialogTitle, ms);
+    if (!dlg) return false;
+    // The file name box of the Explorer-style dialog (a combo box's edit) or of
+    // the older one.
+    HWND name = GetDlgItem(dlg, 0x47C);
+    if (name && ClassOf(name) == "ComboBoxEx32") name = reinterpret_cast<HWND>(SendMessageA(name, CBEM_GETEDITCONTROL, 0, 0));
+    if (!name) name = GetDlgItem(dlg, 0x480);
+    if (!name) return false;
+    SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    Press(dlg, IDOK);
+    return pd::WaitUntil([&] { return !IsWindow(dlg) || !IsWindowVisible(dlg); }, 5000);
+}
+
+bool EditorProcess::CancelFileDialog(const std::string& dialogTitle, int ms) const {
+    HWND dlg = WaitForDialog(dialogTitle, ms);
+    if (!dlg) return false;
+    Press(dlg, IDCANCEL);
+    return pd::WaitUntil([&] { return !IsWindow(dlg) || !IsWindowVisible(dlg); }, 5000);
+}
+
+std::string EditorProcess::UndoFolder() const {
+    char temp[MAX_PATH + 1] = {};
+    const DWORD n = GetTempPathA(MAX_PATH, temp);
+    std::string base(temp, n);
+    if (!base.empty() && base.back() != '\\') base += '\\';
+    return UndoFolderFor(base + "Halvane Menu Editor\\", pi_.dwProcessId);
+}
+
+TMenuDocument ReadMenu(const std::string& path) {
+    TMenuDocument d;
+    LoadMenuDocument(d, fs::ExtractName(path), fs::ExtractFolder(path), false);
+    return d;
+}
+
+void WriteMenu(const std::string& path, const std::string& title, int buttons, int style) {
+    TMenuDocument d = pd::MakeMenu(title, 300, 200, 0, 0);
+    d.StyleNumber = style;
+    d.MenuColor = 0x00AD5400;
+    d.AutoAdjust = 1;
+    d.AutoSizeMenu = 1;
+    d.AutoSizeButtons = 1;
+    d.UsePhotoAspect = 1;
+    d.MenuWidth = 400;
+    d.MenuHeight = 300;
+    d.ButtonWidth = 100;
+    d.ButtonHeight = 28;
+    d.ButtonGap = 8;
+    d.TitleFont = {"Verdana", 24, 0, 0, 0, 0, 0x00FFFFFF};
+    d.ButtonFont = {"Verdana", 10, 0, 0, 0, 2, 0};
+    d.TextFont = {"Verdana", 10, 0, 0, 0, 0, 0};
+    for (int k = 1; k <= buttons; ++k) {
+        TMenuButtonData b = pd::MakeButton("Button &" + std::to_string(k), "", 20 + 40 * k);
+        b.ExitMenu = k == buttons ? 1 : 0;
+        d.Buttons.push_back(b);
+    }
+    SaveMenuDocument(d, fs::ExtractName(path), fs::ExtractFolder(path), false, true);
+}
+
+}  // namespace editor_driver

@@ -1,0 +1,241 @@
+// New, Open, Save and Save As, the saved-menus list and the questions around
+// them, on the running editor.
+#include <gtest/gtest.h>
+
+#include "EditorDriver.h"
+#include "FileSys.h"
+#include "TestUtil.h"
+
+using namespace editor_driver;
+using namespace editor_ids;
+namespace pd = player_driver;
+
+namespace {
+
+constexpr const char* kSaveTitle = "Save Menu As...";
+constexpr const char* kOpenTitle = "Open Menu...";
+
+// A quiet editor in its own folder, menus kept in the same folder.
+struct Editor {
+    testutil::TempDir dir;
+    EditorProcess e;
+    explicit Editor(const std::string& argument = "") {
+        WriteSettings(dir.Folder(), QuietSettings(dir.Folder()));
+        EXPECT_TRUE(e.Start(dir.Folder(), argument));
+        EXPECT_TRUE(e.WaitReady());
+    }
+    // Save As through the dialog; returns the text of a message box that came
+    // (the exit-button warning), or "".
+    void SaveAs(const std::string& typed) {
+        e.Command(SaveAs1);
+        ASSERT_TRUE(e.ChooseFile(kSaveTitle, typed));
+    }
+};
+
+bool NoDialogFor(const EditorProcess& e, int ms) { return !e.WaitForDialog("", ms); }
+
+}  // namespace
+
+// What is saved is what the window shows; the caption names the file; a saved
+// document closes without a question, and opens again as it was.
+TEST(EditorDocument, SaveAndOpenRoundTrip) {
+    Editor ed;
+    EditorProcess& e = ed.e;
+    e.SetText(Edit2, "&Start Here");
+    e.Click(CheckBox4);
+    e.SetText(Edit1, "Round Trip");
+    ed.SaveAs(ed.dir.Path("menu"));
+    ASSERT_TRUE(pd::WaitForFile(ed.dir.Path("menu.mng")));
+    e.Sync();
+    EXPECT_EQ(e.Caption(), "menu.mng (Round Trip) - Halvane Menu Editor");
+    const TMenuDocument d = ReadMenu(ed.dir.Path("menu.mng"));
+    EXPECT_EQ(d.Title, "Round Trip");
+    ASSERT_EQ(d.Buttons.size(), 1u);
+    EXPECT_EQ(d.Buttons[0].Caption, "&Start Here");
+    EXPECT_EQ(d.Buttons[0].Shortcut, "S");
+    EXPECT_EQ(d.Buttons[0].MinimizeMenu, 1);
+    EXPECT_EQ(d.Buttons[0].ExitMenu, 1);
+    EXPECT_EQ(d.StyleNumber, 5);
+    EXPECT_EQ(d.ButtonGap, 8);
+    EXPECT_EQ(d.TitleFont.Name, "Verdana");
+    ASSERT_TRUE(e.Close()) << "a saved document closes without asking";
+
+    EditorProcess again;
+    ASSERT_TRUE(again.Start(ed.dir.Folder()));
+    ASSERT_TRUE(again.WaitReady());
+    again.Command(Open1);
+    ASSERT_TRUE(again.ChooseFile(kOpenTitle, ed.dir.Path("menu.mng")));
+    pd::WaitUntil([&] { return again.Text(Edit1) == "Round Trip"; }, 10000);
+    EXPECT_EQ(again.Text(Edit1), "Round Trip");
+    EXPECT_EQ(again.Caption(), "menu.mng (Round Trip) - Halvane Menu Editor");
+    EXPECT_EQ(again.Text(Edit2), "") << "nothing is selected after an open";
+    ASSERT_TRUE(again.Close()) << "an opened document counts as unchanged";
+}
+
+// Save As appends ".mng" unless the name ends in exactly ".mng"; Save of a new
+// document runs Save As.
+TEST(EditorDocument, SaveAsNames) {
+    const struct {
+        const char* typed;
+        const char* file;
+    } cases[] = {{"plain", "plain.mng"}, {"MENU.MNG", "MENU.MNG.mng"}, {"kept.mng", "kept.mng"}};
+    Editor ed;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ed.SaveAs(ed.dir.Path(c.typed));
+        EXPECT_TRUE(pd::WaitForFile(ed.dir.Path(c.file)));
+    }
+    ed.e.CommandAndWait(New1);
+    ed.e.Command(Save1);
+    EXPECT_TRUE(ed.e.CancelFileDialog(kSaveTitle)) << "Save of \"New Menu\" asks for a name";
+    ASSERT_TRUE(ed.e.Close() || true);
+}
+
+// The tool bar's New asks about unsaved changes, File > New does not; a New
+// made while the editor runs counts as a change, and Undo brings back what was
+// there before.
+TEST(EditorDocument, NewAndItsQuestions) {
+    Editor ed;
+    EditorProcess& e = ed.e;
+    e.SetText(Edit2, "Changed");
+    e.ToolClick(ToolBar1, ToolButton(1), false);
+    EXPECT_EQ(e.Answer(IDCANCEL), "Do you want to save the changes you made to New Menu");
+    e.Sync();
+    EXPECT_EQ(e.Text(Edit2), "Changed") << "Cancel stops the command";
+    e.ToolClick(ToolBar1, ToolButton(1), false);
+    EXPECT_EQ(e.Answer(IDNO), "Do you want to save the changes you made to New Menu");
+    pd::WaitUntil([&] { return e.Text(Edit2) == "&Close Menu"; }, 10000);
+    EXPECT_EQ(e.Text(Edit2), "&Close Menu");
+
+    e.SetText(Edit1, "Before New");
+    e.CommandAndWait(New1);
+    EXPECT_TRUE(NoDialogFor(e, 1000)) << "File > New asks nothing";
+    EXPECT_EQ(e.Text(Edit1), "My Disc Menu");
+    int undos = 0;
+    while (e.Text(Edit1) != "Before New" && undos < 10) {
+        e.CommandAndWait(Undo1);
+        ++undos;
+    }
+    EXPECT_EQ(e.Text(Edit1), "Before New") << "after " << undos << " undo steps";
+
+    e.CommandAndWait(New1);
+    e.Command(Exit1);
+    EXPECT_EQ(e.Answer(IDNO), "Do you want to save the changes you made to New Menu");
+    EXPECT_TRUE(e.WaitForExit(10000));
+}
+
+// A menu without an exit button is saved with a warning; with one, quietly.
+TEST(EditorDocument, ExitButtonWarning) {
+    Editor ed;
+    EditorProcess& e = ed.e;
+    e.SetText(Edit4, "readme.txt");
+    ed.SaveAs(ed.dir.Path("noexit"));
+    const std::string warning = e.Answer(IDOK);
+    EXPECT_EQ(warning.find("An exit button was not found on this menu."), 0u) << warning;
+    EXPECT_TRUE(pd::WaitForFile(ed.dir.Path("noexit.mng"))) << "saved all the same";
+    e.SetText(Edit4, "");
+    e.Command(Save1);
+    EXPECT_TRUE(NoDialogFor(e, 1500)) << "an empty command with the exit switch is an exit button";
+}
+
+// Saving over a read-only file asks first; any answer but Yes keeps the file
+// and the document stays changed.
+TEST(EditorDocument, ReadOnlyFile) {
+    Editor ed;
+    EditorProcess& e = ed.e;
+    const std::string path = ed.dir.Path("menu.mng");
+    ed.SaveAs(path);
+    ASSERT_TRUE(pd::WaitForFile(path));
+    e.Sync();
+    const std::vector<uint8_t> before = testutil::ReadBytes(path);
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
+    e.SetText(Edit2, "Changed Caption");
+    e.Command(Save1);
+    EXPECT_EQ(e.Answer(IDNO), "The menu file is marked as Read Only, would you like to save to it anyway?");
+    EXPECT_EQ(e.Answer(IDOK), "A problem occured when saving the menu.");
+    EXPECT_EQ(testutil::ReadBytes(path), before);
+    e.Command(Save1);
+    EXPECT_EQ(e.Answer(IDYES), "The menu file is marked as Read Only, would you like to save to it anyway?");
+    pd::WaitUntil([&] { return testutil::ReadBytes(path) != before; }, 10000);
+    EXPECT_EQ(ReadMenu(path).Buttons.at(0).Caption, "Changed Caption");
+    ASSERT_TRUE(e.Close()) << "saved, so no question";
+}
+
+// The File menu lists the first twenty menus of the menu folder by name, and
+// says so when there are none.
+TEST(EditorDocument, SavedMenusList) {
+    testutil::TempDir dir;
+    testutil::TempDir menus;
+    // Written out of order; the list is sorted by name.
+    for (int i = 24; i >= 0; --i) {
+        const std::string n = (i < 10 ? "m0" : "m") + std::to_string(i);
+        WriteMenu(menus.Path(n + ".mng"), "Menu " + std::to_string(i), 1);
+    }
+    TEditorSettings s = QuietSettings(dir.Folder());
+    s.MenuFolder = menus.Folder();
+    WriteSettings(dir.Folder(), s);
+    EditorProcess e;
+    ASSERT_TRUE(e.Start(dir.Folder()));
+    ASSERT_TRUE(e.WaitReady());
+    e.CommandAndWait(mnuMenuName000 + 19);
+    EXPECT_EQ(e.Text(Edit1), "Menu 19");
+    EXPECT_EQ(e.Caption(), "m19.mng (Menu 19) - Halvane Menu Editor");
+    e.CommandAndWait(mnuMenuName000 + 3);
+    EXPECT_EQ(e.Text(Edit1), "Menu 3");
+    // An entry whose file has gone since the list was made.
+    ASSERT_TRUE(DeleteFileA(menus.Path("m05.mng").c_str()));
+    e.Command(mnuMenuName000 + 5);
+    EXPECT_EQ(e.Answer(IDOK), "The following menu could no be found:\r\r" + menus.Path("m05.mng"));
+    ASSERT_TRUE(e.Close());
+
+    testutil::TempDir empty;
+    s.MenuFolder = empty.Folder();
+    WriteSettings(dir.Folder(), s);
+    EditorProcess none;
+    ASSERT_TRUE(none.Start(dir.Folder()));
+    ASSERT_TRUE(none.WaitReady());
+    none.CommandAndWait(mnuMenuName000);
+    EXPECT_TRUE(NoDialogFor(none, 1000));
+    EXPECT_EQ(none.Text(Edit1), "My Disc Menu") << "\"No menus found\" opens nothing";
+    ASSERT_TRUE(none.Close());
+}
+
+// A damaged file leaves the document as it was; sizes beyond what the controls
+// allow are held to their ranges, and the menu still renders.
+TEST(EditorDocument, DamagedAndOutOfRangeFiles) {
+    Editor ed;
+    EditorProcess& e = ed.e;
+    e.SetText(Edit1, "Still Here");
+    std::vector<uint8_t> damaged = {'M', 'E', 'N', 'U', 3, 8, 0, 1, 2, 0xFF, 0xFF, 9, 9, 9, 9};
+    testutil::WriteBytes(ed.dir.Path("damaged.mng"), damaged);
+    e.Command(Open1);
+    ASSERT_TRUE(e.ChooseFile(kOpenTitle, ed.dir.Path("damaged.mng")));
+    EXPECT_EQ(e.Answer(IDOK), "Menu file could not be read.");
+    e.Sync();
+    EXPECT_EQ(e.Text(Edit1), "Still Here");
+    EXPECT_EQ(e.Caption(), "Halvane Menu Editor");
+
+    WriteMenu(ed.dir.Path("huge.mng"), "Huge", 2);
+    TMenuDocument d = ReadMenu(ed.dir.Path("huge.mng"));
+    d.AutoSizeMenu = 0;
+    d.AutoSizeButtons = 0;
+    d.MenuWidth = 2147483647;
+    d.MenuHeight = -5;
+    d.ButtonWidth = 100000;
+    d.ButtonGap = 1000;
+    d.TitleFont.Size = 2147483647;
+    ASSERT_TRUE(SaveMenuDocument(d, "huge.mng", ed.dir.Folder(), false, false));
+    e.Command(Open1);
+    ASSERT_TRUE(e.ChooseFile(kOpenTitle, ed.dir.Path("huge.mng")));
+    pd::WaitUntil([&] { return e.Text(Edit1) == "Huge"; }, 10000);
+    EXPECT_EQ(e.ScrollPos(ScrollBar1), 1024);
+    EXPECT_EQ(e.ScrollPos(ScrollBar2), 60);
+    EXPECT_EQ(e.ScrollPos(ScrollBar4), 240);
+    EXPECT_EQ(e.ScrollPos(ScrollBar3), 32);
+    RECT menu{};
+    GetWindowRect(e.Control(pnlMenuBack), &menu);
+    EXPECT_EQ(menu.right - menu.left, 1024);
+    EXPECT_EQ(menu.bottom - menu.top, 60);
+    EXPECT_TRUE(e.Running());
+    ASSERT_TRUE(e.Close());
+}

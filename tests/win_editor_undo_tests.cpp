@@ -1,0 +1,115 @@
+// Undo and redo on the running editor: the limits of the history, what a
+// restore leaves, and snapshots that stay with their own window.
+#include <gtest/gtest.h>
+
+#include "EditorDriver.h"
+#include "FileSys.h"
+#include "TestUtil.h"
+
+using namespace editor_driver;
+using namespace editor_ids;
+namespace pd = player_driver;
+
+namespace {
+
+struct Editor {
+    testutil::TempDir dir;
+    EditorProcess e;
+    Editor() {
+        WriteSettings(dir.Folder(), QuietSettings(dir.Folder()));
+        EXPECT_TRUE(e.Start(dir.Folder()));
+        EXPECT_TRUE(e.WaitReady());
+    }
+};
+
+int Position(const EditorProcess& e) {
+    for (int i = 0; i <= 10; ++i)
+        if (e.Checked(Option1000 + i)) return i;
+    return -1;
+}
+
+// Each display position chosen is one edit.
+void ChoosePosition(const EditorProcess& e, int p) { e.Click(Option1000 + p); }
+
+std::vector<std::string> SnapshotFiles(const std::string& folder) {
+    std::vector<std::string> files = fs::ListFiles(folder, "?D*.und");
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+}  // namespace
+
+// 31 edits keep 30 states: 30 undos reach the state before the second edit and
+// one more does nothing; 30 redos come back and one more does nothing.
+TEST(EditorUndo, ThirtyStates) {
+    Editor ed;
+    EditorProcess& e = ed.e;
+    EXPECT_EQ(Position(e), 0);
+    for (int k = 1; k <= 31; ++k) ChoosePosition(e, k % 11);
+    EXPECT_EQ(Position(e), 31 % 11);
+    EXPECT_EQ(SnapshotFiles(e.UndoFolder()).size(), 30u);
+    for (int k = 0; k < 30; ++k) e.CommandAndWait(Undo1);
+    EXPECT_EQ(Position(e), 1) << "the state before the second edit";
+    e.CommandAndWait(Undo1);
+    EXPECT_EQ(Position(e), 1) << "the oldest state was dropped";
+    for (int k = 0; k < 30; ++k) e.CommandAndWait(Redo1);
+    EXPECT_EQ(Position(e), 31 % 11);
+    e.CommandAndWait(Redo1);
+    EXPECT_EQ(Position(e), 31 % 11);
+}
+
+// An edit after an undo drops what could have been redone; an empty history
+// does nothing and says nothing.
+TEST(EditorUndo, EditAfterUndoAndEmptyHistory) {
+    Editor ed;
+    EditorProcess& e = ed.e;
+    e.CommandAndWait(Undo1);
+    e.CommandAndWait(Redo1);
+    EXPECT_FALSE(e.WaitForDialog("", 500));
+    EXPECT_EQ(Position(e), 0);
+    ChoosePosition(e, 4);
+    ChoosePosition(e, 6);
+    e.CommandAndWait(Undo1);
+    EXPECT_EQ(Position(e), 4);
+    ChoosePosition(e, 9);
+    e.CommandAndWait(Redo1);
+    EXPECT_EQ(Position(e), 9) << "nothing to redo after an edit";
+}
+
+// A restore is an open: the document counts as unchanged and the title is the
+// selected element (the button boxes are empty).
+TEST(EditorUndo, RestoreLeavesDocumentUnchanged) {
+    Editor ed;
+    EditorProcess& e = ed.e;
+    EXPECT_EQ(e.Text(Edit2), "&Close Menu");
+    ChoosePosition(e, 2);
+    e.CommandAndWait(Undo1);
+    EXPECT_EQ(Position(e), 0);
+    EXPECT_EQ(e.Text(Edit2), "");
+    EXPECT_EQ(e.Caption(), "Halvane Menu Editor");
+    ASSERT_TRUE(e.Close()) << "no question after an undo";
+}
+
+// Two editors at once keep their snapshots apart; closing leaves none behind.
+TEST(EditorUndo, TwoEditorsKeepTheirOwnHistory) {
+    Editor a, b;
+    ASSERT_NE(a.e.UndoFolder(), b.e.UndoFolder());
+    ChoosePosition(a.e, 3);
+    ChoosePosition(b.e, 7);
+    ChoosePosition(b.e, 8);
+    EXPECT_EQ(SnapshotFiles(a.e.UndoFolder()), (std::vector<std::string>{"UD001.und"}));
+    EXPECT_EQ(SnapshotFiles(b.e.UndoFolder()), (std::vector<std::string>{"UD001.und", "UD002.und"}));
+    a.e.CommandAndWait(Undo1);
+    EXPECT_EQ(Position(a.e), 0);
+    EXPECT_EQ(Position(b.e), 8);
+    b.e.CommandAndWait(Undo1);
+    EXPECT_EQ(Position(b.e), 7);
+    const std::string folderA = a.e.UndoFolder(), folderB = b.e.UndoFolder();
+    ASSERT_TRUE(a.e.Close());
+    ASSERT_TRUE(b.e.Close());
+    for (const std::string& f : {folderA, folderB}) {
+        EXPECT_TRUE(SnapshotFiles(f).empty()) << f;
+        EXPECT_FALSE(fs::FolderExists(f)) << f;
+    }
+    EXPECT_TRUE(fs::ListFiles(a.dir.Folder(), "*.und").empty());
+}
