@@ -364,7 +364,8 @@ void TForm1::Timer3Timer() {
     rerender_ = -1;
     Timer1.SetEnabled(true);
     dirty_ = false;
-    undo_.Reset();
+    // What start-up itself recorded is no history of the user's.
+    undo_.Kill();
     started_ = true;
     // Other programs (the tests that drive the editor) see from this that the
     // window has finished starting.

@@ -70,6 +70,7 @@ void TForm1::BuildStylePalette() {
     BitBtn9.Create(b.hwnd(), "", 156, 120, 22, 22, editor_ids::BitBtn9);
     BitBtn9.SetIcon(ImageList_GetIcon(images_.handle(), art::DownArrow, ILD_TRANSPARENT));
     CheckBox1.Create(b.hwnd(), "Auto Adjust", 8, 150, 199, 18, editor_ids::CheckBox1);
+    CheckBox1.SetCheckedSilently(true);
     CheckBox1.onClick = [this] { CheckBox1Click(); };
     AddPaletteLabel(b, "Button Animation", 8, 176, 199, 14);
     ComboBox3.Create(b.hwnd(), 8, 192, 171, 300, editor_ids::ComboBox3, false, 15);

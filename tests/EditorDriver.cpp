@@ -36,7 +36,7 @@ BOOL CALLBACK MatchDialog(HWND h, LPARAM lp) {
     if (!s->title.empty() && pd::WindowText(h) != s->title) return TRUE;
     // A dialog: a message box, a file dialog or one of the editor's own windows
     // with a caption.
-    if (!(GetWindowLongPtrA(h, GWL_STYLE) & WS_CAPTION)) return TRUE;
+    if ((GetWindowLongPtrA(h, GWL_STYLE) & WS_CAPTION) != WS_CAPTION) return TRUE;
     s->found = h;
     return FALSE;
 }

@@ -88,7 +88,9 @@ TEST(EditorDocument, SaveAsNames) {
     ed.e.CommandAndWait(New1);
     ed.e.Command(Save1);
     EXPECT_TRUE(ed.e.CancelFileDialog(kSaveTitle)) << "Save of \"New Menu\" asks for a name";
-    ASSERT_TRUE(ed.e.Close() || true);
+    ed.e.Command(Exit1);
+    EXPECT_EQ(ed.e.Answer(IDNO), "Do you want to save the changes you made to New Menu");
+    EXPECT_TRUE(ed.e.WaitForExit(10000));
 }
 
 // The tool bar's New asks about unsaved changes, File > New does not; a New

@@ -91,6 +91,11 @@ TEST(EditorStart, SettingsRoundTripAndTipOne) {
     EditorProcess::Press(tip, IDOK);
     ASSERT_TRUE(e.WaitReady());
     EXPECT_EQ(Expanded(e), (std::vector<bool>{true, false, false, true, true}));
+    // Opening Button Properties at start-up brought it into view.
+    RECT column{};
+    GetWindowRect(e.Control(ScrollBox2), &column);
+    EXPECT_LE(e.PaletteRect(5).bottom, column.bottom);
+    EXPECT_GE(e.PaletteRect(5).top, column.top);
     ASSERT_TRUE(e.Close());
 
     TEditorSettings back = DefaultEditorSettings("", 1280, 1024);

@@ -40,8 +40,22 @@ void ScrollBox::ScrollTo(int x, int y) {
     const int nx = horizontal_ ? Clamp(SB_HORZ, x) : 0;
     const int ny = vertical_ ? Clamp(SB_VERT, y) : 0;
     if (nx == x_ && ny == y_) return;
-    ScrollWindowEx(hwnd_, x_ - nx, y_ - ny, nullptr, nullptr, nullptr, nullptr,
-                   SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
+    // The children move by hand: the system's scrolling of children does nothing
+    // while the window is not on screen yet.
+    const int dx = x_ - nx, dy = y_ - ny;
+    std::vector<HWND> children;
+    for (HWND c = GetWindow(hwnd_, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) children.push_back(c);
+    HDWP moves = BeginDeferWindowPos(static_cast<int>(children.size()));
+    for (HWND c : children) {
+        RECT r{};
+        GetWindowRect(c, &r);
+        MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&r), 2);
+        if (moves)
+            moves = DeferWindowPos(moves, c, nullptr, r.left + dx, r.top + dy, 0, 0,
+                                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    if (moves) EndDeferWindowPos(moves);
+    InvalidateRect(hwnd_, nullptr, TRUE);
     x_ = nx;
     y_ = ny;
     if (vertical_) SetScrollPos(hwnd_, SB_VERT, y_, TRUE);
@@ -63,26 +77,26 @@ void ScrollBox::UpdateBars() {
     if (!hwnd_ || updating_) return;
     updating_ = true;
     const bool hadV = VerticalBarShown();
-    // Showing one bar narrows the room for the other; two rounds settle it.
-    for (int round = 0; round < 2; ++round) {
+    // The system shows a bar when its page is smaller than its range and hides
+    // it otherwise; one bar taking room can call for the other, so a few rounds
+    // settle it.
+    for (int round = 0; round < 3; ++round) {
         RECT r{};
         GetClientRect(hwnd_, &r);
         if (vertical_) {
             SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE, 0, std::max(0, contentH_ - 1),
-                          static_cast<UINT>(std::max<LONG>(0, r.bottom)), 0, 0};
+                          static_cast<UINT>(std::max<LONG>(1, r.bottom)), 0, 0};
             SetScrollInfo(hwnd_, SB_VERT, &si, TRUE);
-            ShowScrollBar(hwnd_, SB_VERT, contentH_ > r.bottom);
         }
         if (horizontal_) {
             SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE, 0, std::max(0, contentW_ - 1),
-                          static_cast<UINT>(std::max<LONG>(0, r.right)), 0, 0};
+                          static_cast<UINT>(std::max<LONG>(1, r.right)), 0, 0};
             SetScrollInfo(hwnd_, SB_HORZ, &si, TRUE);
-            ShowScrollBar(hwnd_, SB_HORZ, contentW_ > r.right);
         }
     }
-    // Content that shrank may leave the view past its end.
-    const int nx = horizontal_ ? Clamp(SB_HORZ, x_) : 0, ny = vertical_ ? Clamp(SB_VERT, y_) : 0;
     updating_ = false;
+    // Content that shrank, or a view that grew, may leave the view past the end.
+    const int nx = horizontal_ ? Clamp(SB_HORZ, x_) : 0, ny = vertical_ ? Clamp(SB_VERT, y_) : 0;
     if (nx != x_ || ny != y_) ScrollTo(nx, ny);
     if (vertical_) SetScrollPos(hwnd_, SB_VERT, y_, TRUE);
     if (horizontal_) SetScrollPos(hwnd_, SB_HORZ, x_, TRUE);

@@ -131,7 +131,7 @@ bool WriteStyleFile(const std::string& path, const TStyleFile& style) {
         // A style has no buttons; the picture count says how many picture records
         // follow, as it does for a menu. Readers make no use of either.
         WriteMenuHeader(0, photo ? 2 : 1);
-        WriteField(ftText, 0, StyleFileMarker());
+        WriteField(ftText, 0, style.Marker.empty() ? StyleFileMarker() : style.Marker);
         WriteField(ftText, 0, style.Name);
         WriteField(ftText, 0, style.Message);
         WriteField(ftInt, style.Animation, "");

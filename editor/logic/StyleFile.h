@@ -27,7 +27,7 @@ struct TStyleFont {
 };
 
 struct TStyleFile {
-    std::string Marker;   // field 1 as read (written: StyleFileMarker())
+    std::string Marker;   // field 1; written as StyleFileMarker() when empty
     std::string Name;
     std::string Message;
     int32_t Animation = 0;
