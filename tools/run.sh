@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds the Windows programs, makes a demo disc and plays
-# it. demodisc.exe writes the menus main.mng and more.mng, readme.txt and docs\
+# Installs what is needed, builds the Windows programs, makes a demo disc, opens
+# the menu editor on its main menu and plays the disc. demodisc.exe writes the menus main.mng and more.mng, readme.txt and docs\
 # into build/demo/disc; mngtool.exe renders the menus with built-in styles of the
 # style engine ("Professional" and "Blue Ribbon"; HALVANE_DEMO_ART=hand keeps the
 # pictures demodisc drew itself), packs them behind the player it carries as
 # Autorun.exe and writes Autorun.inf beside it.
 # The disc folder gets a drive letter of its own, so the menus' paths from the root
 # of the disc work as they would on a CD, and the player starts from there.
-#   On the user's display (DISPLAY set, HALVANE_XVFB not 1): the menu stays until
-#   the user closes it.
-#   Without a display: the player runs on a private Xvfb display for a few seconds;
-#   build/demo/screenshot.png shows the menu at rest and
-#   build/demo/screenshot-highlight.png with a button under the mouse.
+#   On the user's display (DISPLAY set, HALVANE_XVFB not 1): the editor shows the
+#   disc's main menu until the user closes it; then the disc plays until the user
+#   closes the menu.
+#   Without a display: both run on a private Xvfb display for a few seconds each;
+#   build/demo/editor.png shows the editor with the menu, build/demo/screenshot.png
+#   the played menu at rest and build/demo/screenshot-highlight.png with a button
+#   under the mouse.
 #   HALVANE_RUN_BUILD  a Windows build folder to use instead of building build/win
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -25,6 +27,9 @@ else
 fi
 
 export HALVANE_BUILD="$build"
+# On a private display the programs share one Wine desktop: with no window manager
+# there, a maximised window would have nothing to be maximised in.
+if [ -z "${DISPLAY:-}" ] || [ "${HALVANE_XVFB:-0}" = 1 ]; then export HALVANE_WINE_DESKTOP=1280x1024; fi
 # shellcheck source=wine-env.sh
 . tools/wine-env.sh
 
@@ -32,8 +37,10 @@ demo="$root/build/demo"
 disc="$demo/disc"
 drive=
 player=
+editor=
 finish() {
   if [ -n "$player" ]; then kill "$player" 2>/dev/null || true; wait "$player" 2>/dev/null || true; fi
+  if [ -n "$editor" ]; then kill "$editor" 2>/dev/null || true; wait "$editor" 2>/dev/null || true; fi
   if [ -n "$drive" ]; then rm -f "$WINEPREFIX/dosdevices/$drive"; fi
   halvane_wine_stop
 }
@@ -74,11 +81,32 @@ if [ -z "$drive" ]; then echo "No free drive letter in $WINEPREFIX" >&2; exit 1;
 ln -s "$disc" "$WINEPREFIX/dosdevices/$drive"
 autorun="${drive^^}\\Autorun.exe"
 
+# The editor runs from a folder of its own, where it keeps its settings.
+editor_dir="$demo/editor"
+mkdir -p "$editor_dir"
+cp "$build/editor/Halvane Menu Editor.exe" "$editor_dir/"
+editor_exe="$editor_dir/Halvane Menu Editor.exe"
+main_menu="${drive^^}\\main.mng"
+
 if [ -z "${HALVANE_XVFB_PID:-}" ]; then
+  echo "== Opening $main_menu in the menu editor; close the editor to play the disc"
+  (cd "$editor_dir" && "$HALVANE_WINE" "$editor_exe" "$main_menu" </dev/null)
   echo "== Playing $autorun (the disc is drive ${drive^^}); close the menu to end"
   (cd "$disc" && "$HALVANE_WINE" "$autorun" </dev/null)
   exit 0
 fi
+
+echo "== Opening $main_menu in the menu editor on the virtual display $DISPLAY"
+(cd "$editor_dir" && exec "$HALVANE_WINE" "$editor_exe" "$main_menu" </dev/null >/dev/null 2>&1) &
+editor=$!
+# Time for the editor to start, open the menu and render it.
+sleep 10
+import -window root "$demo/editor.png"
+echo "Screenshot: $demo/editor.png"
+# Ended from the Windows side, so that its window leaves the shared desktop.
+"$HALVANE_WINE" taskkill /f /im "Halvane Menu Editor.exe" </dev/null >/dev/null 2>&1 || true
+wait "$editor" 2>/dev/null || true
+editor=
 
 echo "== Playing $autorun on the virtual display $DISPLAY"
 (cd "$disc" && exec "$HALVANE_WINE" "$autorun" </dev/null >/dev/null 2>&1) &
