@@ -100,6 +100,7 @@ bool TForm1::FormCreate(const std::string& commandLineFile) {
     LoadBuiltInStyles();
     for (int n = 1; n <= 5; ++n) MainMenu1.SetChecked(View001 + n - 1, palettes_[n - 1].State == 1);
     INILoad();
+    PrepareUndoFolder();
     EnableFutureCommands();
 
     onResize = [this] { LayoutClient(); };

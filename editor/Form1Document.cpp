@@ -108,7 +108,6 @@ void TForm1::SpreadDocument(const TMenuDocument& d) {
     Memo1.SetText(d.MenuText);
     const int position = d.Position >= 0 && d.Position <= 10 ? d.Position : 0;
     Option1000[static_cast<size_t>(position)].SetChecked(true);
-    if (position_ != position) Option1Click(position);
     // A style this editor does not have (an added style that is gone) falls back
     // to the first one.
     const int style = d.StyleNumber >= 0 && d.StyleNumber < ComboBox1.Count() ? d.StyleNumber : 0;

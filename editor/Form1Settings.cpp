@@ -41,7 +41,6 @@ void TForm1::ChooseSettingsPath() {
 
 void TForm1::INILoad() {
     ChooseSettingsPath();
-    PrepareUndoFolder();
     settings_ = DefaultEditorSettings(editorFolder_, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
     // The copy beside the program serves until the user has one of their own.
     if (!ReadEditorSettingsFile(settingsPath_, settings_)) {

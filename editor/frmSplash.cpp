@@ -67,8 +67,7 @@ bool TfrmSplashCls::Build(HWND owner, bool about) {
     lblCopyright = AddText(*this, "Copyright \xA9 Zuvirez Evivevev", 172, 166, 210, 16, ui::FontSpec{"Tahoma", 8},
                            RGB(170, 200, 230));
     lblFullCopyright = AddText(*this,
-                               "Copyright \xA9 Zuvirez Evivevev. All rights reserved. Halvane makes graphic "
-                               "autorun menus for CDs and USB sticks.",
+                               "Copyright \xA9 Zuvirez Evivevev.\r\nAll rights reserved.",
                                172, 124, 205, 44, ui::FontSpec{"Tahoma", 8}, RGB(170, 200, 230));
     lblFullCopyright->SetVisible(about);
     lblClose = AddText(*this, "[Close]", 330, 184, 50, 16, ui::FontSpec{"Tahoma", 8, false, false, true},

@@ -232,6 +232,21 @@ HWND EditorProcess::FindDialog(const std::string& title) const {
     return s.found;
 }
 
+HWND EditorProcess::FindWindowTitled(const std::string& title) const {
+    Search s{pi_.dwProcessId, main_, title};
+    EnumWindows(
+        [](HWND h, LPARAM lp) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(lp);
+            DWORD pid = 0;
+            GetWindowThreadProcessId(h, &pid);
+            if (pid != s->pid || h == s->exclude || !IsWindowVisible(h) || pd::WindowText(h) != s->title) return TRUE;
+            s->found = h;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&s));
+    return s.found;
+}
+
 HWND EditorProcess::WaitForDialog(const std::string& title, int ms) const {
     HWND found = nullptr;
     pd::WaitUntil([&] { return (found = FindDialog(title)) != nullptr; }, ms);

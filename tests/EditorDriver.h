@@ -75,6 +75,8 @@ public:
     // its main window, by title (empty: any).
     HWND WaitForDialog(const std::string& title, int ms = 10000) const;
     HWND FindDialog(const std::string& title) const;
+    // A visible window of the editor with this title, with or without a caption.
+    HWND FindWindowTitled(const std::string& title) const;
     // The static texts of a dialog joined by line breaks.
     static std::string DialogText(HWND dialog);
     // Presses a button of a dialog by id (IDOK, IDYES, ...).

@@ -1,0 +1,132 @@
+// The editor's small windows on the running editor: first-use tips and their
+// reset, the shadow depth picker, the help file, and the player it carries.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "EditorDriver.h"
+#include "FileSys.h"
+#include "Package.h"
+#include "TestUtil.h"
+
+using namespace editor_driver;
+using namespace editor_ids;
+namespace pd = player_driver;
+
+namespace {
+
+struct Editor {
+    testutil::TempDir dir;
+    EditorProcess e;
+    Editor() {
+        WriteSettings(dir.Folder(), QuietSettings(dir.Folder()));
+        EXPECT_TRUE(e.Start(dir.Folder()));
+        EXPECT_TRUE(e.WaitReady());
+    }
+};
+
+std::vector<uint8_t> FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The picker's label for depth k (6: "None") as a point on the screen.
+POINT PickerLabel(HWND picker, int k) {
+    POINT p = k == 6 ? POINT{74, 12} : POINT{6 + (k - 1) * 28 + 9, 44};
+    ClientToScreen(picker, &p);
+    return p;
+}
+
+// Opens the shadow depth picker from the formatting tool bar.
+HWND OpenPicker(const EditorProcess& e) {
+    e.ToolClick(ToolBar3Buttons, ToolButton(62));
+    HWND picker = nullptr;
+    pd::WaitUntil([&] { return (picker = e.FindWindowTitled("Shadow Depth")) != nullptr; }, 5000);
+    return picker;
+}
+
+}  // namespace
+
+// A tip whose flag is set stays away until Reset First Use Tips; a tip that
+// starts ticked is turned off by OK.
+TEST(EditorWindows, TipsAndTheirReset) {
+    Editor ed;
+    EditorProcess& e = ed.e;
+    e.ClickAsync(Option1000 + 3);
+    EXPECT_FALSE(e.WaitForDialog(" Tip", 1500)) << "all tips are turned off";
+    e.Command(ResetFirstUseTips1);
+    HWND box = e.WaitForDialog("Information");
+    ASSERT_TRUE(box) << "the message box has its own caption";
+    EXPECT_EQ(EditorProcess::DialogText(box), "Tips have now been reset.");
+    EditorProcess::Press(box, IDOK);
+    e.ClickAsync(Option1000 + 4);
+    HWND tip = e.WaitForDialog(" Tip");
+    ASSERT_TRUE(tip);
+    EXPECT_EQ(pd::WindowText(GetDlgItem(tip, TipLabel1)),
+              "The menu will be displayed in the chosen location when the autorun application is started.");
+    EXPECT_EQ(SendMessageA(GetDlgItem(tip, TipCheck1), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EditorProcess::Press(tip, IDOK);
+    pd::WaitUntil([&] { return !IsWindow(tip); }, 5000);
+    e.ClickAsync(Option1000 + 5);
+    EXPECT_FALSE(e.WaitForDialog(" Tip", 1500)) << "OK with the box ticked turned tip 5 off";
+    e.Command(Exit1);
+    e.Answer(IDNO);
+    ASSERT_TRUE(e.WaitForExit(10000));
+    TEditorSettings back = DefaultEditorSettings("", 1280, 1024);
+    ASSERT_TRUE(ReadEditorSettingsFile(SettingsPath(ed.dir.Folder()), back));
+    EXPECT_EQ(back.TipFlags[5], 1);
+    EXPECT_EQ(back.TipFlags[0], 0) << "reset";
+}
+
+// The picker sets the shadow depth of the selected text, leaving the document's
+// changed flag alone; clicking elsewhere closes it without a change.
+TEST(EditorWindows, ShadowDepthPicker) {
+    Editor ed;
+    EditorProcess& e = ed.e;
+    WriteMenu(ed.dir.Path("menu.mng"), "Shadows", 2);
+    e.Command(Open1);  // opening selects the accessory text
+    ASSERT_TRUE(e.ChooseFile("Open Menu...", ed.dir.Path("menu.mng")));
+    pd::WaitUntil([&] { return e.Text(Edit1) == "Shadows"; }, 10000);
+    ASSERT_EQ(e.Text(Edit1), "Shadows");
+    HWND picker = OpenPicker(e);
+    ASSERT_TRUE(picker);
+    pd::BringToFront(picker);
+    const POINT three = PickerLabel(picker, 3);
+    pd::Click(three.x, three.y);
+    pd::WaitUntil([&] { return !IsWindowVisible(picker); }, 5000);
+    e.CommandAndWait(Save1);
+    EXPECT_EQ(ReadMenu(ed.dir.Path("menu.mng")).TextShadowDepth, 3);
+
+    picker = OpenPicker(e);
+    ASSERT_TRUE(picker);
+    pd::BringToFront(picker);
+    RECT preview{};
+    GetWindowRect(e.Control(ScrollBox1), &preview);
+    pd::Click(preview.right - 40, preview.bottom - 40);
+    EXPECT_TRUE(pd::WaitUntil([&] { return !IsWindowVisible(picker); }, 5000)) << "losing the focus closes it";
+
+    picker = OpenPicker(e);
+    ASSERT_TRUE(picker);
+    pd::BringToFront(picker);
+    const POINT none = PickerLabel(picker, 6);
+    pd::Click(none.x, none.y);
+    pd::WaitUntil([&] { return !IsWindowVisible(picker); }, 5000);
+    ASSERT_TRUE(e.Close()) << "a shadow depth is no change to ask about";
+    EXPECT_EQ(ReadMenu(ed.dir.Path("menu.mng")).TextShadowDepth, 3);
+}
+
+// Help opens the help file beside the program, and says so when it is missing.
+TEST(EditorWindows, MissingHelpFile) {
+    Editor ed;
+    ed.e.Command(HalvaneHelp1);
+    EXPECT_EQ(ed.e.Answer(IDOK), "The help file could not be found:\r\r" + ed.dir.Path("Halvane Help.chm"));
+}
+
+// The editor carries the player it copies into autorun applications.
+TEST(EditorWindows, CarriesThePlayer) {
+    const std::string build = fs::ProgramFolder() + "..\\";
+    std::vector<uint8_t> carried;
+    ASSERT_TRUE(LoadCarriedPlayer(build + "editor\\Halvane Menu Editor.exe", carried));
+    EXPECT_EQ(carried, FileBytes(build + "player\\Halvane.exe"));
+}
