@@ -357,7 +357,8 @@ private:
     std::string editorFolder_;
     std::string menuFolder_;
     std::string helpFile_;
-    std::string settingsPath_;
+    std::string settingsPath_;       // where the settings are written
+    std::string otherSettingsPath_;  // the other place they may be read from
     std::string commandLineFile_;
     TEditorSettings settings_;
     std::array<std::string, 20> menuPaths_;

@@ -31,22 +31,21 @@ std::string UserSettingsFolder() {
 
 void TForm1::ChooseSettingsPath() {
     const std::string own = editorFolder_ + IniName();
-    if (fs::FolderIsWritable(editorFolder_)) {
-        settingsPath_ = own;
-        return;
-    }
-    const std::string user = UserSettingsFolder();
-    settingsPath_ = user.empty() ? own : user + IniName();
+    const std::string userFolder = UserSettingsFolder();
+    const std::string user = userFolder.empty() ? own : userFolder + IniName();
+    const bool ownWritable = fs::FolderIsWritable(editorFolder_);
+    settingsPath_ = ownWritable ? own : user;
+    otherSettingsPath_ = ownWritable ? user : own;
 }
 
 void TForm1::INILoad() {
     ChooseSettingsPath();
     settings_ = DefaultEditorSettings(editorFolder_, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
-    // The copy beside the program serves until the user has one of their own.
-    if (!ReadEditorSettingsFile(settingsPath_, settings_)) {
-        const std::string own = editorFolder_ + IniName();
-        if (own != settingsPath_) ReadEditorSettingsFile(own, settings_);
-    }
+    // The file where it is written, else the other place: the user's copy when
+    // the program's own could not be written last time, or the program's copy
+    // until the user has one of their own.
+    if (!ReadEditorSettingsFile(settingsPath_, settings_) && otherSettingsPath_ != settingsPath_)
+        ReadEditorSettingsFile(otherSettingsPath_, settings_);
     menuFolder_ = settings_.MenuFolder;
     if (!menuFolder_.empty() && menuFolder_.back() != '\\') menuFolder_ += '\\';
     fastScaling_ = settings_.FastScaling;
@@ -60,10 +59,12 @@ void TForm1::INISave() {
     settings_.FastScaling = fastScaling_;
     settings_.OnePaletteAtATime = MainMenu1.Checked(OnePaletteVisibleataTime1);
     if (WriteEditorSettingsFile(settingsPath_, settings_)) return;
-    // The program's folder may have become read-only since start-up.
-    const std::string user = UserSettingsFolder();
-    if (user.empty() || fs::ExtractFolder(settingsPath_) == user) return;
-    fs::MakeFolder(user);
-    settingsPath_ = user + IniName();
-    WriteEditorSettingsFile(settingsPath_, settings_);
+    // The program's folder may have become read-only since start-up, or the file
+    // there cannot be replaced: the user's folder takes it.
+    const std::string userFolder = UserSettingsFolder();
+    if (userFolder.empty()) return;
+    const std::string user = userFolder + IniName();
+    if (user == settingsPath_) return;
+    fs::MakeFolder(userFolder);
+    WriteEditorSettingsFile(user, settings_);
 }

@@ -225,3 +225,37 @@ TEST(EditorPalettes, OneAtATimeAndColumnWidth) {
               (std::vector<std::string>{"1", "1", "1", "1", "1"}));
     EXPECT_EQ(lines[42], "0");
 }
+
+// Where the settings cannot be written beside the program, they go to the
+// user's application data, and come from there at the next start.
+TEST(EditorStart, SettingsWhereTheProgramFolderCannotTakeThem) {
+    char appData[MAX_PATH] = {};
+    ASSERT_TRUE(GetEnvironmentVariableA("APPDATA", appData, MAX_PATH));
+    const std::string user = std::string(appData) + "\\Halvane\\Halvane Menu Editor.ini";
+    struct Cleanup {
+        std::string path;
+        ~Cleanup() { DeleteFileA(path.c_str()); }
+    } cleanup{user};
+    DeleteFileA(user.c_str());
+    testutil::TempDir dir;
+    // A folder in the way of the settings file: it cannot be written there.
+    ASSERT_TRUE(CreateDirectoryA(SettingsPath(dir.Folder()).c_str(), nullptr));
+    {
+        EditorProcess e;
+        ASSERT_TRUE(e.Start(dir.Folder()));
+        ASSERT_TRUE(e.WaitReady());
+        if (HWND tip = e.WaitForDialog(" Tip", 4000)) EditorProcess::Press(tip, IDOK);
+        e.CommandAndWait(View001);
+        ASSERT_TRUE(e.Close());
+    }
+    const std::vector<std::string> lines = Lines(pd::ReadText(user));
+    ASSERT_EQ(lines.size(), 44u);
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 30, lines.begin() + 35),
+              (std::vector<std::string>{"1", "0", "1", "0", "1"}));
+    EditorProcess again;
+    ASSERT_TRUE(again.Start(dir.Folder()));
+    ASSERT_TRUE(again.WaitReady());
+    if (HWND tip = again.WaitForDialog(" Tip", 4000)) EditorProcess::Press(tip, IDOK);
+    EXPECT_EQ(Expanded(again), (std::vector<bool>{true, false, true, false, true}));
+    ASSERT_TRUE(again.Close());
+}
