@@ -152,10 +152,10 @@ void TForm1::SpreadDocument(const TMenuDocument& d) {
 
 void TForm1::SetAccTextFont(const TFontFields& f) {
     lblAcc = f;
-    ui::FontSpec spec{f.Name, std::max(1, f.Size), IsFlagSet(f.Bold), IsFlagSet(f.Italic), IsFlagSet(f.Underline)};
+    ui::FontSpec font{f.Name, kFontPointsRange.Clamp(f.Size), IsFlagSet(f.Bold), IsFlagSet(f.Italic), IsFlagSet(f.Underline)};
     const ui::Align align = f.Alignment == 1 ? ui::Align::Right : f.Alignment == 2 ? ui::Align::Center : ui::Align::Left;
     for (ui::Label* l : {lblMenuText, lblMenuTxtShd}) {
-        l->SetFont(spec);
+        l->SetFont(font);
         l->SetAlignment(align);
     }
     lblMenuText->SetColor(static_cast<COLORREF>(PlainColor(f.Color)));

@@ -12,15 +12,26 @@ bash tools/install-deps.sh
 jpeg=$(bash tools/build-libjpeg.sh)
 jobs=$(nproc)
 
+# Compiled objects are kept between builds and between clones of the project in
+# ~/.cache/halvane/ccache: paths under the project count from its root, so a
+# fresh clone finds what an earlier one compiled.
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+  export CCACHE_DIR="${XDG_CACHE_HOME:-$HOME/.cache}/halvane/ccache" CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
+  export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-4G}
+  mkdir -p "$CCACHE_DIR"
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+
 if [ ! -f build/win/build.ninja ] || ! grep -q "HALVANE_JPEG_PREFIX:PATH=$jpeg\$" build/win/CMakeCache.txt; then
-  cmake -S . -B build/win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+  cmake -S . -B build/win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake "${launcher[@]}" \
         -DCMAKE_BUILD_TYPE=Release -DHALVANE_JPEG_PREFIX="$jpeg" >/dev/null
 fi
 cmake --build build/win -j"$jobs"
 
 if [ "${HALVANE_NATIVE:-1}" = 1 ]; then
   if [ ! -f build/native/build.ninja ]; then
-    cmake -S . -B build/native -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    cmake -S . -B build/native -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ "${launcher[@]}" \
           -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALVANE_SANITIZE=ON -DHALVANE_FUZZ=ON >/dev/null
   fi
   cmake --build build/native -j"$jobs"

@@ -12,7 +12,7 @@ PKGS=(
   fonts-liberation fonts-dejavu-core
   clang libclang-rt-14-dev
   googletest zlib1g-dev libjpeg62-turbo-dev
-  valgrind
+  valgrind ccache
 )
 
 need=()

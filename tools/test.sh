@@ -36,13 +36,40 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 add_ctest_result "$logs/native.log"
 
 echo "== Windows tests under Wine"
-export HALVANE_BUILD="$root/build/win" HALVANE_XVFB=1 HALVANE_WINE_DESKTOP=1280x1024
-# shellcheck source=wine-env.sh
-. tools/wine-env.sh
-halvane_wine_start
-trap halvane_wine_stop EXIT
-ctest --test-dir build/win --output-on-failure 2>&1 | tee "$logs/windows.log"
-add_ctest_result "$logs/windows.log"
+# Two groups run side by side, each with its own Wine prefix and X display: the
+# editor's tests, and all others. Most of their time is spent waiting for windows,
+# so two at once take little longer than one.
+editor_tests='^(Editor|editor_logic[.])'
+wine_group() {  # name, first display number, ctest arguments...
+  local name=$1 display=$2
+  shift 2
+  export HALVANE_BUILD="$root/build/win" HALVANE_XVFB=1 HALVANE_WINE_DESKTOP=1280x1024
+  export HALVANE_WINEPREFIX="$root/build/win/wineprefix-$name" HALVANE_XVFB_FIRST=$display
+  # shellcheck source=wine-env.sh
+  . tools/wine-env.sh
+  if ! halvane_wine_start; then
+    echo "Wine could not be started for the $name tests"
+    return 1
+  fi
+  ctest --test-dir build/win --output-on-failure "$@"
+  local rc=$?
+  halvane_wine_stop
+  return $rc
+}
+# The test lists are read from the programs once, before the two groups read
+# them side by side.
+(wine_group others 99 -N) >"$logs/windows-discovery.log" 2>&1 || echo "Listing the Windows tests failed"
+(wine_group editor 89 -R "$editor_tests") >"$logs/windows-editor.log" 2>&1 &
+editor_pid=$!
+(wine_group others 99 -E "$editor_tests") >"$logs/windows-others.log" 2>&1 &
+others_pid=$!
+wait "$editor_pid" || true
+wait "$others_pid" || true
+for group in others editor; do
+  echo "-- $group"
+  cat "$logs/windows-$group.log"
+  add_ctest_result "$logs/windows-$group.log"
+done
 
 echo "== Fuzzing"
 seconds=${HALVANE_FUZZ_SECONDS:-30}

@@ -6,6 +6,9 @@
 #   HALVANE_WINE_DESKTOP  WxH: Windows programs share one Wine desktop window of that
 #                  size (tests use it: with no window manager on Xvfb, every window
 #                  brought to the front would otherwise wait seconds for one)
+#   HALVANE_WINEPREFIX  another prefix than the build folder's (a group of tests
+#                  running beside another group)
+#   HALVANE_XVFB_FIRST  the highest display number to try for Xvfb (default 99)
 
 halvane_wine_bin() {
   if [ -x /usr/lib/wine/wine64 ]; then echo /usr/lib/wine/wine64; else command -v wine64 || command -v wine; fi
@@ -14,7 +17,7 @@ halvane_wineserver_bin() {
   if [ -x /usr/lib/wine/wineserver ]; then echo /usr/lib/wine/wineserver; else command -v wineserver; fi
 }
 
-export WINEPREFIX="$HALVANE_BUILD/wineprefix"
+export WINEPREFIX="${HALVANE_WINEPREFIX:-$HALVANE_BUILD/wineprefix}"
 export WINEDEBUG=-all
 # No Mono or Gecko installers: nothing here may reach for the network.
 export WINEDLLOVERRIDES="mscoree=;mshtml="
@@ -25,8 +28,8 @@ export HALVANE_WINE HALVANE_WINESERVER
 
 halvane_start_display() {
   if [ -n "${DISPLAY:-}" ] && [ "${HALVANE_XVFB:-0}" != 1 ]; then return 0; fi
-  local n
-  for n in 99 98 97 96 95 94 93 92; do
+  local n first=${HALVANE_XVFB_FIRST:-99}
+  for n in $(seq "$first" -1 $((first - 7))); do
     if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
       Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp </dev/null >/dev/null 2>&1 &
       HALVANE_XVFB_PID=$!
@@ -67,10 +70,21 @@ halvane_wine_start() {
   # Starts the prefix's services (RpcSs among them) if they are not running; without
   # them the first COM call of every program waits ten seconds.
   "$HALVANE_WINE" wineboot </dev/null >/dev/null 2>&1
+  # The shared desktop is kept open for the whole session. Left to itself, its
+  # process ends with the last window and every program starts it again; one
+  # starting while the last one is still going away waits seconds for it, and a
+  # run of tests can crawl that way.
+  if [ -n "${HALVANE_WINE_DESKTOP:-}" ] && [ -z "${HALVANE_DESKTOP_PID:-}" ]; then
+    "$HALVANE_WINE" explorer "/desktop=Default,$HALVANE_WINE_DESKTOP" </dev/null >/dev/null 2>&1 &
+    HALVANE_DESKTOP_PID=$!
+    sleep 1
+  fi
 }
 
 halvane_wine_stop() {
   "$HALVANE_WINESERVER" -k </dev/null >/dev/null 2>&1 || true
+  if [ -n "${HALVANE_DESKTOP_PID:-}" ]; then wait "$HALVANE_DESKTOP_PID" 2>/dev/null || true; fi
+  HALVANE_DESKTOP_PID=
   if [ -n "${HALVANE_XVFB_PID:-}" ]; then kill "$HALVANE_XVFB_PID" 2>/dev/null || true; wait "$HALVANE_XVFB_PID" 2>/dev/null || true; fi
   HALVANE_XVFB_PID=
 }
