@@ -26,6 +26,7 @@ struct Search {
     HWND exclude;
     std::string title;
     HWND found = nullptr;
+    std::string cls;  // empty: any class
 };
 
 BOOL CALLBACK MatchDialog(HWND h, LPARAM lp) {
@@ -34,6 +35,7 @@ BOOL CALLBACK MatchDialog(HWND h, LPARAM lp) {
     GetWindowThreadProcessId(h, &pid);
     if (pid != s->pid || h == s->exclude || !IsWindowVisible(h)) return TRUE;
     if (!s->title.empty() && pd::WindowText(h) != s->title) return TRUE;
+    if (!s->cls.empty() && ClassOf(h) != s->cls) return TRUE;
     // A dialog: a message box, a file dialog or one of the editor's own windows
     // with a caption.
     if ((GetWindowLongPtrA(h, GWL_STYLE) & WS_CAPTION) != WS_CAPTION) return TRUE;
@@ -261,11 +263,15 @@ void EditorProcess::Press(HWND dialog, int buttonId) {
 }
 
 std::string EditorProcess::Answer(int buttonId, int ms) const {
+    // A message box: the system's dialog class, whatever else is open (the main
+    // window, before it is known, or a tip).
     HWND box = nullptr;
     pd::WaitUntil(
         [&] {
-            box = FindDialog("");
-            return box && ClassOf(box) == "#32770";
+            Search s{pi_.dwProcessId, main_, "", nullptr, "#32770"};
+            EnumWindows(MatchDialog, reinterpret_cast<LPARAM>(&s));
+            box = s.found;
+            return box != nullptr;
         },
         ms);
     if (!box) return "(no message)";
