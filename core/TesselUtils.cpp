@@ -67,9 +67,9 @@ void OwnVersion(uint8_t& major, uint8_t& minor, uint8_t& release) {
     release = static_cast<uint8_t>(v[2]);
 }
 
-bool IsIntegerText(const std::string& text) {
+bool ParseIntegerText(const std::string& text, int32_t& result) {
     // Leading blanks, an optional sign, then decimal digits, or hexadecimal behind
-    // "$" or "0x"; the value must fit 32 signed bits.
+    // "$" or "0x"; the value must fit 32 signed bits (hexadecimal may use all 32).
     size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
     bool neg = false;
@@ -94,8 +94,19 @@ bool IsIntegerText(const std::string& text) {
         value = value * base + d;
         if (value > 0xFFFFFFFFLL) return false;
     }
-    if (base == 16) return !neg || value <= 0x80000000LL;
-    return neg ? value <= 0x80000000LL : value <= 0x7FFFFFFFLL;
+    if (base == 16) {
+        if (neg && value > 0x80000000LL) return false;
+        result = static_cast<int32_t>(static_cast<uint32_t>(neg ? -value : value));
+        return true;
+    }
+    if (neg ? value > 0x80000000LL : value > 0x7FFFFFFFLL) return false;
+    result = static_cast<int32_t>(neg ? -value : value);
+    return true;
+}
+
+bool IsIntegerText(const std::string& text) {
+    int32_t value = 0;
+    return ParseIntegerText(text, value);
 }
 
 std::string FormatTraceLine(const std::string& text, int number) {

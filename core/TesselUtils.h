@@ -51,6 +51,8 @@ std::string GetVersionText(const std::string& exePath, int mode);
 void OwnVersion(uint8_t& major, uint8_t& minor, uint8_t& release);
 
 bool IsIntegerText(const std::string& text);
+// The value of a text IsIntegerText accepts; false (value untouched) otherwise.
+bool ParseIntegerText(const std::string& text, int32_t& value);
 
 // Sends "**** text **** " (the number when text is empty) to the debugger output.
 void DebugTrace(const std::string& text, int number);

@@ -10,6 +10,7 @@
 #include "FileSys.h"
 #include "HelpFile.h"
 #include "TesselUtils.h"
+#include "frmColors.h"
 #include "frmFUTip.h"
 #include "frmSave.h"
 #include "frmShadowSets.h"
@@ -136,12 +137,12 @@ void TForm1::BuildMenus() {
     edit.Add(Undo1, "&Undo", [this] { Undo1Click(); });
     edit.Add(Redo1, "&Redo", [this] { Redo1Click(); });
     edit.AddSeparator();
-    edit.Add(Cut1, "Cu&t", nullptr);
-    edit.Add(Copy1, "&Copy", nullptr);
-    edit.Add(Paste1, "&Paste", nullptr);
+    edit.Add(Cut1, "Cu&t", [this] { ToolButton5Click(); });
+    edit.Add(Copy1, "&Copy", [this] { ToolButton6Click(); });
+    edit.Add(Paste1, "&Paste", [this] { ToolButton7Click(); });
     edit.AddSeparator();
     edit.Add(AddButton1, "&Add Button", [this] { ToolButton35Click(); }, "Ctrl+B");
-    edit.Add(Delete1, "&Delete Button", nullptr);
+    edit.Add(Delete1, "&Delete Button", [this] { ToolButton36Click(); });
 
     ui::Menu& view = MainMenu1.AddSub("&View");
     static const char* const kViews[5] = {"Menu &Description", "Display &Position", "Menu &Style",
@@ -150,7 +151,7 @@ void TForm1::BuildMenus() {
 
     ui::Menu& tools = MainMenu1.AddSub("&Tools");
     tools.Add(HighQualityPhotoScaling1, "High Quality Photo Scaling", [this] { HighQualityPhotoScaling1Click(); });
-    tools.Add(CopyButtonStyle1, "Copy Button Style", nullptr);
+    tools.Add(CopyButtonStyle1, "Copy Button Style", [this] { CopyButtonStyle1Click(); });
     tools.AddSeparator();
     tools.Add(ResetFirstUseTips1, "Reset First Use Tips", [this] { ResetFirstUseTips1Click(); });
     tools.Add(OnePaletteVisibleataTime1, "One Palette Visible at a Time", [this] { OnePaletteVisibleataTime1Click(); });
@@ -194,13 +195,13 @@ void TForm1::BuildMenus() {
     PopupMenu5.Add(AddButton2, "Add Button", [this] { ToolButton35Click(); });
     PopupMenu5.Add(SaveMenu1, "Save Menu", [this] { ToolButton3Click(); });
     PopupMenu5.Add(CreateAutorunEXE2, "Create Autorun EXE", nullptr);
-    PopupMenu5.Add(AnimateButtons1, "Animate Buttons", nullptr);
+    PopupMenu5.Add(AnimateButtons1, "Animate Buttons", [this] { ButtAni(); });
 
     PopupMenu6.Add(AddButton3, "Add Button", [this] { ToolButton35Click(); });
-    PopupMenu6.Add(DeleteButton1, "Delete Button", nullptr);
+    PopupMenu6.Add(DeleteButton1, "Delete Button", [this] { ToolButton36Click(); });
     PopupMenu6.AddSeparator();
-    PopupMenu6.Add(MoveUp1, "Move Up", nullptr);
-    PopupMenu6.Add(MoveDown1, "Move Down", nullptr);
+    PopupMenu6.Add(MoveUp1, "Move Up", [this] { ToolButton32Click(); });
+    PopupMenu6.Add(MoveDown1, "Move Down", [this] { ToolButton33Click(); });
     PopupMenu6.AddSeparator();
     PopupMenu6.Add(LaunchCommandWizard1, "Launch Command Wizard", nullptr);
 
@@ -215,18 +216,14 @@ void TForm1::BuildMenus() {
     ui::Application::Get().SetAccelerators(hwnd_, accelerators_);
 }
 
-// Commands that belong to the button editing, the wizards and the colour picker
-// are in the menus and tool bars from the start, and stay unavailable until
-// those parts of the editor take them.
+// The commands of the two wizards are in the menus and tool bars from the start,
+// and stay unavailable until the wizards take them.
 void TForm1::EnableFutureCommands() {
-    for (int id : {CreateAutorunEXE1, Cut1, Copy1, Paste1, Delete1, CopyButtonStyle1}) MainMenu1.SetEnabled(id, false);
-    for (int id : {CreateAutorunEXE2, AnimateButtons1}) PopupMenu5.SetEnabled(id, false);
-    for (int id : {DeleteButton1, MoveUp1, MoveDown1, LaunchCommandWizard1}) PopupMenu6.SetEnabled(id, false);
-    for (int n : {23, 5, 6, 7}) ToolBar1.SetEnabled(ToolButton(n), false);
-    for (int n : {29, 30, 32, 33, 36}) ToolBar2.SetEnabled(ToolButton(n), false);
-    ToolBar4.SetEnabled(ToolButton(15), false);
+    MainMenu1.SetEnabled(CreateAutorunEXE1, false);
+    PopupMenu5.SetEnabled(CreateAutorunEXE2, false);
+    PopupMenu6.SetEnabled(LaunchCommandWizard1, false);
+    ToolBar1.SetEnabled(ToolButton(23), false);
     Button2.SetEnabled(false);
-    BitBtn9.SetEnabled(false);
 }
 
 void TForm1::BuildToolBar1() {
@@ -237,9 +234,9 @@ void TForm1::BuildToolBar1() {
     ToolBar1.AddSeparator();
     ToolBar1.AddButton(ToolButton(23), art::Autorun, "Create Autorun EXE", nullptr);
     ToolBar1.AddSeparator();
-    ToolBar1.AddButton(ToolButton(5), art::Cut, "Cut (Button)", nullptr);
-    ToolBar1.AddButton(ToolButton(6), art::Copy, "Copy (Button)", nullptr);
-    ToolBar1.AddButton(ToolButton(7), art::Paste, "Paste (Button)", nullptr);
+    ToolBar1.AddButton(ToolButton(5), art::Cut, "Cut (Button)", [this] { ToolButton5Click(); });
+    ToolBar1.AddButton(ToolButton(6), art::Copy, "Copy (Button)", [this] { ToolButton6Click(); });
+    ToolBar1.AddButton(ToolButton(7), art::Paste, "Paste (Button)", [this] { ToolButton7Click(); });
     ToolBar1.AddSeparator();
     ToolBar1.AddButton(ToolButton(9), art::Undo, "Undo", [this] { Undo1Click(); });
     ToolBar1.AddButton(ToolButton(10), art::Redo, "Redo", [this] { Redo1Click(); });

@@ -43,6 +43,8 @@ std::string EditorCommandLineFile();
 class TfrmSplashCls;
 class TfrmSaveCls;
 class TfrmShadowSets;
+class TfrmColorsCls;
+class TfrmCopyCustom;
 
 // Slot 0 is the clipboard, 1 to 20 the menu's buttons, 21 the minimise/exit glyph
 // pictures and 22 scratch space for swaps.
@@ -127,10 +129,24 @@ public:
     void ShowButtonProps();
     void SetSelectionBox();
     void ToolButton35Click();  // Add Button
+    void ToolButton36Click();  // Delete Button
+    void ToolButton32Click();  // Move Up
+    void ToolButton33Click();  // Move Down
+    void ToolButton29Click();  // Previous
+    void ToolButton30Click();  // Next
+    void ToolButton5Click();   // Cut
+    void ToolButton6Click();   // Copy
+    void ToolButton7Click();   // Paste
 
     // --- Formatting tool bar (Form1Format.cpp) ---
     enum class FormatTarget { Title = 1, Text = 2, Buttons = 3 };
     void SetToolbarFormats(FormatTarget which);
+    // A colour picked in the colour picker: 1 font colour, 2 shadow colour,
+    // 3 menu colour of the selected text or the menu.
+    void ApplyPickedColor(int mode, bool recordUndo);
+    void SetBoxColor(uint32_t color, int which);
+    void SetAccAlignment(int alignment);
+    void CheckFontBox();
 
     // --- Palettes (Form1Palettes.cpp) ---
     void TogglePalState(int n);
@@ -149,6 +165,8 @@ protected:
 
 private:
     friend class TfrmShadowSets;
+    friend class TfrmColorsCls;
+    friend class TfrmCopyCustom;
 
     // Form1.cpp
     void BuildMenus();
@@ -247,6 +265,9 @@ private:
     void ScrollBar2Change();
     void SizeBarChange(ui::ScrollBar& bar, ui::StaticText& label);
     void HighQualityPhotoScaling1Click();
+    // The entry animation of the buttons, played in the preview.
+    void ButtAni();
+    void CopyButtonStyle1Click();
 
     // Form1Buttons.cpp
     void BuildButtonPalette();
@@ -266,12 +287,24 @@ private:
     void CheckBox3Click();
     void CheckBox8Click();
     void ExpandPalette(int n);
+    void MoveButton(int direction);
     int SelectedButton() const { return selected_ >= 1 && selected_ <= buttonCount_ ? selected_ : 0; }
 
     // Form1Format.cpp
     void BuildFormatToolBar();
     void FillFontBoxes();
     void ToolButton62Click();
+    void ToolButton51Click();
+    void ToolButton61Click();
+    void ToolButton37Click();
+    void cmbTB000Change();
+    void cmbTB001Change();
+    void StyleBitClick(int n);
+    void AlignClick(int alignment);
+    void OpenColorPicker(int target, uint32_t color, int x, int y);
+    TFontFields& TargetFont();
+    int32_t& TargetShadowColor();
+    int32_t& TargetShadowDepth();
 
     // --- Menus and tool bars ---
     ui::Menu MainMenu1{false};
@@ -380,4 +413,14 @@ private:
     std::unique_ptr<TfrmSplashCls> splash_;
     std::unique_ptr<TfrmSaveCls> saving_;
     std::unique_ptr<TfrmShadowSets> shadowPicker_;
+
+    // --- Colour picker and formatting bar ---
+    int colorTarget_ = 0;
+    uint32_t pickedColor_ = 0;
+    bool pickerTipShowing_ = false;
+    std::unique_ptr<TfrmColorsCls> picker_;
+    ui::Bitmap32 fontColorGlyph_, shadowColorGlyph_, gaugeTemplate_, fontRareGlyph_, fontSafeGlyph_;
+    int availabilityImage_ = 0;
+    int availabilityTag_ = -1;
+    int lastCopiedStyle_ = 0;
 };

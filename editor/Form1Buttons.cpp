@@ -6,6 +6,7 @@
 #include "EditorArt.h"
 #include "EditorIds.h"
 #include "Form1.h"
+#include "TesselUtils.h"
 
 using namespace editor_ids;
 
@@ -16,14 +17,14 @@ namespace {
 void TForm1::BuildButtonPalette() {
     ui::Form& b = palettes_[4].Body;
     ToolBar2.Create(b.hwnd(), 4, 9, 207, 26, editor_ids::ToolBar2, images_.handle());
-    ToolBar2.AddButton(ToolButton(29), art::Previous, "Previous", nullptr);
-    ToolBar2.AddButton(ToolButton(30), art::Next, "Next", nullptr);
+    ToolBar2.AddButton(ToolButton(29), art::Previous, "Previous", [this] { ToolButton29Click(); });
+    ToolBar2.AddButton(ToolButton(30), art::Next, "Next", [this] { ToolButton30Click(); });
     ToolBar2.AddSeparator();
-    ToolBar2.AddButton(ToolButton(32), art::MoveUp, "Move Up", nullptr);
-    ToolBar2.AddButton(ToolButton(33), art::MoveDown, "Move Down", nullptr);
+    ToolBar2.AddButton(ToolButton(32), art::MoveUp, "Move Up", [this] { ToolButton32Click(); });
+    ToolBar2.AddButton(ToolButton(33), art::MoveDown, "Move Down", [this] { ToolButton33Click(); });
     ToolBar2.AddSeparator();
     ToolBar2.AddButton(ToolButton(35), art::AddButton, "Add New Button", [this] { ToolButton35Click(); });
-    ToolBar2.AddButton(ToolButton(36), art::DeleteButton, "Delete Button", nullptr);
+    ToolBar2.AddButton(ToolButton(36), art::DeleteButton, "Delete Button", [this] { ToolButton36Click(); });
 
     AddPaletteLabel(b, "Caption", 8, 42, 199, 14);
     Edit2.Create(b.hwnd(), 8, 58, 199, 21, editor_ids::Edit2);
@@ -151,6 +152,112 @@ void TForm1::ToolButton35Click() {
     ShowButtonProps();
     CreateSkin();
     ShowTip(13);
+}
+
+void TForm1::ToolButton36Click() {
+    const int k = SelectedButton();
+    if (!k) {
+        ShowAppMessage("You must first select a button to delete.", mtInformation, mbOKOnly);
+        return;
+    }
+    if (buttonCount_ <= 1) {
+        ShowAppMessage("You must have at least one button on your menu.", mtInformation, mbOKOnly);
+        return;
+    }
+    UndoMake();
+    for (int s = k; s < buttonCount_; ++s) CopySlot(slots_[static_cast<size_t>(s + 1)], slots_[static_cast<size_t>(s)]);
+    ButtonSlot& last = slots_[static_cast<size_t>(buttonCount_)];
+    last.Control->SetVisible(false);
+    last.Control->SetPos(-400, -400);
+    --buttonCount_;
+    ToolButton29Click();
+    CreateSkin();
+}
+
+void TForm1::MoveButton(int direction) {
+    const int k = SelectedButton();
+    if (!k) {
+        ShowAppMessage("You must first select a button to move.", mtInformation, mbOKOnly);
+        return;
+    }
+    const int other = k + direction;
+    if (other < 1 || other > buttonCount_) {
+        MessageBeep(MB_OK);
+        return;
+    }
+    UndoMake();
+    ButtonSlot& a = slots_[static_cast<size_t>(k)];
+    ButtonSlot& b = slots_[static_cast<size_t>(other)];
+    ButtonSlot& scratch = slots_[kScratchSlot];
+    CopySlot(a, scratch);
+    CopySlot(b, a);
+    CopySlot(scratch, b);
+    // The selection follows the moved button.
+    if (direction < 0) ToolButton29Click();
+    else ToolButton30Click();
+    SetSelectionBox();
+    CreateSkin();
+}
+
+void TForm1::ToolButton32Click() { MoveButton(-1); }
+
+void TForm1::ToolButton33Click() { MoveButton(+1); }
+
+void TForm1::ToolButton29Click() {
+    updating_ = true;
+    int k = selected_ - 1;
+    if (selected_ < 1 || k <= 0) k = buttonCount_;
+    selected_ = k;
+    ShowButtonProps();
+    updating_ = false;
+}
+
+void TForm1::ToolButton30Click() {
+    updating_ = true;
+    int k = selected_ + 1;
+    if (selected_ < 1 || k > buttonCount_) k = 1;
+    selected_ = k;
+    ShowButtonProps();
+    updating_ = false;
+}
+
+void TForm1::ToolButton5Click() {
+    const int k = SelectedButton();
+    if (!k) {
+        ShowAppMessage("You must first select a button.", mtInformation, mbOKOnly);
+        return;
+    }
+    if (buttonCount_ <= 1) {
+        ShowAppMessage("You must have at least one button on your menu.", mtInformation, mbOKOnly);
+        return;
+    }
+    CopySlot(slots_[static_cast<size_t>(k)], slots_[kClipboardSlot]);
+    ToolButton36Click();
+}
+
+void TForm1::ToolButton6Click() {
+    const int k = SelectedButton();
+    if (!k) {
+        ShowAppMessage("You must first select a button.", mtInformation, mbOKOnly);
+        return;
+    }
+    CopySlot(slots_[static_cast<size_t>(k)], slots_[kClipboardSlot]);
+}
+
+void TForm1::ToolButton7Click() {
+    if (buttonCount_ >= 20) {
+        MessageBeep(MB_OK);
+        return;
+    }
+    UndoMake();
+    updating_ = true;
+    ++buttonCount_;
+    CopySlot(slots_[kClipboardSlot], slots_[static_cast<size_t>(buttonCount_)]);
+    selected_ = buttonCount_;
+    CreateSkin();
+    ui::Application::Get().ProcessMessages();
+    ShowButtonProps();
+    updating_ = false;
 }
 
 void TForm1::imgBtn2MouseDown(int slot) {

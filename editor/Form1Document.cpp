@@ -17,6 +17,7 @@
 #include "MenuType.h"
 #include "TesselUtils.h"
 #include "mdlfilebin.h"
+#include "frmColors.h"
 #include "frmSave.h"
 
 using namespace editor_ids;

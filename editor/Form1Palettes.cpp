@@ -289,6 +289,9 @@ void TForm1::Memo1Change() {
     const std::string text = Memo1.Text();
     lblMenuText->SetText(text);
     lblMenuTxtShd->SetText(text);
+    // A button without a description shows the menu text, also before the
+    // pointer has crossed the background.
+    restingText_ = text;
     rerender_ = 10;
 }
 

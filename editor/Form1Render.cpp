@@ -8,6 +8,8 @@
 #include "FileSys.h"
 #include "Form1.h"
 #include "MenuRender.h"
+#include "menulogic.h"
+#include "frmCopyCustom.h"
 #include "PhotoLoad.h"
 #include "TesselUtils.h"
 #include "Tint.h"
@@ -281,4 +283,50 @@ void TForm1::HighQualityPhotoScaling1Click() {
     fastScaling_ = !fastScaling_;
     scaler_.MarkPhotoChanged();
     CreateSkin();
+}
+
+void TForm1::ButtAni() {
+    if (rerender_ >= 0) {
+        rerender_ = -1;
+        CreateSkin();
+    }
+    busy_ = true;
+    ToolBar4.SetHint(ToolButton(15), "");
+    std::vector<menulogic::AnimButton> buttons;
+    for (int k = 1; k <= buttonCount_; ++k) {
+        const ButtonSlot& s = slots_[static_cast<size_t>(k)];
+        buttons.push_back({s.Left, s.Top, s.Control->Width(), s.Control->Height()});
+    }
+    ui::Application& app = ui::Application::Get();
+    // Every button waits outside the picture first.
+    const int outside = ClientWidth();
+    for (int k = 1; k <= buttonCount_; ++k) {
+        app.ProcessMessages();
+        ui::Image* c = slots_[static_cast<size_t>(k)].Control;
+        c->SetPos(outside, -c->Height());
+        c->SetVisible(true);
+    }
+    const int code = std::max(0, ComboBox3.ItemIndex());
+    for (const menulogic::AnimTrack& t :
+         menulogic::AnimationPlan(code, buttons, menuPicture_.Width(), menuPicture_.Height())) {
+        ui::Image* c = slots_[static_cast<size_t>(t.button + 1)].Control;
+        for (size_t s = 0; s < t.steps.size(); ++s) {
+            c->SetPos(t.steps[s].x, t.steps[s].y);
+            if (s + 1 == t.steps.size()) break;  // the exact final place needs no pause
+            pnlMenuBack.Repaint();
+            Sleep(menulogic::kAnimSleepMs);
+            app.ProcessMessages();
+            if (!hwnd_) return;
+        }
+    }
+    pnlMenuBack.Repaint();
+    busy_ = false;
+    ToolBar4.SetHint(ToolButton(15), "Animate buttons now");
+}
+
+void TForm1::CopyButtonStyle1Click() {
+    TfrmCopyCustom dialog(*this);
+    dialog.Run();
+    // Whatever was chosen, the menu shows its style again.
+    ComboBox1Select();
 }

@@ -69,6 +69,15 @@ void TForm1::BuildStylePalette() {
     Panel5->SetBounds(8, 120, 146, 22);
     BitBtn9.Create(b.hwnd(), "", 156, 120, 22, 22, editor_ids::BitBtn9);
     BitBtn9.SetIcon(ImageList_GetIcon(images_.handle(), art::DownArrow, ILD_TRANSPARENT));
+    auto pickMenuColor = [this] {
+        POINT p{Panel5->Left() + 1, Panel5->Top() + Panel5->Height() + 1};
+        ClientToScreen(palettes_[2].Body.hwnd(), &p);
+        OpenColorPicker(3, static_cast<uint32_t>(MenuColor()), p.x, p.y);
+    };
+    Panel5->onMouseDown = [pickMenuColor](ui::MouseEvent& e) {
+        if (e.button == 1) pickMenuColor();
+    };
+    BitBtn9.onClick = pickMenuColor;
     CheckBox1.Create(b.hwnd(), "Auto Adjust", 8, 150, 199, 18, editor_ids::CheckBox1);
     CheckBox1.SetCheckedSilently(true);
     CheckBox1.onClick = [this] { CheckBox1Click(); };
@@ -77,8 +86,11 @@ void TForm1::BuildStylePalette() {
     for (const char* a : kAnimations) ComboBox3.AddItem(a);
     ComboBox3.SetItemIndex(0);
     ComboBox3.onEnter = [this] { UndoMake(); };
+    ComboBox3.onSelect = [this] {
+        if (!updating_) ButtAni();
+    };
     ToolBar4.Create(b.hwnd(), 182, 190, 26, 26, 0, images_.handle());
-    ToolBar4.AddButton(ToolButton(15), art::Animate, "Animate buttons now", nullptr);
+    ToolBar4.AddButton(ToolButton(15), art::Animate, "Animate buttons now", [this] { ButtAni(); });
 }
 
 void TForm1::LoadBuiltInStyles() {

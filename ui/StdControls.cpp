@@ -214,10 +214,12 @@ bool ComboBox::Notified(UINT msg, WPARAM wp, LPARAM) {
     if (msg != WM_COMMAND) return false;
     switch (HIWORD(wp)) {
     case CBN_SELCHANGE:
+        changedText_ = Item(ItemIndex());
         if (onSelect) onSelect();
         if (onChange) onChange();
         return true;
     case CBN_EDITCHANGE:
+        changedText_ = Text();
         if (onChange) onChange();
         return true;
     default: return false;

@@ -111,9 +111,15 @@ public:
     std::function<void()> onSelect;
     // The text changed: a choice from the list or typing in an editable box.
     std::function<void()> onChange;
+    // The box's new text while onChange runs (the box itself still shows the old
+    // one while a choice from the list is being made).
+    const std::string& ChangedText() const { return changedText_; }
 
 protected:
     bool Notified(UINT msg, WPARAM wp, LPARAM lp) override;
+
+private:
+    std::string changedText_;
 };
 
 // A horizontal scroll bar holding a whole number.
