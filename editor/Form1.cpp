@@ -365,15 +365,21 @@ void TForm1::Timer3Timer() {
     // What start-up itself recorded is no history of the user's.
     undo_.Kill();
     started_ = true;
-    // Other programs (the tests that drive the editor) see from this that the
-    // window has finished starting.
-    SetPropA(hwnd_, "HalvaneEditorReady", reinterpret_cast<HANDLE>(1));
     if (!withFile) {
         while (!splashClosed_ && !app.Terminated() && hwnd_) {
             if (!app.HandleMessage()) return;
         }
-        ShowTip(settings_.TipFlags[0] ? 1 : 0);
     }
+    MarkReady(true);
+    if (!withFile) ShowTip(settings_.TipFlags[0] ? 1 : 0);
+}
+
+void TForm1::MarkReady(bool ready) {
+    // Other programs (the tests that drive the editor) see from this that the
+    // window has finished starting and is not opening a menu.
+    if (!hwnd_) return;
+    if (ready) SetPropA(hwnd_, "HalvaneEditorReady", reinterpret_cast<HANDLE>(1));
+    else RemovePropA(hwnd_, "HalvaneEditorReady");
 }
 
 void TForm1::Timer1Timer() {

@@ -176,6 +176,7 @@ private:
     void Route(int id);
     void Timer3Timer();
     void Timer1Timer();
+    void MarkReady(bool ready);
     void FormCloseQuery();
     void FormClose();
     void Exit1Click();

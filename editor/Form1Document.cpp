@@ -274,6 +274,13 @@ bool TForm1::BinMenuSave(const std::string& folder, const std::string& fileName,
 
 bool TForm1::BinMenuOpen(const std::string& fileName, const std::string& folder, bool fromUndo) {
     if (loading_) return false;
+    // While a menu is being opened the window does not count as ready for
+    // programs that drive it from outside.
+    struct ReadyAgain {
+        TForm1& f;
+        explicit ReadyAgain(TForm1& form) : f(form) { f.MarkReady(false); }
+        ~ReadyAgain() { f.MarkReady(f.started_); }
+    } readyAgain(*this);
     loading_ = updating_ = busy_ = true;
     FileError = 0;
     auto stop = [this] {

@@ -111,6 +111,8 @@ void TForm1::cmbTB001Change() {
     if (updating_) return;
     const std::string text = cmbTB001.ChangedText();
     int32_t size = 0;
+    // An empty box is a size being typed, not a wrong one.
+    if (text.empty()) return;
     if (!ParseIntegerText(text, size)) {
         ShowAppMessage("'" + text + "' is not a valid integer value", mtError, mbOKOnly);
         return;

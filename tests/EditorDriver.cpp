@@ -110,6 +110,12 @@ HWND EditorProcess::WaitReady(int ms) {
     return main_;
 }
 
+bool EditorProcess::WaitIdle(int ms) const {
+    const bool idle = pd::WaitUntil([&] { return main_ && GetPropA(main_, "HalvaneEditorReady") != nullptr; }, ms);
+    Sync();
+    return idle;
+}
+
 bool EditorProcess::Running() const {
     return pi_.hProcess && WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT;
 }
@@ -213,6 +219,41 @@ void EditorProcess::ToolClick(int toolBarId, int buttonId, bool wait) const {
     else PostMessageA(GetParent(bar), WM_COMMAND, wp, reinterpret_cast<LPARAM>(bar));
 }
 
+void EditorProcess::ToolCheck(int toolBarId, int buttonId, bool down) const {
+    SendAndWait(Control(toolBarId), TB_CHECKBUTTON, static_cast<WPARAM>(buttonId), MAKELONG(down ? TRUE : FALSE, 0));
+    ToolClick(toolBarId, buttonId);
+}
+
+void EditorProcess::TypeInto(HWND box, const std::string& text) {
+    SendAndWait(box, EM_SETSEL, 0, -1);
+    for (char c : text) SendAndWait(box, WM_CHAR, static_cast<unsigned char>(c), 0, 5000);
+}
+
+HWND EditorProcess::ComboEdit(HWND combo) { return FindWindowExA(combo, nullptr, "Edit", nullptr); }
+
+HWND EditorProcess::ChildWithText(HWND parent, const std::string& text) {
+    struct Find {
+        std::string text;
+        HWND found = nullptr;
+    } f{text};
+    EnumChildWindows(
+        parent,
+        [](HWND h, LPARAM lp) -> BOOL {
+            auto* f = reinterpret_cast<Find*>(lp);
+            if (pd::WindowText(h) != f->text) return TRUE;
+            f->found = h;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&f));
+    return f.found;
+}
+
+POINT EditorProcess::ScreenPoint(HWND window, int x, int y) {
+    POINT p{x, y};
+    ClientToScreen(window, &p);
+    return p;
+}
+
 int EditorProcess::ScrollPos(int id) const { return GetScrollPos(Control(id), SB_CTL); }
 
 std::string EditorProcess::Caption() const { return pd::WindowText(main_); }
@@ -308,6 +349,25 @@ std::string EditorProcess::UndoFolder() const {
     std::string base(temp, n);
     if (!base.empty() && base.back() != '\\') base += '\\';
     return UndoFolderFor(base + "Halvane Menu Editor\\", pi_.dwProcessId);
+}
+
+QuietEditor::QuietEditor(const std::string& argument, bool waitReady) {
+    WriteSettings(dir.Folder(), QuietSettings(dir.Folder()));
+    EXPECT_TRUE(e.Start(dir.Folder(), argument));
+    if (waitReady) EXPECT_TRUE(e.WaitReady());
+}
+
+TMenuDocument QuietEditor::Saved(const std::string& name) {
+    if (e.Caption().find(name + " (") != 0) {
+        e.Command(editor_ids::SaveAs1);
+        EXPECT_TRUE(e.ChooseFile("Save Menu As...", dir.Path(name)));
+    } else {
+        e.Command(editor_ids::Save1);
+    }
+    if (HWND box = e.WaitForDialog("Halvane Menu Editor", 1500)) EditorProcess::Press(box, IDOK);
+    pd::WaitUntil([&] { return e.Caption().find(name + " (") == 0 && fs::FileExists(dir.Path(name)); }, 10000);
+    e.Sync();
+    return ReadMenu(dir.Path(name));
 }
 
 TMenuDocument ReadMenu(const std::string& path) {

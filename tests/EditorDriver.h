@@ -11,6 +11,7 @@
 #include "EditorIds.h"
 #include "EditorSettings.h"
 #include "PlayerDriver.h"
+#include "TestUtil.h"
 
 namespace editor_driver {
 
@@ -35,6 +36,8 @@ public:
     // splash has gone). Returns the main window.
     HWND WaitReady(int ms = 30000);
     HWND Main() const { return main_; }
+    // Waits until the window is not opening a menu (after an Open, a restore).
+    bool WaitIdle(int ms = 20000) const;
     DWORD Id() const { return pi_.dwProcessId; }
     bool Running() const;
     // Closes the window as its close box does; true when the process ended.
@@ -59,6 +62,17 @@ public:
     void ClickAsync(int id) const;  // the same, not waiting (for a dialog it opens)
     // A tool button, as clicking it does; wait: until it has been handled.
     void ToolClick(int toolBarId, int buttonId, bool wait = true) const;
+    // A check button of a tool bar put down (or up), then clicked.
+    void ToolCheck(int toolBarId, int buttonId, bool down) const;
+    // Replaces a box's text by typing it over the selected old text (the box's
+    // handler runs for each key).
+    static void TypeInto(HWND box, const std::string& text);
+    // The edit part of an editable combo box.
+    static HWND ComboEdit(HWND combo);
+    // A child window (at any depth) with this text.
+    static HWND ChildWithText(HWND parent, const std::string& text);
+    // The screen point of a point of a window's client area.
+    static POINT ScreenPoint(HWND window, int x, int y);
     int ComboIndex(int id) const;
     void SelectCombo(int id, int index) const;  // as a user's choice
     void SelectComboAsync(int id, int index) const;
@@ -93,6 +107,17 @@ public:
 private:
     PROCESS_INFORMATION pi_{};
     HWND main_ = nullptr;
+};
+
+// A quiet editor in a folder of its own, where its menus are kept too.
+struct QuietEditor {
+    testutil::TempDir dir;
+    EditorProcess e;
+    // argument: the command line after the program; waitReady: until started.
+    explicit QuietEditor(const std::string& argument = "", bool waitReady = true);
+    // Saves as name (Save As the first time, then Save), answers the warning
+    // about a missing exit button when it comes, and reads the fields back.
+    TMenuDocument Saved(const std::string& name = "menu.mng");
 };
 
 // Reads a menu file's fields (no pictures) in the test process.

@@ -15,15 +15,8 @@ namespace {
 constexpr const char* kSaveTitle = "Save Menu As...";
 constexpr const char* kOpenTitle = "Open Menu...";
 
-// A quiet editor in its own folder, menus kept in the same folder.
-struct Editor {
-    testutil::TempDir dir;
-    EditorProcess e;
-    explicit Editor(const std::string& argument = "") {
-        WriteSettings(dir.Folder(), QuietSettings(dir.Folder()));
-        EXPECT_TRUE(e.Start(dir.Folder(), argument));
-        EXPECT_TRUE(e.WaitReady());
-    }
+// A quiet editor with Save As through its dialog.
+struct Editor : QuietEditor {
     // Save As through the dialog; returns the text of a message box that came
     // (the exit-button warning), or "".
     void SaveAs(const std::string& typed) {
@@ -66,6 +59,7 @@ TEST(EditorDocument, SaveAndOpenRoundTrip) {
     again.Command(Open1);
     ASSERT_TRUE(again.ChooseFile(kOpenTitle, ed.dir.Path("menu.mng")));
     pd::WaitUntil([&] { return again.Text(Edit1) == "Round Trip"; }, 10000);
+    again.WaitIdle();
     EXPECT_EQ(again.Text(Edit1), "Round Trip");
     EXPECT_EQ(again.Caption(), "menu.mng (Round Trip) - Halvane Menu Editor");
     EXPECT_EQ(again.Text(Edit2), "") << "nothing is selected after an open";
@@ -230,6 +224,7 @@ TEST(EditorDocument, DamagedAndOutOfRangeFiles) {
     e.Command(Open1);
     ASSERT_TRUE(e.ChooseFile(kOpenTitle, ed.dir.Path("huge.mng")));
     pd::WaitUntil([&] { return e.Text(Edit1) == "Huge"; }, 10000);
+    e.WaitIdle();
     EXPECT_EQ(e.ScrollPos(ScrollBar1), 1024);
     EXPECT_EQ(e.ScrollPos(ScrollBar2), 60);
     EXPECT_EQ(e.ScrollPos(ScrollBar4), 240);

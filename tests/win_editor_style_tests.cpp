@@ -15,22 +15,7 @@ namespace pd = player_driver;
 
 namespace {
 
-struct Editor {
-    testutil::TempDir dir;
-    EditorProcess e;
-    explicit Editor(const std::string& argument = "", bool wait = true) {
-        WriteSettings(dir.Folder(), QuietSettings(dir.Folder()));
-        EXPECT_TRUE(e.Start(dir.Folder(), argument));
-        if (wait) EXPECT_TRUE(e.WaitReady());
-    }
-    TMenuDocument Saved(const std::string& name) {
-        e.Command(SaveAs1);
-        EXPECT_TRUE(e.ChooseFile("Save Menu As...", dir.Path(name)));
-        EXPECT_TRUE(pd::WaitForFile(dir.Path(name)));
-        e.Sync();
-        return ReadMenu(dir.Path(name));
-    }
-};
+using Editor = QuietEditor;
 
 // A style file made from a built-in style's skin, as mngtool style makes them.
 TStyleFile StyleFrom(int builtIn, const std::string& name, const std::string& marker) {

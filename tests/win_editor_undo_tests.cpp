@@ -12,15 +12,7 @@ namespace pd = player_driver;
 
 namespace {
 
-struct Editor {
-    testutil::TempDir dir;
-    EditorProcess e;
-    Editor() {
-        WriteSettings(dir.Folder(), QuietSettings(dir.Folder()));
-        EXPECT_TRUE(e.Start(dir.Folder()));
-        EXPECT_TRUE(e.WaitReady());
-    }
-};
+using Editor = QuietEditor;
 
 int Position(const EditorProcess& e) {
     for (int i = 0; i <= 10; ++i)

@@ -16,15 +16,7 @@ namespace pd = player_driver;
 
 namespace {
 
-struct Editor {
-    testutil::TempDir dir;
-    EditorProcess e;
-    Editor() {
-        WriteSettings(dir.Folder(), QuietSettings(dir.Folder()));
-        EXPECT_TRUE(e.Start(dir.Folder()));
-        EXPECT_TRUE(e.WaitReady());
-    }
-};
+using Editor = QuietEditor;
 
 std::vector<uint8_t> FileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -88,6 +80,7 @@ TEST(EditorWindows, ShadowDepthPicker) {
     e.Command(Open1);  // opening selects the accessory text
     ASSERT_TRUE(e.ChooseFile("Open Menu...", ed.dir.Path("menu.mng")));
     pd::WaitUntil([&] { return e.Text(Edit1) == "Shadows"; }, 10000);
+    e.WaitIdle();
     ASSERT_EQ(e.Text(Edit1), "Shadows");
     HWND picker = OpenPicker(e);
     ASSERT_TRUE(picker);

@@ -1,0 +1,357 @@
+// Editing a menu in the running editor: the button list, the formatting tool
+// bar, the colour picker, the entry animation and Custom Button Style. Each
+// case ends in a saved file read back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "BmpFile.h"
+#include "ColorMath.h"
+#include "EditorDriver.h"
+#include "TestUtil.h"
+
+using namespace editor_driver;
+using namespace editor_ids;
+namespace pd = player_driver;
+
+namespace {
+
+// A quiet editor; with a menu name, that menu is written and opened at start
+// (nothing selected then, the accessory text's format on the tool bar).
+struct Editor : QuietEditor {
+    explicit Editor(const std::string& menu = "") : QuietEditor(Written(menu)) {}
+    static std::string Written(const std::string& menu) {
+        if (menu.empty()) return "";
+        static testutil::TempDir menus;
+        WriteMenu(menus.Path(menu), "Text", 1);
+        return "\"" + menus.Path(menu) + "\"";
+    }
+    std::vector<std::string> Captions(const std::string& name = "menu.mng") {
+        std::vector<std::string> out;
+        for (const TMenuButtonData& b : Saved(name).Buttons) out.push_back(b.Caption);
+        return out;
+    }
+    void AddButtons(int n) {
+        for (int i = 0; i < n; ++i) e.CommandAndWait(AddButton1);
+    }
+};
+
+// The screen pixel at a point of a window's client area, as 0x00BBGGRR.
+uint32_t ColorAt(HWND w, int x, int y) {
+    const POINT p = EditorProcess::ScreenPoint(w, x, y);
+    return PixelToColor(pd::ScreenPixel(p.x, p.y));
+}
+
+uint32_t Rgb(int r, int g, int b) { return uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16; }
+
+}  // namespace
+
+// Deleting button 1 selects the new last button, deleting another the one
+// before it; with one button left, deleting is refused.
+TEST(EditorButtons, Delete) {
+    Editor ed;
+    EditorProcess& e = ed.e;
+    ed.AddButtons(3);  // "&Close Menu", "Button 2", "Button 3", "Button 4"; the last is selected
+    EXPECT_EQ(e.Text(Edit2), "Button 4");
+    e.ToolClick(ToolBar2, ToolButton(30));  // Next wraps to button 1
+    EXPECT_EQ(e.Text(Edit2), "&Close Menu");
+    e.CommandAndWait(Delete1);
+    EXPECT_EQ(e.Text(Edit2), "Button 4") << "after deleting button 1 the new last button";
+    e.ToolClick(ToolBar2, ToolButton(29));
+    EXPECT_EQ(e.Text(Edit2), "Button 3");
+    e.CommandAndWait(Delete1);
+    EXPECT_EQ(e.Text(Edit2), "Button 2") << "the one before the deleted button";
+    EXPECT_EQ(ed.Captions(), (std::vector<std::string>{"Button 2", "Button 4"}));
+    e.CommandAndWait(Delete1);
+    e.Command(Delete1);
+    EXPECT_EQ(e.Answer(IDOK), "You must have at least one button on your menu.");
+    e.Command(Cut1);
+    EXPECT_EQ(e.Answer(IDOK), "You must have at least one button on your menu.");
+    EXPECT_EQ(ed.Captions(), (std::vector<std::string>{"Button 4"}));
+}
+
+// Previous and Next wrap around, also from the title; Move Up and Down carry
+// the selection with the button and refuse to leave the list; without a
+// selected button the commands say so.
+TEST(EditorButtons, PreviousNextAndMoves) {
+    Editor ed;
+    EditorProcess& e = ed.e;
+    ed.AddButtons(2);
+    e.ToolClick(ToolBar2, ToolButton(30));
+    EXPECT_EQ(e.Text(Edit2), "&Close Menu") << "Next on the last wraps to the first";
+    e.ToolClick(ToolBar2, ToolButton(29));
+    EXPECT_EQ(e.Text(Edit2), "Button 3") << "Previous on the first wraps to the last";
+    e.ToolClick(ToolBar2, ToolButton(32));  // Move Up: "Button 3" becomes the second
+    EXPECT_EQ(e.Text(Edit2), "Button 3");
+    e.ToolClick(ToolBar2, ToolButton(32));  // and the first
+    e.ToolClick(ToolBar2, ToolButton(32));  // beyond the first: nothing
+    EXPECT_EQ(e.Text(Edit2), "Button 3");
+    e.ToolClick(ToolBar2, ToolButton(29));  // to the last ("Button 2")
+    e.ToolClick(ToolBar2, ToolButton(33));  // Move Down beyond the last: nothing
+    EXPECT_EQ(ed.Captions(), (std::vector<std::string>{"Button 3", "&Close Menu", "Button 2"}));
+    // An undo selects the title; then no button is selected.
+    e.CommandAndWait(Undo1);
+    EXPECT_EQ(e.Text(Edit2), "");
+    for (const auto& c : {std::make_pair(ToolButton(32), "You must first select a button to move."),
+                          std::make_pair(ToolButton(36), "You must first select a button to delete."),
+                          std::make_pair(ToolButton(6), "You must first select a button.")}) {
+        e.ToolClick(c.first == ToolButton(6) ? ToolBar1 : ToolBar2, c.first, false);
+        EXPECT_EQ(e.Answer(IDOK), c.second);
+    }
+    e.ToolClick(ToolBar2, ToolButton(29));
+    EXPECT_EQ(e.Text(Edit2), "Button 2") << "Previous from the title selects the last button";
+}
+
+// Paste before anything was copied appends an empty button; a copy keeps the
+// values of the moment it was made; Cut copies and deletes; Paste always
+// appends; twenty buttons are the most.
+TEST(EditorButtons, ClipboardAndTheLimit) {
+    Editor ed;
+    EditorProcess& e = ed.e;
+    e.CommandAndWait(Paste1);
+    EXPECT_EQ(e.Text(Edit2), "");
+    e.SetText(Edit2, "Original");
+    e.SetText(Edit4, "readme.txt");
+    e.CommandAndWait(Copy1);
+    e.SetText(Edit2, "Changed After Copy");
+    e.CommandAndWait(Paste1);
+    EXPECT_EQ(e.Text(Edit2), "Original");
+    EXPECT_EQ(e.Text(Edit4), "readme.txt");
+    e.ToolClick(ToolBar2, ToolButton(30));  // button 1
+    e.CommandAndWait(Cut1);
+    e.CommandAndWait(Paste1);
+    TMenuDocument d = ed.Saved();
+    std::vector<std::string> captions;
+    for (const auto& b : d.Buttons) captions.push_back(b.Caption);
+    EXPECT_EQ(captions, (std::vector<std::string>{"Changed After Copy", "Original", "&Close Menu"}));
+    EXPECT_EQ(d.Buttons[2].ExitMenu, 1);
+
+    ed.AddButtons(17);
+    e.CommandAndWait(AddButton1);
+    e.CommandAndWait(Paste1);
+    EXPECT_EQ(ed.Saved().Buttons.size(), 20u) << "Add and Paste are refused at twenty";
+}
+
+// The fields of the selected button and its three switches; the shortcut
+// letter follows the caption.
+TEST(EditorButtons, FieldsAndSwitches) {
+    Editor ed;
+    EditorProcess& e = ed.e;
+    e.SetText(Edit2, "Read &Me");
+    EditorProcess::TypeInto(e.Control(Memo2), "What it opens");
+    e.SetText(Edit4, "docs\\readme.txt");
+    e.SetText(Edit3, "/quiet");
+    e.Click(CheckBox4);
+    e.Click(CheckBox3);
+    e.Click(CheckBox8);
+    const TMenuDocument d = ed.Saved();
+    ASSERT_EQ(d.Buttons.size(), 1u);
+    const TMenuButtonData& b = d.Buttons[0];
+    EXPECT_EQ(b.Caption, "Read &Me");
+    EXPECT_EQ(b.Shortcut, "M");
+    EXPECT_EQ(b.Description, "What it opens");
+    EXPECT_EQ(b.Command, "docs\\readme.txt");
+    EXPECT_EQ(b.Argument, "/quiet");
+    EXPECT_EQ(std::vector<int>({b.MinimizeMenu, b.ExitMenu, b.MaximizeWindow}), std::vector<int>({1, 0, 1}));
+}
+
+// Size, style bits and alignment go to the selected text; a size that is no
+// whole number is refused with the conversion error.
+TEST(EditorFormat, SizeStylesAndAlignment) {
+    Editor ed;
+    EditorProcess& e = ed.e;
+    // The buttons' format while a button is selected.
+    HWND size = e.Control(cmbTB001);
+    e.SelectCombo(cmbTB001, 12 - 4 + 4);  // "16"
+    e.ToolCheck(ToolBar3Buttons, ToolButton(53), true);
+    e.ToolCheck(ToolBar3Buttons, ToolButton(55), true);
+    e.ToolCheck(ToolBar3Buttons, ToolButton(59), true);
+    TMenuDocument d = ed.Saved();
+    EXPECT_EQ(d.ButtonFont.Size, 16);
+    EXPECT_EQ(d.ButtonFont.Bold, -1);
+    EXPECT_EQ(d.ButtonFont.Italic, 0);
+    EXPECT_EQ(d.ButtonFont.Underline, -1);
+    EXPECT_EQ(d.ButtonFont.Alignment, 1);
+    EXPECT_EQ(d.TitleFont.Size, 24) << "the title keeps its own";
+
+    EditorProcess::TypeInto(EditorProcess::ComboEdit(size), "a");
+    EXPECT_EQ(e.Answer(IDOK), "'a' is not a valid integer value");
+    EditorProcess::TypeInto(EditorProcess::ComboEdit(size), "18");
+    EXPECT_EQ(ed.Saved().ButtonFont.Size, 18);
+}
+
+// How common the accessory text's font is: a font of the table, a font nobody
+// knows, and rendered text, which needs no font on the user's machine.
+TEST(EditorFormat, FontAvailability) {
+    Editor ed("text.mng");
+    EditorProcess& e = ed.e;
+    auto availability = [&] {
+        e.ToolClick(ToolBar3Gauge, ToolButton(37), false);
+        return e.Answer(IDOK);
+    };
+    HWND font = e.Control(cmbTB000);
+    const int at = static_cast<int>(SendMessageA(font, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                                 reinterpret_cast<LPARAM>("Liberation Sans")));
+    ASSERT_GE(at, 0);
+    e.SelectCombo(cmbTB000, at);
+    const std::string twenty = availability();
+    EXPECT_EQ(twenty.find("Around 20% of computers have the font you have selected."), 0u) << twenty;
+    EditorProcess::TypeInto(EditorProcess::ComboEdit(font), "No Such Font");
+    const std::string none = availability();
+    EXPECT_EQ(none.find("Less than 10% of computers have the font you have selected."), 0u) << none;
+    EXPECT_EQ(ed.Saved("other.mng").TextFont.Name, "No Such Font") << "an unknown name is used as it is";
+    e.ToolClick(ToolBar2, ToolButton(30));  // button 1
+    EXPECT_EQ(availability().find("Title and Button text will be rendered into images"), 0u);
+}
+
+// The picker: typed values corrected with a beep, HLS of pure red and of grey,
+// three adds in a row, OK to the menu colour and the custom colours kept;
+// clicking outside closes it without a change.
+TEST(EditorColors, PickerFieldsAndCustomColours) {
+    Editor ed;
+    EditorProcess& e = ed.e;
+    const uint32_t before = static_cast<uint32_t>(ed.Saved().MenuColor);
+    e.ClickAsync(BitBtn9);
+    HWND picker = nullptr;
+    pd::WaitUntil([&] { return (picker = e.FindWindowTitled("Colors")) != nullptr; }, 5000);
+    ASSERT_TRUE(picker);
+    pd::BringToFront(picker);
+    SendMessageA(EditorProcess::ChildWithText(picker, "&Define Custom Colors"), BM_CLICK, 0, 0);
+    RECT r{};
+    GetClientRect(picker, &r);
+    EXPECT_EQ(r.right, 410);
+    auto field = [&](int x, int y) { return ChildWindowFromPoint(picker, POINT{x, y}); };
+    HWND hue = field(320, 178), sat = field(320, 202), lum = field(320, 226);
+    HWND red = field(388, 178), green = field(388, 202), blue = field(388, 226);
+    auto text = [](HWND h) {
+        char t[32] = {};
+        SendMessageA(h, WM_GETTEXT, sizeof t, reinterpret_cast<LPARAM>(t));
+        return std::string(t);
+    };
+    EditorProcess::TypeInto(red, "300");
+    EXPECT_EQ(text(red), "255");
+    SendMessageA(green, WM_SETFOCUS, 0, 0);
+    EditorProcess::TypeInto(hue, "0");
+    EditorProcess::TypeInto(sat, "240");
+    EditorProcess::TypeInto(lum, "120");
+    EXPECT_EQ(std::vector<std::string>({text(red), text(green), text(blue)}),
+              std::vector<std::string>({"255", "0", "0"}));
+    for (HWND h : {red, green, blue}) EditorProcess::TypeInto(h, "128");
+    EXPECT_EQ(std::vector<std::string>({text(hue), text(sat)}), std::vector<std::string>({"160", "0"}));
+
+    // A preset, then three adds: custom swatches 36, 37 and 38.
+    const POINT preset = EditorProcess::ScreenPoint(picker, 3 + 22 * 3 + 9, 3 + 19 * 2 + 8);  // swatch 18
+    pd::Click(preset.x, preset.y);
+    HWND add = EditorProcess::ChildWithText(picker, "&Add to Custom Colors");
+    for (int i = 0; i < 3; ++i) SendMessageA(add, BM_CLICK, 0, 0);
+    const uint32_t chosen = PresetColors()[17];
+    for (int k = 0; k < 7; ++k) {
+        const uint32_t want = k < 3 ? chosen : DefaultCustomColor(k);
+        pd::WaitUntil([&] { return ColorAt(picker, 3 + 22 * k + 9, 103 + 8) == want; }, 2000);
+        EXPECT_EQ(ColorAt(picker, 3 + 22 * k + 9, 103 + 8), want) << "swatch " << 36 + k;
+    }
+    SendMessageA(EditorProcess::ChildWithText(picker, "&OK"), BM_CLICK, 0, 0);
+    pd::WaitUntil([&] { return !IsWindowVisible(picker); }, 5000);
+    EXPECT_EQ(static_cast<uint32_t>(ed.Saved().MenuColor), chosen);
+
+    // Clicking outside closes it; nothing changes.
+    e.ClickAsync(BitBtn9);
+    pd::WaitUntil([&] { return (picker = e.FindWindowTitled("Colors")) != nullptr && IsWindowVisible(picker); }, 5000);
+    ASSERT_TRUE(picker);
+    RECT preview{};
+    GetWindowRect(e.Control(ScrollBox1), &preview);
+    pd::Click(preview.right - 30, preview.bottom - 30);
+    EXPECT_TRUE(pd::WaitUntil([&] { return !IsWindowVisible(picker); }, 5000));
+    EXPECT_EQ(static_cast<uint32_t>(ed.Saved().MenuColor), chosen);
+    EXPECT_NE(chosen, before);
+    ASSERT_TRUE(e.Close());
+    TEditorSettings back = DefaultEditorSettings("", 1280, 1024);
+    ASSERT_TRUE(ReadEditorSettingsFile(SettingsPath(ed.dir.Folder()), back));
+    EXPECT_EQ(back.CustomColors[0], static_cast<int32_t>(chosen));
+    EXPECT_EQ(back.CustomColors[2], static_cast<int32_t>(chosen));
+    EXPECT_EQ(back.CustomColors[3], static_cast<int32_t>(DefaultCustomColor(3)));
+}
+
+// A picked shadow colour turns the shadow of a text without one on.
+TEST(EditorColors, ShadowColourTurnsTheShadowOn) {
+    Editor ed;
+    EditorProcess& e = ed.e;
+    ASSERT_EQ(ed.Saved().ButtonShadowDepth, 0);
+    e.ToolClick(ToolBar3Buttons, ToolButton(61), false);
+    HWND picker = nullptr;
+    pd::WaitUntil([&] { return (picker = e.FindWindowTitled("Colors")) != nullptr; }, 5000);
+    ASSERT_TRUE(picker);
+    pd::BringToFront(picker);
+    const POINT red = EditorProcess::ScreenPoint(picker, 3 + 9, 3 + 8);  // swatch 1
+    pd::Click(red.x, red.y);
+    pd::WaitUntil([&] { return !IsWindowVisible(picker); }, 5000);
+    const TMenuDocument d = ed.Saved();
+    EXPECT_EQ(d.ButtonShadowDepth, 1);
+    EXPECT_EQ(static_cast<uint32_t>(d.ButtonShadowColor), Rgb(153, 0, 0));
+}
+
+// Choosing an entry animation plays it in the preview: midway the buttons are
+// elsewhere, at the end they are back in place.
+TEST(EditorAnimation, PlaysAndEndsInPlace) {
+    Editor ed;
+    EditorProcess& e = ed.e;
+    ed.AddButtons(6);
+    // Away from the buttons, whose descriptions would show under it.
+    pd::ParkMouse();
+    HWND menu = e.Control(pnlMenuBack);
+    RECT area{};
+    GetWindowRect(menu, &area);
+    const std::vector<uint32_t> atRest = pd::ScreenArea(area);
+    e.SelectComboAsync(ComboBox3, 3);  // glide in from the bottom
+    Sleep(300);
+    const std::vector<uint32_t> midway = pd::ScreenArea(area);
+    pd::WaitUntil([&] { return pd::ScreenArea(area) == atRest; }, 15000);
+    EXPECT_NE(midway, atRest);
+    EXPECT_EQ(pd::ScreenArea(area), atRest);
+    EXPECT_EQ(ed.Saved().ButtonAnimation, 3);
+}
+
+// Custom Button Style puts another style's buttons on "My Background" until the
+// editor closes, and the dialog remembers the style last copied.
+TEST(EditorStyles, CopyButtonStyle) {
+    Editor ed;
+    EditorProcess& e = ed.e;
+    PixelImage photo(320, 240, 0x00406080);
+    ASSERT_TRUE(SaveBmpFile(ed.dir.Path("photo.bmp"), photo));
+    e.ClickAsync(Button1);
+    ASSERT_TRUE(e.ChooseFile("Open Photo...", ed.dir.Path("photo.bmp")));
+    pd::WaitUntil([&] { return e.ComboIndex(ComboBox1) == 10; }, 10000);
+    e.SelectCombo(ComboBox1, 15);
+    TMenuDocument plain;
+    ed.Saved();
+    LoadMenuDocument(plain, "menu.mng", ed.dir.Folder(), true);
+    ASSERT_EQ(plain.StyleNumber, 15);
+
+    e.Command(CopyButtonStyle1);
+    HWND dialog = e.WaitForDialog("Custom Button Style");
+    ASSERT_TRUE(dialog);
+    HWND list = FindWindowExA(dialog, nullptr, "ComboBox", nullptr);
+    EXPECT_EQ(SendMessageA(list, CB_GETCOUNT, 0, 0), 15);
+    EXPECT_EQ(SendMessageA(list, CB_GETCURSEL, 0, 0), 0);
+    SendMessageA(list, CB_SETCURSEL, 6, 0);  // "Blue Ribbon"
+    EditorProcess::Press(dialog, IDOK);
+    pd::WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 10000);
+    e.Sync();
+    TMenuDocument copied;
+    ed.Saved();
+    LoadMenuDocument(copied, "menu.mng", ed.dir.Folder(), true);
+    EXPECT_EQ(copied.StyleNumber, 15);
+    ASSERT_FALSE(copied.Buttons.empty());
+    EXPECT_NE(copied.Buttons[0].Images[0].Width(), 0);
+    const PixelImage& a = plain.Buttons[0].Images[0];
+    const PixelImage& b = copied.Buttons[0].Images[0];
+    const bool same = a.Width() == b.Width() && a.Height() == b.Height() &&
+                      std::equal(a.Pixels(), a.Pixels() + size_t(a.Width()) * a.Height(), b.Pixels());
+    EXPECT_FALSE(same) << "the buttons are drawn from Blue Ribbon's templates now";
+
+    e.Command(CopyButtonStyle1);
+    dialog = e.WaitForDialog("Custom Button Style");
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(SendMessageA(FindWindowExA(dialog, nullptr, "ComboBox", nullptr), CB_GETCURSEL, 0, 0), 6);
+    EditorProcess::Press(dialog, IDCANCEL);
+}
