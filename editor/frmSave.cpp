@@ -32,7 +32,11 @@ void TfrmSaveCls::SetMessage(const std::string& text) {
 void TfrmSaveCls::CloseAfter(unsigned ms) {
     if (ms == 0) {
         Timer1.SetEnabled(false);
-        if (hwnd_) ShowWindow(hwnd_, SW_HIDE);
+        // Going away must not take the activation from whatever window has it (a
+        // colour picker would close).
+        if (hwnd_)
+            SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0,
+                         SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
         return;
     }
     Timer1.SetEnabled(false);

@@ -92,7 +92,8 @@ void TfrmSplashCls::CloseAfter(unsigned ms) {
 
 void TfrmSplashCls::Timer1Timer() {
     Timer1.SetEnabled(false);
-    if (hwnd_) ShowWindow(hwnd_, SW_HIDE);
+    if (hwnd_)
+        SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
     // The window goes away with this object; the flag is what start-up waits for.
     if (onClosed) onClosed();
 }

@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "FileSys.h"
 #include "MenuDocument.h"
 #include "UndoHistory.h"
@@ -254,6 +256,13 @@ POINT EditorProcess::ScreenPoint(HWND window, int x, int y) {
     return p;
 }
 
+void EditorProcess::ClickClient(HWND window, int x, int y) {
+    const LPARAM at = MAKELPARAM(x, y);
+    SendAndWait(window, WM_MOUSEMOVE, 0, at, 5000);
+    SendAndWait(window, WM_LBUTTONDOWN, MK_LBUTTON, at, 5000);
+    SendAndWait(window, WM_LBUTTONUP, 0, at, 5000);
+}
+
 int EditorProcess::ScrollPos(int id) const { return GetScrollPos(Control(id), SB_CTL); }
 
 std::string EditorProcess::Caption() const { return pd::WindowText(main_); }
@@ -357,17 +366,39 @@ QuietEditor::QuietEditor(const std::string& argument, bool waitReady) {
     if (waitReady) EXPECT_TRUE(e.WaitReady());
 }
 
+namespace {
+
+FILETIME WriteTime(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA a{};
+    GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &a);
+    return a.ftLastWriteTime;
+}
+
+}  // namespace
+
 TMenuDocument QuietEditor::Saved(const std::string& name) {
+    const std::string path = dir.Path(name);
+    const FILETIME before = WriteTime(path);
     if (e.Caption().find(name + " (") != 0) {
         e.Command(editor_ids::SaveAs1);
-        EXPECT_TRUE(e.ChooseFile("Save Menu As...", dir.Path(name)));
+        EXPECT_TRUE(e.ChooseFile("Save Menu As...", path));
     } else {
         e.Command(editor_ids::Save1);
     }
-    if (HWND box = e.WaitForDialog("Halvane Menu Editor", 1500)) EditorProcess::Press(box, IDOK);
-    pd::WaitUntil([&] { return e.Caption().find(name + " (") == 0 && fs::FileExists(dir.Path(name)); }, 10000);
+    const bool written = pd::WaitUntil(
+        [&] {
+            const FILETIME now = WriteTime(path);
+            return e.Caption().find(name + " (") == 0 && CompareFileTime(&now, &before) != 0;
+        },
+        20000);
+    EXPECT_TRUE(written) << name;
+    const TMenuDocument d = ReadMenu(path);
+    // A menu without an exit button is saved with a warning to answer.
+    const bool exitButton = std::any_of(d.Buttons.begin(), d.Buttons.end(),
+                                        [](const TMenuButtonData& b) { return b.Command.empty() && b.ExitMenu; });
+    if (!exitButton) e.Answer(IDOK);
     e.Sync();
-    return ReadMenu(dir.Path(name));
+    return d;
 }
 
 TMenuDocument ReadMenu(const std::string& path) {

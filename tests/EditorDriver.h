@@ -73,6 +73,10 @@ public:
     static HWND ChildWithText(HWND parent, const std::string& text);
     // The screen point of a point of a window's client area.
     static POINT ScreenPoint(HWND window, int x, int y);
+    // A left click at a point of a window's client area, sent to the window
+    // itself (for pictures without a window of their own, where the click needs
+    // no focus).
+    static void ClickClient(HWND window, int x, int y);
     int ComboIndex(int id) const;
     void SelectCombo(int id, int index) const;  // as a user's choice
     void SelectComboAsync(int id, int index) const;

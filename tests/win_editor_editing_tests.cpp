@@ -215,7 +215,6 @@ TEST(EditorColors, PickerFieldsAndCustomColours) {
     HWND picker = nullptr;
     pd::WaitUntil([&] { return (picker = e.FindWindowTitled("Colors")) != nullptr; }, 5000);
     ASSERT_TRUE(picker);
-    pd::BringToFront(picker);
     SendMessageA(EditorProcess::ChildWithText(picker, "&Define Custom Colors"), BM_CLICK, 0, 0);
     RECT r{};
     GetClientRect(picker, &r);
@@ -240,8 +239,7 @@ TEST(EditorColors, PickerFieldsAndCustomColours) {
     EXPECT_EQ(std::vector<std::string>({text(hue), text(sat)}), std::vector<std::string>({"160", "0"}));
 
     // A preset, then three adds: custom swatches 36, 37 and 38.
-    const POINT preset = EditorProcess::ScreenPoint(picker, 3 + 22 * 3 + 9, 3 + 19 * 2 + 8);  // swatch 18
-    pd::Click(preset.x, preset.y);
+    EditorProcess::ClickClient(picker, 3 + 22 * 3 + 9, 3 + 19 * 2 + 8);  // swatch 18
     HWND add = EditorProcess::ChildWithText(picker, "&Add to Custom Colors");
     for (int i = 0; i < 3; ++i) SendMessageA(add, BM_CLICK, 0, 0);
     const uint32_t chosen = PresetColors()[17];
@@ -281,9 +279,7 @@ TEST(EditorColors, ShadowColourTurnsTheShadowOn) {
     HWND picker = nullptr;
     pd::WaitUntil([&] { return (picker = e.FindWindowTitled("Colors")) != nullptr; }, 5000);
     ASSERT_TRUE(picker);
-    pd::BringToFront(picker);
-    const POINT red = EditorProcess::ScreenPoint(picker, 3 + 9, 3 + 8);  // swatch 1
-    pd::Click(red.x, red.y);
+    EditorProcess::ClickClient(picker, 3 + 9, 3 + 8);  // swatch 1
     pd::WaitUntil([&] { return !IsWindowVisible(picker); }, 5000);
     const TMenuDocument d = ed.Saved();
     EXPECT_EQ(d.ButtonShadowDepth, 1);
