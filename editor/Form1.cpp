@@ -102,7 +102,6 @@ bool TForm1::FormCreate(const std::string& commandLineFile) {
     for (int n = 1; n <= 5; ++n) MainMenu1.SetChecked(View001 + n - 1, palettes_[n - 1].State == 1);
     INILoad();
     PrepareUndoFolder();
-    EnableFutureCommands();
 
     onResize = [this] { LayoutClient(); };
     onCommand = [this](int id) { Route(id); };
@@ -127,7 +126,7 @@ void TForm1::BuildMenus() {
     file.Add(Save1, "&Save", [this] { ToolButton3Click(); }, "Ctrl+S");
     file.Add(SaveAs1, "Save &As...", [this] { SaveAs1Click(); }, "Ctrl+A");
     file.AddSeparator();
-    file.Add(CreateAutorunEXE1, "Create Autorun EXE", nullptr, "Ctrl+E");
+    file.Add(CreateAutorunEXE1, "Create Autorun EXE", [this] { CreateAutorunEXE1Click(); }, "Ctrl+E");
     file.AddSeparator();
     for (int i = 0; i < 20; ++i) file.Add(mnuMenuName000 + i, "", [this, i] { mnuMenuName000Click(i); });
     file.AddSeparator();
@@ -194,7 +193,7 @@ void TForm1::BuildMenus() {
 
     PopupMenu5.Add(AddButton2, "Add Button", [this] { ToolButton35Click(); });
     PopupMenu5.Add(SaveMenu1, "Save Menu", [this] { ToolButton3Click(); });
-    PopupMenu5.Add(CreateAutorunEXE2, "Create Autorun EXE", nullptr);
+    PopupMenu5.Add(CreateAutorunEXE2, "Create Autorun EXE", [this] { CreateAutorunEXE1Click(); });
     PopupMenu5.Add(AnimateButtons1, "Animate Buttons", [this] { ButtAni(); });
 
     PopupMenu6.Add(AddButton3, "Add Button", [this] { ToolButton35Click(); });
@@ -203,7 +202,7 @@ void TForm1::BuildMenus() {
     PopupMenu6.Add(MoveUp1, "Move Up", [this] { ToolButton32Click(); });
     PopupMenu6.Add(MoveDown1, "Move Down", [this] { ToolButton33Click(); });
     PopupMenu6.AddSeparator();
-    PopupMenu6.Add(LaunchCommandWizard1, "Launch Command Wizard", nullptr);
+    PopupMenu6.Add(LaunchCommandWizard1, "Launch Command Wizard", [this] { Button2Click(); });
 
     ACCEL keys[] = {
         {FCONTROL | FVIRTKEY, 'S', Save1},
@@ -216,23 +215,13 @@ void TForm1::BuildMenus() {
     ui::Application::Get().SetAccelerators(hwnd_, accelerators_);
 }
 
-// The commands of the two wizards are in the menus and tool bars from the start,
-// and stay unavailable until the wizards take them.
-void TForm1::EnableFutureCommands() {
-    MainMenu1.SetEnabled(CreateAutorunEXE1, false);
-    PopupMenu5.SetEnabled(CreateAutorunEXE2, false);
-    PopupMenu6.SetEnabled(LaunchCommandWizard1, false);
-    ToolBar1.SetEnabled(ToolButton(23), false);
-    Button2.SetEnabled(false);
-}
-
 void TForm1::BuildToolBar1() {
     ToolBar1.Create(hwnd_, 0, 0, 600, kToolBarHeight, editor_ids::ToolBar1, images_.handle());
     ToolBar1.AddButton(ToolButton(1), art::New, "New", [this] { ToolButton1Click(); });
     ToolBar1.AddButton(ToolButton(2), art::Open, "Open", [this] { ToolButton2Click(); });
     ToolBar1.AddButton(ToolButton(3), art::Save, "Save", [this] { ToolButton3Click(); });
     ToolBar1.AddSeparator();
-    ToolBar1.AddButton(ToolButton(23), art::Autorun, "Create Autorun EXE", nullptr);
+    ToolBar1.AddButton(ToolButton(23), art::Autorun, "Create Autorun EXE", [this] { CreateAutorunEXE1Click(); });
     ToolBar1.AddSeparator();
     ToolBar1.AddButton(ToolButton(5), art::Cut, "Cut (Button)", [this] { ToolButton5Click(); });
     ToolBar1.AddButton(ToolButton(6), art::Copy, "Copy (Button)", [this] { ToolButton6Click(); });

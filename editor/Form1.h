@@ -45,6 +45,8 @@ class TfrmSaveCls;
 class TfrmShadowSets;
 class TfrmColorsCls;
 class TfrmCopyCustom;
+class TfrmBtnWizCls;
+class TfrmEXEWizCls;
 
 // Slot 0 is the clipboard, 1 to 20 the menu's buttons, 21 the minimise/exit glyph
 // pictures and 22 scratch space for swaps.
@@ -137,6 +139,8 @@ public:
     void ToolButton5Click();   // Cut
     void ToolButton6Click();   // Copy
     void ToolButton7Click();   // Paste
+    void Button2Click();       // the command wizard
+    void CreateAutorunEXE1Click();
 
     // --- Formatting tool bar (Form1Format.cpp) ---
     enum class FormatTarget { Title = 1, Text = 2, Buttons = 3 };
@@ -167,6 +171,8 @@ private:
     friend class TfrmShadowSets;
     friend class TfrmColorsCls;
     friend class TfrmCopyCustom;
+    friend class TfrmBtnWizCls;
+    friend class TfrmEXEWizCls;
 
     // Form1.cpp
     void BuildMenus();
@@ -187,7 +193,6 @@ private:
     void ToolButton28Click();
     void ResetFirstUseTips1Click();
     void FormMouseWheel(int delta, bool& handled);
-    void EnableFutureCommands();
 
     // Form1Palettes.cpp
     void BuildPalettes();

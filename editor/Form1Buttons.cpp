@@ -7,6 +7,7 @@
 #include "EditorIds.h"
 #include "Form1.h"
 #include "TesselUtils.h"
+#include "frmBtnWiz.h"
 
 using namespace editor_ids;
 
@@ -36,6 +37,7 @@ void TForm1::BuildButtonPalette() {
     b.SetHint(Memo2.hwnd(), "Button description to show on menu");
     AddPaletteLabel(b, "Command", 8, 172, 120, 14);
     Button2.Create(b.hwnd(), "Wizard >", 142, 166, 65, 22, editor_ids::Button2);
+    Button2.onClick = [this] { Button2Click(); };
     Edit4.Create(b.hwnd(), 8, 190, 199, 21, editor_ids::Edit4);
     Edit4.onChange = [this] { Edit4Change(); };
     Edit4.onEnter = [this] {
@@ -359,4 +361,14 @@ void TForm1::CheckBox8Click() {
     if (updating_ || !k) return;
     slots_[static_cast<size_t>(k)].MaximizeWindow = CheckBox8.Checked() ? 1 : 0;
     dirty_ = true;
+}
+
+void TForm1::Button2Click() {
+    if (!SelectedButton()) {
+        ShowAppMessage("You must first select a button to add the command for.", mtInformation, mbOKOnly);
+        return;
+    }
+    ShowTip(11);
+    TfrmBtnWizCls wizard(*this);
+    wizard.Run();
 }

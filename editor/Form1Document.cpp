@@ -18,6 +18,7 @@
 #include "TesselUtils.h"
 #include "mdlfilebin.h"
 #include "frmColors.h"
+#include "frmEXEWiz.h"
 #include "frmSave.h"
 
 using namespace editor_ids;
@@ -461,4 +462,21 @@ void TForm1::SaveAs1Click() {
         ShowAppMessage("A problem occured when saving the menu.", mtInformation, mbOKOnly);
     ui::Application::Get().ProcessMessages();
     GetMenus();
+}
+
+void TForm1::CreateAutorunEXE1Click() {
+    try {
+        if (dirty_) {
+            const int answer = ShowAppMessage(
+                "Your autorun application will be created using the last saved\rcopy of your menu, do you want to "
+                "save your menu now?",
+                mtConfirmation, mbYesNoCancel);
+            if (answer == mrCancel || answer == mrNone) return;
+            if (answer == mrYes) ToolButton3Click();
+        }
+        TfrmEXEWizCls wizard(*this);
+        wizard.Run();
+    } catch (const std::exception&) {
+        ShowAppMessage("Please open a menu you wish to create an application from first.", mtInformation, mbOKOnly);
+    }
 }

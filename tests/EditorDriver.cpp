@@ -173,8 +173,9 @@ void EditorProcess::Sync() const {
 
 void EditorProcess::CommandAndWait(int id) const { SendAndWait(main_, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
 
-std::string EditorProcess::Text(int id) const {
-    HWND h = Control(id);
+std::string EditorProcess::Text(int id) const { return TextOf(Control(id)); }
+
+std::string EditorProcess::TextOf(HWND h) {
     char text[4096] = {};
     DWORD_PTR n = 0;
     SendMessageTimeoutA(h, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 10000, &n);

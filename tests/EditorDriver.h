@@ -56,6 +56,8 @@ public:
     void Sync() const;
 
     std::string Text(int id) const;
+    // The text of any window of the editor, asked of the window itself.
+    static std::string TextOf(HWND h);
     void SetText(int id, const std::string& text) const;  // a one-line box: its change handler runs
     bool Checked(int id) const;
     void Click(int id) const;  // a check box, radio or push button

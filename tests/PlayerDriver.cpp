@@ -278,7 +278,9 @@ void Wheel(int delta) {
     Sleep(100);
 }
 
-void PressKey(WORD vk, bool alt) {
+namespace {
+// Sends the held keys down, one key stroke, then the held keys up in reverse.
+void SendChord(const std::vector<WORD>& held, WORD vk) {
     std::vector<INPUT> keys;
     auto key = [&](WORD k, bool up) {
         INPUT in{};
@@ -288,11 +290,16 @@ void PressKey(WORD vk, bool alt) {
         in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
         keys.push_back(in);
     };
-    if (alt) key(VK_MENU, false);
+    for (WORD h : held) key(h, false);
     key(vk, false);
     key(vk, true);
-    if (alt) key(VK_MENU, true);
+    for (auto it = held.rbegin(); it != held.rend(); ++it) key(*it, true);
     SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
+}
+}  // namespace
+
+void PressKey(WORD vk, bool alt) {
+    SendChord(alt ? std::vector<WORD>{VK_MENU} : std::vector<WORD>{}, vk);
     Sleep(150);
 }
 
@@ -362,6 +369,65 @@ bool WaitUntil(const std::function<bool()>& condition, int ms) {
 void RemoveTree(const std::string& folder) {
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
+}
+
+namespace {
+
+// Runs a program of the Unix side; Wine starts native executables given by their
+// Z: path.
+bool RunUnix(const std::string& program, const std::string& args) {
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    std::string cmd = program + " " + args;
+    if (!CreateProcessA(("Z:" + program).c_str(), &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        return false;
+    WaitForSingleObject(pi.hProcess, 10000);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return true;
+}
+
+}  // namespace
+
+bool DiscDrive::Map() {
+    const char* prefix = std::getenv("WINEPREFIX");
+    if (!prefix || !*prefix) return false;
+    unixRoot_ = "/tmp/halvane-disc-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount());
+    root_ = "Z:" + unixRoot_ + "/";
+    for (char& c : root_)
+        if (c == '/') c = '\\';
+    if (!CreateDirectoryA(root_.c_str(), nullptr)) return false;
+    const DWORD used = GetLogicalDrives();
+    for (char l = 'T'; l <= 'Y' && !letter_; ++l)
+        if (!(used & (1u << (l - 'A')))) letter_ = l;
+    if (!letter_) return false;
+    link_ = std::string(prefix) + "/dosdevices/" + char(letter_ - 'A' + 'a') + ":";
+    if (!RunUnix("/bin/ln", "-sfn " + unixRoot_ + " " + link_)) return false;
+    return WaitUntil([&] { return GetFileAttributesA(Root().c_str()) != INVALID_FILE_ATTRIBUTES; }, 3000);
+}
+
+DiscDrive::~DiscDrive() {
+    if (!link_.empty()) RunUnix("/bin/rm", "-f " + link_);
+    if (!root_.empty()) RemoveTree(root_);
+}
+
+void TypeText(const std::string& text) {
+    for (char c : text) {
+        const SHORT scan = VkKeyScanA(c);
+        if (scan == -1) continue;
+        const bool shift = HIBYTE(scan) & 1;
+        SendChord(shift ? std::vector<WORD>{VK_SHIFT} : std::vector<WORD>{}, LOBYTE(scan));
+        Sleep(30);
+    }
+    Sleep(100);
+}
+
+void PressCtrlKey(WORD vk) { PressKeyChord({VK_CONTROL}, vk); }
+
+void PressKeyChord(std::initializer_list<WORD> held, WORD vk) {
+    SendChord(std::vector<WORD>(held), vk);
+    Sleep(150);
 }
 
 }  // namespace player_driver

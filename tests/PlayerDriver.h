@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -107,5 +108,33 @@ bool WaitUntil(const std::function<bool()>& condition, int ms);
 
 // Removes a folder and everything in it.
 void RemoveTree(const std::string& folder);
+
+// A disc of its own for a test: a fresh folder on the Unix side behind a free
+// drive letter of the Wine prefix, so that paths from the root of the drive work
+// as on a CD (under Wine the system drive is the whole Unix file system).
+// Unmapped and removed when it goes out of scope.
+class DiscDrive {
+public:
+    DiscDrive() = default;
+    ~DiscDrive();
+    DiscDrive(const DiscDrive&) = delete;
+    DiscDrive& operator=(const DiscDrive&) = delete;
+    // False when there is no Wine prefix or no free letter.
+    bool Map();
+    // "T:\" and the like.
+    std::string Root() const { return std::string(1, letter_) + ":\\"; }
+
+private:
+    std::string unixRoot_, root_, link_;
+    char letter_ = 0;
+};
+
+// Types text with the keyboard into whatever has the focus.
+void TypeText(const std::string& text);
+// Presses a key with Ctrl held, or with the given keys held.
+void PressCtrlKey(WORD vk);
+void PressKeyChord(std::initializer_list<WORD> held, WORD vk);
+// Waits, with the test's own messages left alone.
+inline void Sleep(int ms) { ::Sleep(static_cast<DWORD>(ms)); }
 
 }  // namespace player_driver

@@ -591,21 +591,6 @@ TEST_F(PlayerInput, IconNamedLikeTheExecutableBecomesTheApplicationIcon) {
     FreeLibrary(player);
 }
 
-// Runs a program of the Unix side; Wine starts native executables given by their
-// Z: path.
-bool RunUnix(const std::string& program, const std::string& args) {
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    std::string cmd = program + " " + args;
-    if (!CreateProcessA(("Z:" + program).c_str(), &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-        return false;
-    WaitForSingleObject(pi.hProcess, 10000);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    return true;
-}
-
 // The search for a missing target ends by walking the whole drive the player runs
 // from. Under Wine the system drive is the whole Unix file system, so the disc gets
 // a drive of its own: a fresh folder under /tmp behind a new drive letter, with the
@@ -613,23 +598,8 @@ bool RunUnix(const std::string& program, const std::string& args) {
 class PlayerSearch : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* prefix = std::getenv("WINEPREFIX");
-        if (!prefix || !*prefix) GTEST_SKIP() << "needs a Wine prefix to map a drive letter";
-        unixRoot_ = "/tmp/halvane-search-" + std::to_string(GetCurrentProcessId()) + "-" +
-                    std::to_string(GetTickCount());
-        root_ = "Z:" + unixRoot_ + "/";
-        for (char& c : root_)
-            if (c == '/') c = '\\';
-        ASSERT_TRUE(CreateDirectoryA(root_.c_str(), nullptr));
-        const DWORD used = GetLogicalDrives();
-        for (char l = 'T'; l <= 'Y' && !letter_; ++l)
-            if (!(used & (1u << (l - 'A')))) letter_ = l;
-        ASSERT_TRUE(letter_) << "no free drive letter";
-        link_ = std::string(prefix) + "/dosdevices/" + char(letter_ - 'A' + 'a') + ":";
-        ASSERT_TRUE(RunUnix("/bin/ln", "-sfn " + unixRoot_ + " " + link_));
-        ASSERT_TRUE(WaitUntil([&] { return GetFileAttributesA(Drive().c_str()) != INVALID_FILE_ATTRIBUTES; }, 3000))
-            << "drive " << Drive() << " did not appear";
-
+        if (!std::getenv("WINEPREFIX")) GTEST_SKIP() << "needs a Wine prefix to map a drive letter";
+        ASSERT_TRUE(drive_.Map()) << "no drive letter for the disc";
         CreateDirectoryA(Disc().c_str(), nullptr);
         CopyFileA(ProbeExe().c_str(), (Disc() + "probe.exe").c_str(), FALSE);
         TMenuDocument m = MakeMenu("Search Main", 320, 200, 0, 0);
@@ -638,13 +608,9 @@ protected:
         m.Buttons.back().Argument = "after";
         ASSERT_TRUE(BuildDisc(Disc(), {{"main.mng", m}}));
     }
-    void TearDown() override {
-        player_.Stop();
-        if (!link_.empty()) RunUnix("/bin/rm", "-f " + link_);
-        if (!root_.empty()) RemoveTree(root_);
-    }
+    void TearDown() override { player_.Stop(); }
 
-    std::string Drive() const { return std::string(1, letter_) + ":\\"; }
+    std::string Drive() const { return drive_.Root(); }
     std::string Disc() const { return Drive() + "disc\\"; }
 
     PlayerWindow Start() {
@@ -655,8 +621,7 @@ protected:
     }
 
     static constexpr const char* kLost = "\\nothere\\lost.exe";
-    std::string unixRoot_, root_, link_;
-    char letter_ = 0;
+    DiscDrive drive_;
     PlayerProcess player_;
 };
 

@@ -47,7 +47,7 @@ halvane_wine_start() {
   halvane_start_display || return 1
   mkdir -p "$WINEPREFIX"
   "$HALVANE_WINESERVER" -p </dev/null >/dev/null 2>&1
-  if [ ! -f "$WINEPREFIX/.halvane-ready" ]; then
+  if [ ! -f "$WINEPREFIX/.halvane-ready-2" ]; then
     "$HALVANE_WINE" wineboot -i </dev/null >/dev/null 2>&1
     # Wine would draw every face in Liberation Sans; map the faces menus use to the
     # free fonts with the same metrics or look.
@@ -56,9 +56,14 @@ halvane_wine_start() {
     for pair in "Arial=Liberation Sans" "Times New Roman=Liberation Serif" "Courier New=Liberation Mono" \
                 "Verdana=DejaVu Sans" "Tahoma=DejaVu Sans" "Trebuchet MS=DejaVu Sans" "Arial Black=DejaVu Sans"; do
       face=${pair%%=*}; sub=${pair#*=}
-      "$HALVANE_WINE" reg add "$key" /v "$face" /t REG_SZ /d "$sub" /f </dev/null >/dev/null 2>&1
+      "$HALVANE_WINE" reg add "$key" /v "$face" /t REG_SZ /d "$sub" /f </dev/null >/dev/null 2>&1 ||
+        echo "Could not set the font replacement for $face in $WINEPREFIX" >&2
     done
-    touch "$WINEPREFIX/.halvane-ready"
+    # Every Windows opens text files in Notepad; Wine's prefix has the program's
+    # class but leaves the extension without it.
+    "$HALVANE_WINE" reg add 'HKCR\.txt' /ve /t REG_SZ /d txtfile /f </dev/null >/dev/null 2>&1 ||
+      echo "Could not associate text files with Notepad in $WINEPREFIX" >&2
+    touch "$WINEPREFIX/.halvane-ready-2"
   fi
   local ekey='HKCU\Software\Wine\Explorer'
   if [ -n "${HALVANE_WINE_DESKTOP:-}" ]; then

@@ -170,7 +170,8 @@ void StatusBar::Fit() {
 
 namespace {
 
-bool RunFileDialog(bool save, HWND owner, const std::string& filter, const std::string& title, std::string& fileName) {
+bool RunFileDialog(bool save, HWND owner, const std::string& filter, const std::string& title, std::string& fileName,
+                   bool fileMustExist) {
     std::vector<char> f(filter.begin(), filter.end());
     for (char& c : f)
         if (c == '|') c = '\0';
@@ -187,7 +188,7 @@ bool RunFileDialog(bool save, HWND owner, const std::string& filter, const std::
     ofn.nMaxFile = static_cast<DWORD>(name.size());
     ofn.lpstrTitle = title.c_str();
     ofn.Flags = OFN_EXPLORER | OFN_ENABLESIZING | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST |
-                OFN_NOREADONLYRETURN | OFN_OVERWRITEPROMPT;
+                OFN_NOREADONLYRETURN | OFN_OVERWRITEPROMPT | (fileMustExist ? OFN_FILEMUSTEXIST : 0);
     const BOOL ok = save ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn);
     if (!ok) return false;
     fileName = name.data();
@@ -196,12 +197,13 @@ bool RunFileDialog(bool save, HWND owner, const std::string& filter, const std::
 
 }  // namespace
 
-bool RunOpenDialog(HWND owner, const std::string& filter, const std::string& title, std::string& fileName) {
-    return RunFileDialog(false, owner, filter, title, fileName);
+bool RunOpenDialog(HWND owner, const std::string& filter, const std::string& title, std::string& fileName,
+                   bool fileMustExist) {
+    return RunFileDialog(false, owner, filter, title, fileName, fileMustExist);
 }
 
 bool RunSaveDialog(HWND owner, const std::string& filter, const std::string& title, std::string& fileName) {
-    return RunFileDialog(true, owner, filter, title, fileName);
+    return RunFileDialog(true, owner, filter, title, fileName, false);
 }
 
 }  // namespace ui

@@ -50,7 +50,9 @@ public:
 
 // The system's open and save dialogs. The filter is given as "Text|*.EXT|...".
 // fileName holds the chosen full path on return.
-bool RunOpenDialog(HWND owner, const std::string& filter, const std::string& title, std::string& fileName);
+// fileMustExist: the dialog itself refuses names of files that are not there.
+bool RunOpenDialog(HWND owner, const std::string& filter, const std::string& title, std::string& fileName,
+                   bool fileMustExist = false);
 bool RunSaveDialog(HWND owner, const std::string& filter, const std::string& title, std::string& fileName);
 
 }  // namespace ui

@@ -276,6 +276,12 @@ void ScrollBar::Scrolled(UINT, WPARAM wp) {
     SetPosition(pos);
 }
 
+bool GroupBox::Create(HWND parent, const std::string& caption, int x, int y, int w, int h, int id) {
+    if (!CreateControl("BUTTON", 0, WS_CHILD | WS_VISIBLE | BS_GROUPBOX, caption, x, y, w, h, parent, id)) return false;
+    Finish();
+    return true;
+}
+
 bool StaticText::Create(HWND parent, const std::string& text, int x, int y, int w, int h, int id, DWORD style) {
     if (!CreateControl("STATIC", 0, WS_CHILD | WS_VISIBLE | SS_NOPREFIX | style, text, x, y, w, h, parent, id))
         return false;

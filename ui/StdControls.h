@@ -141,6 +141,12 @@ private:
     int min_ = 0, max_ = 100, pos_ = 0, large_ = 10;
 };
 
+// A frame with a caption around a group of controls.
+class GroupBox : public Control {
+public:
+    bool Create(HWND parent, const std::string& caption, int x, int y, int w, int h, int id = 0);
+};
+
 // A static text that is a real window (its text can be read by other programs).
 class StaticText : public Control {
 public:
