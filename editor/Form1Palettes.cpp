@@ -281,7 +281,12 @@ void TForm1::Option1Click(int n) {
     ShowTip(5);
 }
 
-void TForm1::Edit1Change() { rerender_ = 10; }
+// The title and the menu text are changes like any other: closing, New, Open
+// and the autorun wizard ask about them.
+void TForm1::Edit1Change() {
+    rerender_ = 10;
+    if (!loading_ && !updating_) dirty_ = true;
+}
 
 void TForm1::Edit1Enter() { ShowTip(15); }
 
@@ -293,6 +298,7 @@ void TForm1::Memo1Change() {
     // pointer has crossed the background.
     restingText_ = text;
     rerender_ = 10;
+    if (!loading_ && !updating_) dirty_ = true;
 }
 
 void TForm1::CheckBox7Click() { dirty_ = true; }

@@ -66,6 +66,23 @@ TEST(EditorDocument, SaveAndOpenRoundTrip) {
     ASSERT_TRUE(again.Close()) << "an opened document counts as unchanged";
 }
 
+// A new title or menu text alone is a change: closing asks before it is lost,
+// also while the preview has not caught up with the typing yet.
+TEST(EditorDocument, TitleAndMenuTextAreChangesToSave) {
+    for (int box : {Edit1, Memo1}) {
+        SCOPED_TRACE(box == Edit1 ? "title" : "menu text");
+        Editor ed;
+        ed.Saved("menu.mng");
+        EditorProcess::TypeInto(ed.e.Control(box), "Typed just now");
+        ed.e.Sync();
+        ed.e.Command(Exit1);
+        EXPECT_EQ(ed.e.Answer(IDYES), "Do you want to save the changes you made to menu.mng");
+        EXPECT_TRUE(ed.e.WaitForExit(15000));
+        const TMenuDocument d = ReadMenu(ed.dir.Path("menu.mng"));
+        EXPECT_EQ(box == Edit1 ? d.Title : d.MenuText, "Typed just now");
+    }
+}
+
 // Save As appends ".mng" unless the name ends in exactly ".mng"; Save of a new
 // document runs Save As.
 TEST(EditorDocument, SaveAsNames) {
@@ -205,6 +222,7 @@ TEST(EditorDocument, DamagedAndOutOfRangeFiles) {
     std::vector<uint8_t> damaged = {'M', 'E', 'N', 'U', 3, 8, 0, 1, 2, 0xFF, 0xFF, 9, 9, 9, 9};
     testutil::WriteBytes(ed.dir.Path("damaged.mng"), damaged);
     e.Command(Open1);
+    EXPECT_EQ(e.Answer(IDNO), "Do you want to save the changes you made to New Menu");
     ASSERT_TRUE(e.ChooseFile(kOpenTitle, ed.dir.Path("damaged.mng")));
     EXPECT_EQ(e.Answer(IDOK), "Menu file could not be read.");
     e.Sync();
@@ -222,6 +240,7 @@ TEST(EditorDocument, DamagedAndOutOfRangeFiles) {
     d.TitleFont.Size = 2147483647;
     ASSERT_TRUE(SaveMenuDocument(d, "huge.mng", ed.dir.Folder(), false, false));
     e.Command(Open1);
+    EXPECT_EQ(e.Answer(IDNO), "Do you want to save the changes you made to New Menu") << "still unsaved";
     ASSERT_TRUE(e.ChooseFile(kOpenTitle, ed.dir.Path("huge.mng")));
     pd::WaitUntil([&] { return e.Text(Edit1) == "Huge"; }, 10000);
     e.WaitIdle();

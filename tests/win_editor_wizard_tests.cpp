@@ -1,0 +1,265 @@
+// The editor's two wizards under Wine: the autorun wizard's checks, the build
+// that never leaves a disc without its application, the question about unsaved
+// changes, and Browse of the command wizard writing paths from the disc's root.
+#include <gtest/gtest.h>
+
+#include "EditorDriver.h"
+#include "FileSys.h"
+#include "Package.h"
+#include "TestUtil.h"
+
+using namespace editor_driver;
+using namespace editor_ids;
+namespace pd = player_driver;
+
+namespace {
+
+constexpr int kAutorunNext = 3531, kAutorunBack = 3530, kAutorunTarget = 3510;
+constexpr int kFirstMenuCheck = 3300, kFirstDefaultRadio = 3400;
+constexpr int kWizardNext = 3251, kWizardTarget = 3220, kWizardBrowse = 3221, kFirstAction = 3100;
+
+const char kAutorunTitle[] = "Create Autorun Application";
+
+// Clicks a control of a modal window without waiting for what it opens.
+void PostClick(HWND control) { PostMessageA(control, BM_CLICK, 0, 0); }
+
+// A control of a window at any depth by id.
+HWND Item(HWND window, int id) {
+    struct Find {
+        int id;
+        HWND found;
+    } f{id, nullptr};
+    EnumChildWindows(
+        window,
+        [](HWND h, LPARAM p) -> BOOL {
+            auto* f = reinterpret_cast<Find*>(p);
+            if (GetDlgCtrlID(h) != f->id) return TRUE;
+            f->found = h;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&f));
+    return f.found;
+}
+
+void SetBoxText(HWND box, const std::string& text) {
+    DWORD_PTR r = 0;
+    SendMessageTimeoutA(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_ABORTIFHUNG, 5000, &r);
+}
+
+// The autorun wizard's step on screen (1 to 4), 0 when none shows.
+int AutorunStep(HWND wizard) {
+    for (int i = 1; i <= 4; ++i)
+        if (IsWindowVisible(GetDlgItem(wizard, 3500 + i))) return i;
+    return 0;
+}
+
+struct AutorunWizard {
+    QuietEditor q;
+    HWND w = nullptr;
+
+    // A saved menu "menu" and, beside it, the menus named in others.
+    explicit AutorunWizard(const std::vector<std::string>& others = {}) {
+        q.Saved("menu.mng");
+        for (const std::string& name : others) WriteMenu(q.dir.Path(name + ".mng"), name, 2);
+    }
+    HWND Open() {
+        q.e.Command(CreateAutorunEXE1);
+        w = q.e.WaitForDialog(kAutorunTitle, 10000);
+        return w;
+    }
+    void Next() { PostClick(GetDlgItem(w, kAutorunNext)); }
+    bool WaitStep(int step) {
+        return pd::WaitUntil([&] { return AutorunStep(w) == step; }, 10000);
+    }
+    std::string Target() const { return EditorProcess::TextOf(Item(w, kAutorunTarget)); }
+};
+
+}  // namespace
+
+TEST(EditorAutorunWizard, FirstStepChecksTheApplicationName) {
+    struct Case {
+        const char* typed;
+        const char* message;  // the start of the question or warning, "" for none
+        int answer;           // the button that answers it
+        int step;             // where the wizard is afterwards
+        const char* kept;     // the name in the box afterwards ("" : not checked)
+    };
+    const Case cases[] = {
+        {"", "You must specify a filename.", IDOK, 1, ""},
+        {"Autorun", "", 0, 2, "Autorun.exe"},
+        {"LongerName.EXE", "For compatibility with all Microsoft\xAE Windows\xAE operating systems we recommend\r"
+                           "the application name is no longer than eight characters.",
+         IDNO, 1, "LongerName.EXE"},
+        {"LongerName", "For compatibility with all Microsoft\xAE Windows\xAE operating systems we recommend\r"
+                       "the application name is no longer than eight characters.",
+         IDYES, 2, "LongerName.exe"},
+        {"my app", "For compatibility with all Microsoft\xAE Windows\xAE operating systems we recommend\r"
+                   "the application name does not contain spaces.",
+         IDCANCEL, 1, "my app.exe"},
+    };
+    AutorunWizard a;
+    ASSERT_TRUE(a.Open());
+    EXPECT_EQ(a.Target(), a.q.dir.Path("Autorun.exe")) << "the document's folder is offered";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const std::string typed = c.typed[0] ? a.q.dir.Path(c.typed) : "";
+        SetBoxText(Item(a.w, kAutorunTarget), typed);
+        a.Next();
+        if (c.message[0]) {
+            EXPECT_EQ(a.q.e.Answer(c.answer).rfind(c.message, 0), 0u);
+        }
+        ASSERT_TRUE(a.WaitStep(c.step));
+        if (c.kept[0]) {
+            EXPECT_EQ(a.Target(), a.q.dir.Path(c.kept));
+        }
+        if (c.step == 2) {
+            PostClick(GetDlgItem(a.w, kAutorunBack));
+            ASSERT_TRUE(a.WaitStep(1));
+        }
+    }
+}
+
+TEST(EditorAutorunWizard, NoMenusOrNoneTickedStopsTheWizard) {
+    {
+        AutorunWizard a;
+        DeleteFileA(a.q.dir.Path("menu.mng").c_str());
+        ASSERT_TRUE(a.Open());
+        a.Next();
+        EXPECT_EQ(a.q.e.Answer(IDOK).rfind("No saved menus could be found.", 0), 0u);
+        EXPECT_TRUE(a.WaitStep(1));
+    }
+    AutorunWizard a({"other"});
+    ASSERT_TRUE(a.Open());
+    a.Next();
+    ASSERT_TRUE(a.WaitStep(2));
+    // The document's menu comes ticked at the top; untick it.
+    HWND first = Item(a.w, kFirstMenuCheck);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(EditorProcess::TextOf(first), "menu");
+    EXPECT_EQ(EditorProcess::TextOf(Item(a.w, kFirstMenuCheck + 1)), "other");
+    PostClick(first);
+    pd::WaitUntil([&] { return SendMessageA(first, BM_GETCHECK, 0, 0) == BST_UNCHECKED; }, 5000);
+    a.Next();
+    EXPECT_EQ(a.q.e.Answer(IDOK), "You must select your saved settings file.");
+    EXPECT_TRUE(a.WaitStep(2));
+}
+
+TEST(EditorAutorunWizard, BuildPacksTheTickedMenusWithTheDefaultFirst) {
+    AutorunWizard a({"other", "third"});
+    ASSERT_TRUE(a.Open());
+    a.Next();
+    ASSERT_TRUE(a.WaitStep(2));
+    PostClick(Item(a.w, kFirstMenuCheck + 2));  // "third" too; "other" stays out
+    a.Next();
+    ASSERT_TRUE(a.WaitStep(3));
+    HWND third = Item(a.w, kFirstDefaultRadio + 1);
+    ASSERT_TRUE(third);
+    EXPECT_EQ(EditorProcess::TextOf(third), "third");
+    PostClick(third);
+    pd::Sleep(300);
+    a.Next();
+    ASSERT_TRUE(a.WaitStep(4));
+    const std::string exe = a.q.dir.Path("Autorun.exe");
+    ASSERT_TRUE(ReadPackageFile(exe));
+    std::vector<std::string> names;
+    for (int i = 0; i < PackageFileCount; ++i) names.push_back(PackageTable[static_cast<size_t>(i)].Name);
+    EXPECT_EQ(names, (std::vector<std::string>{"third.mng", "menu.mng"}));
+    EXPECT_EQ(pd::ReadText(a.q.dir.Path("Autorun.inf")), "[autorun]\r\nopen=Autorun.exe\r\nicon=Autorun.exe\r\n");
+}
+
+TEST(EditorAutorunWizard, TheOldApplicationStaysWhenTheBuildCannotFinish) {
+    const std::string old = "an older autorun application";
+    enum Fault { kLocked, kMenuGone };
+    for (Fault fault : {kLocked, kMenuGone}) {
+        SCOPED_TRACE(fault == kLocked ? "held open by another program" : "a ticked menu deleted before the build");
+        AutorunWizard a({"other"});
+        const std::string exe = a.q.dir.Path("Autorun.exe");
+        pd::WriteText(exe, old);
+        ASSERT_TRUE(a.Open());
+        a.Next();
+        ASSERT_TRUE(a.WaitStep(2));
+        PostClick(Item(a.w, kFirstMenuCheck + 1));
+        a.Next();
+        ASSERT_TRUE(a.WaitStep(3));
+        HANDLE lock = INVALID_HANDLE_VALUE;
+        if (fault == kLocked)
+            lock = CreateFileA(exe.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        else
+            ASSERT_TRUE(DeleteFileA(a.q.dir.Path("other.mng").c_str()));
+        a.Next();
+        const std::string said = a.q.e.Answer(IDOK);
+        if (fault == kLocked) {
+            EXPECT_NE(said.find("could not create the destination EXE."), std::string::npos) << said;
+        } else {
+            // The package writer names the missing menu; the wizard's own report follows.
+            EXPECT_NE(said, "(no message)");
+            if (said != "Error, application compile failed") {
+                EXPECT_EQ(a.q.e.Answer(IDOK), "Error, application compile failed");
+            }
+        }
+        EXPECT_TRUE(a.WaitStep(3)) << "the wizard stays where the build can be tried again";
+        if (lock != INVALID_HANDLE_VALUE) CloseHandle(lock);
+        EXPECT_EQ(pd::ReadText(exe), old);
+        EXPECT_FALSE(fs::FileExists(a.q.dir.Path("Autorun.inf")));
+        // Nothing half-written is left beside it.
+        const std::vector<std::string> left = fs::ListFiles(a.q.dir.Folder(), "*.tmp");
+        EXPECT_TRUE(left.empty()) << left.front();
+    }
+}
+
+TEST(EditorAutorunWizard, UnsavedChangesAreOfferedForSavingFirst) {
+    QuietEditor q;
+    q.Saved("menu.mng");
+    q.e.SetText(Edit1, "Changed Title");
+    q.e.Sync();
+    const char question[] = "Your autorun application will be created using the last saved\rcopy of your menu, do you "
+                            "want to save your menu now?";
+    q.e.Command(CreateAutorunEXE1);
+    EXPECT_EQ(q.e.Answer(IDCANCEL), question);
+    q.e.Sync();
+    EXPECT_FALSE(q.e.FindDialog(kAutorunTitle)) << "Cancel goes back to the menu";
+
+    q.e.Command(CreateAutorunEXE1);
+    EXPECT_EQ(q.e.Answer(IDYES), question);
+    HWND w = q.e.WaitForDialog(kAutorunTitle, 10000);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(ReadMenu(q.dir.Path("menu.mng")).Title, "Changed Title") << "saved before the wizard";
+    EditorProcess::Press(w, IDCANCEL);
+}
+
+TEST(EditorCommandWizard, BrowseWritesPathsFromTheRootOfTheDisc) {
+    struct Case {
+        int action;
+        const char* dialog;
+        const char* file;
+        std::string expected;  // in the box
+    };
+    QuietEditor q;
+    pd::WriteText(q.dir.Path("guide.pdf"), "%PDF");
+    WriteMenu(q.dir.Path("next.mng"), "Next", 1);
+    // The folder without its drive: C:\x\ gives \x\.
+    const std::string root = q.dir.Folder().substr(2);
+    const Case cases[] = {
+        {0, "Open Target File", "guide.pdf", root + "guide.pdf"},
+        {4, "Open Target Menu", "next.mng", "next.mng"},  // a sub-menu by its name alone
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        q.e.ClickAsync(Button2);
+        HWND w = q.e.WaitForDialog("Button Command Wizard", 10000);
+        ASSERT_TRUE(w);
+        PostClick(GetDlgItem(w, kFirstAction + c.action));
+        pd::Sleep(200);
+        HWND target = GetDlgItem(w, kWizardTarget);
+        while (!IsWindowVisible(target)) {
+            PostClick(GetDlgItem(w, kWizardNext));
+            pd::Sleep(300);
+        }
+        PostClick(GetDlgItem(w, kWizardBrowse));
+        ASSERT_TRUE(q.e.ChooseFile(c.dialog, q.dir.Path(c.file)));
+        EXPECT_TRUE(pd::WaitUntil([&] { return EditorProcess::TextOf(target) == c.expected; }, 5000))
+            << EditorProcess::TextOf(target);
+        EditorProcess::Press(w, IDCANCEL);
+        pd::WaitUntil([&] { return !IsWindow(w); }, 5000);
+    }
+}
