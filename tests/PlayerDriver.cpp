@@ -412,6 +412,23 @@ DiscDrive::~DiscDrive() {
     if (!root_.empty()) RemoveTree(root_);
 }
 
+HWND ChildById(HWND window, int id) {
+    struct Find {
+        int id;
+        HWND found;
+    } f{id, nullptr};
+    EnumChildWindows(
+        window,
+        [](HWND h, LPARAM p) -> BOOL {
+            auto* f = reinterpret_cast<Find*>(p);
+            if (GetDlgCtrlID(h) != f->id) return TRUE;
+            f->found = h;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&f));
+    return f.found;
+}
+
 void TypeText(const std::string& text) {
     for (char c : text) {
         const SHORT scan = VkKeyScanA(c);

@@ -45,6 +45,8 @@ struct PlayerWindow {
 };
 
 std::string WindowText(HWND h);
+// A child window of window, at any depth, by its control id.
+HWND ChildById(HWND window, int id);
 
 // One running player; ends it when it goes out of scope.
 class PlayerProcess {

@@ -23,23 +23,7 @@ const char kAutorunTitle[] = "Create Autorun Application";
 // Clicks a control of a modal window without waiting for what it opens.
 void PostClick(HWND control) { PostMessageA(control, BM_CLICK, 0, 0); }
 
-// A control of a window at any depth by id.
-HWND Item(HWND window, int id) {
-    struct Find {
-        int id;
-        HWND found;
-    } f{id, nullptr};
-    EnumChildWindows(
-        window,
-        [](HWND h, LPARAM p) -> BOOL {
-            auto* f = reinterpret_cast<Find*>(p);
-            if (GetDlgCtrlID(h) != f->id) return TRUE;
-            f->found = h;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&f));
-    return f.found;
-}
+HWND Item(HWND window, int id) { return pd::ChildById(window, id); }
 
 void SetBoxText(HWND box, const std::string& text) {
     DWORD_PTR r = 0;

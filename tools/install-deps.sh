@@ -8,11 +8,13 @@ PKGS=(
   build-essential cmake ninja-build pkg-config dpkg-dev
   g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev
   nasm
+  fp-utils
   wine64 xvfb xauth x11-utils xdotool imagemagick
   fonts-liberation fonts-dejavu-core
   clang libclang-rt-14-dev
   googletest zlib1g-dev libjpeg62-turbo-dev
   valgrind ccache
+  zip
 )
 
 need=()

@@ -85,6 +85,8 @@ autorun="${drive^^}\\Autorun.exe"
 editor_dir="$demo/editor"
 mkdir -p "$editor_dir"
 cp "$build/editor/Halvane Menu Editor.exe" "$editor_dir/"
+# Its help lives beside it, as setup installs it.
+if [ -f "$build/help/Halvane Help.chm" ]; then cp "$build/help/Halvane Help.chm" "$editor_dir/"; fi
 editor_exe="$editor_dir/Halvane Menu Editor.exe"
 main_menu="${drive^^}\\main.mng"
 

@@ -35,11 +35,23 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/native --output-on-failure -j"$jobs" 2>&1 | tee "$logs/native.log"
 add_ctest_result "$logs/native.log"
 
+echo "== Distribution"
+# The setup tests install what a user gets: the folder tools/dist.sh makes.
+if HALVANE_RUN_BUILD="$root/build/win" bash tools/dist.sh >"$logs/dist.log" 2>&1; then
+  echo "build/dist/Halvane made"
+  passed=$((passed + 1))
+else
+  echo "Making the distribution failed:"; tail -n 20 "$logs/dist.log"
+  failed=$((failed + 1))
+fi
+
 echo "== Windows tests under Wine"
-# Two groups run side by side, each with its own Wine prefix and X display: the
-# editor's tests, and all others. Most of their time is spent waiting for windows,
-# so two at once take little longer than one.
+# Three groups run side by side, each with its own Wine prefix and X display: the
+# editor's tests, setup's (which installs into a prefix made fresh for it), and
+# all others. Most of their time is spent waiting for windows, so running them
+# together takes little longer than the longest of them.
 editor_tests='^(Editor|editor_logic[.])'
+setup_tests='^SetupInstall[.]'
 wine_group() {  # name, first display number, ctest arguments...
   local name=$1 display=$2
   shift 2
@@ -56,16 +68,20 @@ wine_group() {  # name, first display number, ctest arguments...
   halvane_wine_stop
   return $rc
 }
-# The test lists are read from the programs once, before the two groups read
-# them side by side.
+# The test lists are read from the programs once, before the groups read them
+# side by side.
 (wine_group others 99 -N) >"$logs/windows-discovery.log" 2>&1 || echo "Listing the Windows tests failed"
+rm -rf "$root/build/win/wineprefix-setup"
 (wine_group editor 89 -R "$editor_tests") >"$logs/windows-editor.log" 2>&1 &
 editor_pid=$!
-(wine_group others 99 -E "$editor_tests") >"$logs/windows-others.log" 2>&1 &
+(wine_group setup 79 -R "$setup_tests") >"$logs/windows-setup.log" 2>&1 &
+setup_pid=$!
+(wine_group others 99 -E "$editor_tests|$setup_tests") >"$logs/windows-others.log" 2>&1 &
 others_pid=$!
 wait "$editor_pid" || true
+wait "$setup_pid" || true
 wait "$others_pid" || true
-for group in others editor; do
+for group in others setup editor; do
   echo "-- $group"
   cat "$logs/windows-$group.log"
   add_ctest_result "$logs/windows-$group.log"

@@ -1,0 +1,122 @@
+// The installation: folders, files, the Start menu group and its shortcuts, the
+// desktop copies and the file type, each written into setup.log as it is made.
+#include <windows.h>
+#include <shlobj.h>
+
+#include <ctime>
+#include <stdexcept>
+
+#include "Application.h"
+#include "Form1.h"
+#include "SetupRules.h"
+#include "SetupServices.h"
+#include "TesselUtils.h"
+
+namespace {
+
+// The date in the system's short date format and the time in its long format.
+std::string Now() {
+    char date[80] = {}, time[80] = {};
+    GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, nullptr, nullptr, date, sizeof date);
+    GetTimeFormatA(LOCALE_USER_DEFAULT, 0, nullptr, nullptr, time, sizeof time);
+    return std::string(date) + " " + time;
+}
+
+bool FolderExists(const std::string& path) {
+    const DWORD a = GetFileAttributesA(path.c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool FileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+}  // namespace
+
+void TForm1Cls::RunInstall() {
+    busy_ = true;
+    Command1.SetEnabled(false);
+    try {
+        InstallSteps();
+    } catch (const std::exception& e) {
+        // What was done so far stays, and the log says what it was.
+        log_.Close();
+        busy_ = false;
+        Command1.SetEnabled(true);
+        ShowAppMessage(e.what(), mtError, mbOKOnly);
+        return;
+    }
+    busy_ = false;
+    Command1.SetEnabled(true);
+}
+
+void TForm1Cls::InstallSteps() {
+    ui::Application& app = ui::Application::Get();
+    auto progress = [&](int percent) {
+        ProgressBar1.SetPosition(percent);
+        app.ProcessMessages();
+    };
+    const std::string logPath = setupFolder_ + "setup.log";
+    log_.Create(logPath);
+    log_.Write("Setup start: " + Now());
+    const std::string desktop = SpecialFolder(CSIDL_DESKTOPDIRECTORY) + "\\";
+    log_.Write("Desktop directory detected as: " + desktop);
+    installFolder_ = InstallFolderOf(Text1.Text());
+    log_.Write("Installation Path: " + installFolder_);
+    if (!HasDriveLetter(installFolder_)) {
+        ShowAppMessage("Invalid installation path entered.", mtError, mbOKOnly);
+        log_.Write("Invalid installation path entered.");
+        log_.Close();
+        return;
+    }
+
+    progress(5);
+    for (const std::string& folder : FoldersOnTheWay(installFolder_)) {
+        if (FolderExists(folder)) continue;
+        if (!CreateDirectoryA(folder.c_str(), nullptr))
+            throw std::runtime_error("Unable to create the folder \"" + folder + "\". " + SystemErrorText(GetLastError()));
+        log_.LogCreatedFolder(folder);
+    }
+
+    progress(20);
+    for (const char* name : InstalledFiles()) {
+        CopyFileA((setupFolder_ + name).c_str(), (installFolder_ + name).c_str(), FALSE);
+        log_.LogCreatedFile(installFolder_ + name);
+    }
+
+    progress(40);
+    const std::string group = Text2.Text();
+    const std::string groupFolder = SpecialFolder(CSIDL_PROGRAMS) + "\\" + group + "\\";
+    log_.LogCreatedFolder(groupFolder);
+    CreateGroupFolder(group);
+
+    progress(60);
+    for (size_t i = 0; i < ShortcutRows().size(); ++i) {
+        const TShortcutRow& row = ShortcutRows()[i];
+        const std::string link = groupFolder + row.Caption + ".lnk";
+        CreateShortcut(installFolder_ + row.Target, link, row.Caption, row.Arguments);
+        if (FileExists(link)) {
+            log_.LogCreatedFile(link);
+            if (Check100x[i].Checked()) {
+                const std::string copy = desktop + row.Caption + ".lnk";
+                CopyFileA(link.c_str(), copy.c_str(), FALSE);
+                log_.LogCreatedFile(copy);
+            }
+        }
+        progress(65 + 5 * static_cast<int>(i + 1));
+    }
+
+    if (Check2.Checked()) {
+        RegisterFileType(".mng", installFolder_ + "Halvane Menu Editor.exe", "Halvane Menu");
+        log_.Write("Created association: .mng");
+    }
+
+    progress(100);
+    log_.Write("Setup End: " + Now());
+    log_.Close();
+    CopyFileA(logPath.c_str(), (installFolder_ + "setup.log").c_str(), FALSE);
+    samplePath_ = installFolder_ + "Sample Menu.exe";
+
+    Panel(5).Show(false);
+    ShowStage(6);
+    Command1.SetText("&Close");
+    Command3.SetFocus();
+}

@@ -1,0 +1,113 @@
+#include "SetupRules.h"
+
+#include <cmath>
+
+namespace {
+
+std::string Lower(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+// Backslashes only, one at the end, lower case: folders compare as texts.
+std::string FolderKey(std::string folder) {
+    for (char& c : folder)
+        if (c == '/') c = '\\';
+    if (folder.empty() || folder.back() != '\\') folder += '\\';
+    return Lower(folder);
+}
+
+bool HasDotStep(const std::string& path) {
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find_first_of("\\/", start);
+        if (end == std::string::npos) end = path.size();
+        const std::string step = path.substr(start, end - start);
+        // Windows drops trailing dots and blanks of a step, so ". ." or "..." can
+        // mean ".." too.
+        if (!step.empty() && step.find_first_not_of(". ") == std::string::npos) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+}  // namespace
+
+TSetupMessage CheckInstallPath(const std::string& path) {
+    if (path.empty()) return {"You must enter a path.", true};
+    if (path.size() > 255) return {"The path must be less than 255 characters long.", true};
+    const std::string bad = "*?\"'<>|";
+    if (path.find_first_of(bad) != std::string::npos)
+        return {"The path cannot contain any of the following characters: " + bad + ".", true};
+    return {};
+}
+
+TSetupMessage CheckGroupName(const std::string& name, size_t windowsFolderLength) {
+    if (name.empty()) return {"You must enter a group name.", false};
+    const long limit = 254 - static_cast<long>(windowsFolderLength);
+    if (static_cast<long>(name.size()) > limit)
+        return {"A program group name must be less than " + std::to_string(limit) + " characters long.", true};
+    const std::string bad = "\\/:*?\"'<>|";
+    if (name.find_first_of(bad) != std::string::npos)
+        return {"A program group name cannot contain any of the following characters: " + bad + ".", true};
+    return {};
+}
+
+std::string DefaultInstallFolder(std::string programFiles, int major) {
+    if (programFiles.empty()) programFiles = "C:\\Program Files";
+    while (!programFiles.empty() && programFiles.back() == '\\') programFiles.pop_back();
+    return programFiles + "\\Halvane " + std::to_string(major);
+}
+
+std::string InstallFolderOf(std::string typed) {
+    if (!typed.empty() && typed.back() == '/') typed.pop_back();
+    if (typed.empty() || typed.back() != '\\') typed += '\\';
+    return typed;
+}
+
+bool HasDriveLetter(const std::string& folder) { return folder.size() >= 2 && folder[1] == ':'; }
+
+std::vector<std::string> FoldersOnTheWay(const std::string& folder) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < folder.size(); ++i) {
+        if (folder[i] != '\\') continue;
+        const std::string before = folder.substr(0, i);
+        if (before.empty() || (before.size() == 2 && before[1] == ':')) continue;
+        out.push_back(before);
+    }
+    return out;
+}
+
+uint32_t GradientColor(uint32_t top, uint32_t bottom, int row, int height) {
+    const double f = height > 0 ? static_cast<double>(row) / height : 0.0;
+    auto channel = [&](int shift) {
+        const int a = static_cast<int>((top >> shift) & 0xFF), b = static_cast<int>((bottom >> shift) & 0xFF);
+        return a + (b - a) * f;
+    };
+    const auto red = static_cast<uint32_t>(std::lround(channel(16)));
+    const auto green = static_cast<uint32_t>(static_cast<int>(channel(8)));
+    const auto blue = static_cast<uint32_t>(static_cast<int>(channel(0)));
+    return red << 16 | green << 8 | blue;
+}
+
+bool InsideAnyOf(const std::string& path, const std::vector<std::string>& folders, bool allowSelf) {
+    if (path.empty() || HasDotStep(path)) return false;
+    const std::string key = FolderKey(path);
+    for (const std::string& folder : folders) {
+        if (folder.empty() || HasDotStep(folder)) continue;
+        const std::string root = FolderKey(folder);
+        // A root must be a real folder below a drive, never a drive or a share itself.
+        if (root.size() < 4) continue;
+        if (key.size() > root.size() && key.compare(0, root.size(), root) == 0) return true;
+        if (allowSelf && key == root) return true;
+    }
+    return false;
+}
+
+bool HoldsOrIs(const std::string& folder, const std::string& installFolder) {
+    if (folder.empty() || HasDotStep(folder) || HasDotStep(installFolder)) return false;
+    const std::string key = FolderKey(folder), install = FolderKey(installFolder);
+    if (key.size() < 4) return false;
+    return install.size() >= key.size() && install.compare(0, key.size(), key) == 0;
+}

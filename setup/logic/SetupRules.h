@@ -1,0 +1,44 @@
+// What the setup wizard decides without a window: the checks of the folder and
+// group a user types, the default folder, the folders an installation creates,
+// the colours of its gradient pictures, and which logged paths the uninstaller
+// may touch.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct TSetupMessage {
+    std::string text;  // empty: nothing wrong
+    bool error = true;  // an error, else a warning
+};
+
+// The installation folder as typed in the wizard's first page.
+TSetupMessage CheckInstallPath(const std::string& path);
+// The Start menu group; windowsFolderLength is the length of the Windows
+// folder's path (a group of 254 minus that many characters still fits).
+TSetupMessage CheckGroupName(const std::string& name, size_t windowsFolderLength);
+
+// programFiles + "\Halvane " + major; "C:\Program Files" stands in for a system
+// that reports no program files folder.
+std::string DefaultInstallFolder(std::string programFiles, int major);
+// The folder typed in the wizard, with one trailing "/" taken away and a "\"
+// ensured at its end.
+std::string InstallFolderOf(std::string typed);
+// A folder beginning with a drive letter and a colon ("C:\...").
+bool HasDriveLetter(const std::string& folder);
+// The text before each backslash of folder, outermost first, without the
+// drive itself ("C:\A\B\" gives "C:\A", "C:\A\B").
+std::vector<std::string> FoldersOnTheWay(const std::string& folder);
+
+// One row of a vertical gradient: the colour (0x00RRGGBB) at row of height
+// rows, from top to bottom; red is rounded, green and blue are truncated.
+uint32_t GradientColor(uint32_t top, uint32_t bottom, int row, int height);
+
+// The uninstaller's guard: path lies inside one of the folders (any letter
+// case, "/" taken as "\"), and names no "." or ".." step that could lead out.
+// A folder itself counts as inside when allowSelf is set.
+bool InsideAnyOf(const std::string& path, const std::vector<std::string>& folders, bool allowSelf);
+// folder is the installation folder or one of the folders that hold it (an
+// installation may have created them; only empty folders are removed).
+bool HoldsOrIs(const std::string& folder, const std::string& installFolder);

@@ -1,0 +1,109 @@
+// Halvane Software Setup: installs the menu editor with its help, sample menu and
+// shortcuts; started with an argument, removes them again.
+#include <windows.h>
+#include <commctrl.h>
+#include <objbase.h>
+#include <shellapi.h>
+
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "Application.h"
+#include "Form1.h"
+#include "TesselUtils.h"
+
+namespace {
+
+constexpr const char* kTitle = "Halvane Software Setup";
+
+std::vector<std::string> Arguments() {
+    std::vector<std::string> out;
+    int n = 0;
+    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &n);
+    for (int i = 1; wide && i < n; ++i) {
+        const int size = WideCharToMultiByte(CP_ACP, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
+        std::string s(static_cast<size_t>(size > 0 ? size - 1 : 0), '\0');
+        WideCharToMultiByte(CP_ACP, 0, wide[i], -1, s.data(), size, nullptr, nullptr);
+        out.push_back(s);
+    }
+    if (wide) LocalFree(wide);
+    return out;
+}
+
+std::string OwnPath() {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    return path;
+}
+
+// A running program cannot delete its own file; the uninstaller therefore runs
+// from a copy in the temporary folder, which the installation folder's copy
+// starts and leaves to. False when no copy could be started (it then runs in
+// place and leaves itself and its folder behind, listed as not removed).
+bool StartCopyInTemp(const std::string& mode) {
+    char temp[MAX_PATH] = {};
+    if (!GetTempPathA(MAX_PATH, temp)) return false;
+    const std::string own = OwnPath();
+    const std::string folder = own.substr(0, own.find_last_of('\\'));
+    const std::string copy = std::string(temp) + "Halvane Uninstall " + std::to_string(GetCurrentProcessId()) + ".exe";
+    if (!CopyFileA(own.c_str(), copy.c_str(), FALSE)) return false;
+    std::string line = "\"" + copy + "\" \"" + mode + "\" \"" + folder + "\"";
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessA(copy.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+        DeleteFileA(copy.c_str());
+        return false;
+    }
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return true;
+}
+
+// The copy in the temporary folder goes once it has ended.
+void DeleteSelfLater() {
+    const std::string own = OwnPath();
+    char cmd[MAX_PATH] = {};
+    GetSystemDirectoryA(cmd, MAX_PATH);
+    const std::string shell = std::string(cmd) + "\\cmd.exe";
+    std::string line = "\"" + shell + "\" /C ping -n 3 127.0.0.1 >NUL & del /F /Q \"" + own + "\"";
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESHOWWINDOW;
+    si.wShowWindow = SW_HIDE;
+    PROCESS_INFORMATION pi{};
+    if (CreateProcessA(shell.c_str(), line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si,
+                       &pi)) {
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+    } else {
+        MoveFileExA(own.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+    }
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS | ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&icc);
+    ui::Application& app = ui::Application::Get();
+    app.SetTitle(kTitle);
+    SetAppTitle(kTitle);
+    app.SetIcon(LoadIconA(instance, "MAINICON"));
+    const std::vector<std::string> args = Arguments();
+    const std::string mode = args.empty() ? "" : args[0];
+    const std::string installed = args.size() > 1 ? args[1] : "";
+    if (!mode.empty() && installed.empty() && StartCopyInTemp(mode)) return 0;
+
+    TForm1Cls form;
+    app.SetMainForm(&form);
+    int result = 1;
+    try {
+        if (form.Form_Load(mode, installed)) result = app.Run();
+    } catch (const std::exception& e) {
+        ShowMessageDialog(e.what(), mtError, mbOKOnly, 0, -1, kTitle);
+    }
+    if (form.Relocated()) DeleteSelfLater();
+    return result;
+}
