@@ -164,7 +164,7 @@ void TForm1Cls::BuildPages() {
     AddLabel(p7, "Setup is performing the requested tasks...", 24, 12, 449, 14);
     const char* items[3] = {"Remove Application Files", "Remove Application Folders", "Remove Application Associations"};
     for (int i = 0; i < 3; ++i) {
-        ui::StaticText& glyph = lblStat[static_cast<size_t>(i)];
+        TStatusGlyph& glyph = lblStat[static_cast<size_t>(i)];
         glyph.Create(p7.hwnd(), "", 40, 36 + 26 * i, 26, 24, lblStat000 + i);
         glyph.SetFont(ui::CachedFont(ui::FontSpec{"Wingdings", 0, false, false, false, 21}));
         glyph.TextColor = RGB(0, 0, 255);

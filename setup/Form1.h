@@ -12,6 +12,7 @@
 #include "Form.h"
 #include "ListControls.h"
 #include "SetupLog.h"
+#include "StatusGlyph.h"
 #include "StdControls.h"
 
 // One shortcut of the Start menu group, and whether it goes on the desktop.
@@ -56,7 +57,7 @@ private:
     void RunUninstall();
     void RemoveFile(const std::string& path, bool& failed);
     void AddUnremoved(const std::string& line);
-    void SetGlyph(ui::StaticText& glyph, bool failed);
+    void SetGlyph(TStatusGlyph& glyph, bool failed);
     std::vector<std::string> UninstallRoots() const;
 
     std::string setupFolder_;     // the folder setup runs from, with a trailing "\"
@@ -85,7 +86,7 @@ private:
     std::array<ui::CheckBox, 5> Check100x;
     ui::CheckBox Check2;
     ui::ProgressBar ProgressBar1;
-    std::array<ui::StaticText, 3> lblStat;
+    std::array<TStatusGlyph, 3> lblStat;
     ui::StaticText Label7, labGen017;
     ui::Edit Memo1;
 };

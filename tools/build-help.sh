@@ -5,6 +5,8 @@
 # file over checks that it holds every topic the menu editor opens.
 #   tools/build-help.sh OUTDIR
 #   CHMCMD, CHMLS  the compiler and the lister (default: from PATH)
+#   HALVANE_WEB_ADDRESS  the product's web address the pages name (default: the
+#                  default build's)
 set -euo pipefail
 
 if [ $# -ne 1 ] || [ -z "$1" ]; then
@@ -88,6 +90,15 @@ trap 'rm -rf "$work"' EXIT
 # stays clean and a failed run leaves nothing half written in OUTDIR.
 cp -R "$src/." "$work/"
 rm -f "$work/$name"
+# The pages name the product's web address as the default build has it; a build
+# with another address (HALVANE_WEB_ADDRESS) gets its own in the pages.
+default_address="https://www.halvane.example/"
+address=${HALVANE_WEB_ADDRESS:-$default_address}
+if [ "$address" != "$default_address" ]; then
+  replacement=$(printf '%s' "$address" | sed -e 's/[\\/&|]/\\&/g')
+  find "$work" -name '*.htm' -exec sed -i "s|$default_address|$replacement|g" {} + ||
+    { echo "build-help: could not put the web address $address into the pages" >&2; exit 1; }
+fi
 # The links were checked above; chmcmd's own scan misreads anchors of pages in
 # a subfolder, so it is left out.
 status=0

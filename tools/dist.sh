@@ -61,7 +61,9 @@ rm -f "$dist"/Halvane-*.zip
 mkdir -p "$out" "$work"
 
 echo "== Help"
-bash tools/build-help.sh "$work/help" || die "compiling the help failed (tools/build-help.sh)"
+# The help names the web address the build was configured with.
+web_address=$(sed -n 's/^HALVANE_WEB_ADDRESS:[A-Z]*=//p' "$build/CMakeCache.txt" 2>/dev/null || true)
+HALVANE_WEB_ADDRESS=${web_address:-https://www.halvane.example/} bash tools/build-help.sh "$work/help" || die "compiling the help failed (tools/build-help.sh)"
 [ -s "$work/help/Halvane Help.chm" ] || die "tools/build-help.sh wrote no $work/help/Halvane Help.chm"
 
 export HALVANE_BUILD="$build"
