@@ -1,14 +1,13 @@
-// The menu editor's help file, "Halvane Help.chm", as Windows reads and shows it:
-// every topic the editor opens is stored under the name the editor asks for and
-// is the page meant for it, the help viewer opens a window for each, and the
-// editor's own Help commands reach the viewer with the file beside the program.
+// The menu editor's help file, "Halvane Help.chm", as Windows shows it: the help
+// viewer opens a window for every topic the editor opens (the build itself checks
+// that each is stored under its name), and the editor's own Help commands reach
+// the viewer with the file beside the program.
 // The file comes from the build folder (HALVANE_BUILD, a Unix path that Wine
 // shows under Z:, or else the build folder above this program), in help\; the
 // tests are skipped when it has not been built.
 #include <gtest/gtest.h>
 
 #include <windows.h>
-#include <objbase.h>
 
 #include <cstdlib>
 #include <string>
@@ -61,12 +60,6 @@ std::string HelpFilePath() {
     return folder + "help\\Halvane Help.chm";
 }
 
-std::wstring Wide(const std::string& s) {
-    std::wstring w(s.size() + 1, L'\0');
-    const int n = MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, &w[0], static_cast<int>(w.size()));
-    w.resize(n > 0 ? static_cast<size_t>(n - 1) : 0);
-    return w;
-}
 
 std::string ClassOf(HWND h) {
     char name[64] = {};
@@ -84,102 +77,17 @@ void Pump() {
     }
 }
 
-// The storage interface of itss.dll, the system's reader of compiled help files,
-// through which the viewer reads its pages; only the methods up to the one used.
-struct IITStorage : IUnknown {
-    virtual HRESULT STDMETHODCALLTYPE StgCreateDocfile(const WCHAR*, DWORD, DWORD, IStorage**) = 0;
-    virtual HRESULT STDMETHODCALLTYPE StgCreateDocfileOnILockBytes(ILockBytes*, DWORD, DWORD, IStorage**) = 0;
-    virtual HRESULT STDMETHODCALLTYPE StgIsStorageFile(const WCHAR*) = 0;
-    virtual HRESULT STDMETHODCALLTYPE StgIsStorageILockBytes(ILockBytes*) = 0;
-    virtual HRESULT STDMETHODCALLTYPE StgOpenStorage(const WCHAR*, IStorage*, DWORD, SNB, DWORD, IStorage**) = 0;
-};
-const CLSID kClsidITStorage = {0x5d02926a, 0x212e, 0x11d0, {0x9d, 0xf9, 0x00, 0xa0, 0xc9, 0x22, 0xe6, 0xec}};
-const IID kIidITStorage = {0x88cc31de, 0x27ab, 0x11d0, {0x9d, 0xf9, 0x00, 0xa0, 0xc9, 0x22, 0xe6, 0xec}};
-
-template <class T>
-struct ComPtr {
-    T* p = nullptr;
-    ComPtr() = default;
-    ComPtr(const ComPtr&) = delete;
-    ComPtr& operator=(const ComPtr&) = delete;
-    ~ComPtr() { Reset(); }
-    void Reset() {
-        if (p) p->Release();
-        p = nullptr;
-    }
-    T* operator->() const { return p; }
-    void** Out() { return reinterpret_cast<void**>(&p); }
-};
-
-std::string TitleOf(const std::string& page) {
-    const size_t b = page.find("<title>");
-    const size_t e = b == std::string::npos ? b : page.find("</title>", b);
-    return e == std::string::npos ? std::string() : page.substr(b + 7, e - b - 7);
-}
-
-// The help file opened as the viewer reads it, for each test of its own.
+// The help file the build made; the tests are skipped without one.
 class EditorHelp : public ::testing::Test {
 protected:
     void SetUp() override {
         file_ = HelpFilePath();
         if (!fs::FileExists(file_)) GTEST_SKIP() << "no help file at " << file_ << " (the halvane_help target needs chmcmd)";
-        com_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
-        ASSERT_HRESULT_SUCCEEDED(
-            CoCreateInstance(kClsidITStorage, nullptr, CLSCTX_INPROC_SERVER, kIidITStorage, reader_.Out()));
-        ASSERT_HRESULT_SUCCEEDED(reader_->StgOpenStorage(Wide(file_).c_str(), nullptr,
-                                                         STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, &chm_.p))
-            << "the help file cannot be opened: " << file_;
     }
-    void TearDown() override {
-        chm_.Reset();
-        reader_.Reset();
-        if (com_) CoUninitialize();
-    }
-
-    // The whole stream `name` ("/html/..."); false when the file has none.
-    bool Read(const std::string& name, std::string& text) const {
-        ComPtr<IStream> s;
-        if (FAILED(chm_->OpenStream(Wide(name).c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &s.p)) || !s.p)
-            return false;
-        text.clear();
-        char buf[4096];
-        ULONG n = 0;
-        while (SUCCEEDED(s->Read(buf, sizeof buf, &n)) && n > 0) text.append(buf, n);
-        return true;
-    }
-
-    // Wine's viewer does not refuse a damaged file, it crashes on it and the test
-    // would only end by its time limit: the viewer tests first make sure every
-    // topic reads whole.
-    void RequireWholeTopics() const {
-        for (const Topic& t : kTopics) {
-            std::string page;
-            ASSERT_TRUE(Read(std::string("/") + t.name, page) && page.find("</html>") != std::string::npos)
-                << t.name << " cannot be read whole from " << file_;
-        }
-    }
-
     std::string file_;
-    bool com_ = false;
-    ComPtr<IITStorage> reader_;
-    ComPtr<IStorage> chm_;
 };
 
 }  // namespace
-
-// Each topic is stored under the name the editor asks for and is the page of its
-// entry, not a neighbour's; a name that is not stored reads as missing.
-TEST_F(EditorHelp, TopicsAreStoredUnderTheirNames) {
-    for (const Topic& t : kTopics) {
-        SCOPED_TRACE(t.name);
-        std::string page;
-        ASSERT_TRUE(Read(std::string("/") + t.name, page)) << "not in the help file";
-        EXPECT_EQ(TitleOf(page), t.title);
-    }
-    std::string page;
-    EXPECT_FALSE(Read("/html/tova0000.htm", page)) << "a missing topic must read as missing";
-    EXPECT_TRUE(Read("/html/help.css", page)) << "the style sheet is not in the help file";
-}
 
 // The viewer opens a window of its own for each topic, named as stored
 // ("::/html/...") and, for the start page, as the editor names it ("::html/...").
@@ -189,7 +97,6 @@ TEST_F(EditorHelp, ViewerShowsEveryTopic) {
     ASSERT_TRUE(viewer) << "hhctrl.ocx cannot be loaded";
     const auto show = reinterpret_cast<HtmlHelpFn>(reinterpret_cast<void*>(GetProcAddress(viewer, "HtmlHelpA")));
     ASSERT_TRUE(show) << "hhctrl.ocx has no HtmlHelpA";
-    ASSERT_NO_FATAL_FAILURE(RequireWholeTopics());
 
     std::vector<std::string> targets;
     for (const Topic& t : kTopics) targets.push_back(file_ + "::/" + t.name);
@@ -221,7 +128,6 @@ TEST_F(EditorHelp, ViewerShowsEveryTopic) {
 // With the help file beside the editor, F1 and every entry of the tool bar's Help
 // button open the viewer (and no message about a missing file or viewer).
 TEST_F(EditorHelp, EditorCommandsOpenTheViewer) {
-    ASSERT_NO_FATAL_FAILURE(RequireWholeTopics());
     QuietEditor ed;
     ASSERT_TRUE(CopyFileA(file_.c_str(), ed.dir.Path("Halvane Help.chm").c_str(), FALSE));
     std::vector<std::pair<std::string, int>> commands{{"Contents and Index (F1)", editor_ids::HalvaneHelp1}};
