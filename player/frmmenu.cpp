@@ -1,5 +1,6 @@
 #include "frmmenu.h"
 
+#include <windowsx.h>
 #include <mmsystem.h>
 #include <shellapi.h>
 
@@ -92,15 +93,11 @@ void TfrmMenuCls::PlayEventSound(sounds::Event e, int n, bool synchronous) {
         }
     }
     const int index = static_cast<int>(e);
+    // A built-in sound asked for synchronously (the exit sound, before the player
+    // ends) plays to its end too.
     if (index < 5 && builtIn_[index])
-        PlaySoundA(static_cast<LPCSTR>(builtIn_[index]), nullptr, SND_MEMORY | SND_ASYNC | SND_NODEFAULT);
-}
-
-void TfrmMenuCls::PlayClickSound(int n, bool synchronous) {
-    if (clickPlayed) return;
-    clickPlayed = true;
-    PlayEventSound(sounds::Event::Click, n, synchronous);
-    for (int i = 0; i < 100; ++i) ui::Application::Get().ProcessMessages();
+        PlaySoundA(static_cast<LPCSTR>(builtIn_[index]), nullptr,
+                   SND_MEMORY | SND_NODEFAULT | (synchronous ? SND_SYNC : SND_ASYNC));
 }
 
 bool TfrmMenuCls::Form_Load() {
@@ -145,6 +142,11 @@ bool TfrmMenuCls::Form_Load() {
     imgMinEx->onMouseDown = [this](ui::MouseEvent& e) { imgMinExMouseDown(e); };
     imgMinEx->onMouseUp = [this](ui::MouseEvent& e) { imgMinExMouseUp(e); };
     onMouseWheel = [this](int delta, bool& handled) { MouseWheel(delta, handled); };
+    // The right mouse button offers About anywhere on the window: the background,
+    // the text, the glyph and the buttons alike.
+    onContextMenu = [this](int, int) {
+        if (ui::ShowPopupMenu(hwnd(), {"About"}) == 0) About1Click();
+    };
     onClose = [this] {
         Form_Unload();
         ui::Application::Get().Terminate();
@@ -189,28 +191,34 @@ bool TfrmMenuCls::LoadMenu(const std::string& name) {
     Timer4.SetEnabled(false);
     scroll_.Clear();
 
-    try {
-        OpenMenuFile(ExeName, PlayerFolder, fmRead, false);
-    } catch (const std::exception&) {
-        ShowMessageDialog("Menu could not be read.", mtError, mbOKOnly, 0, -1, MessageCaption);
-        return false;
-    }
-    Show(false);
-    TLoadedMenu loaded;
-    // A menu that cannot be read leaves the one on screen (if any) as it was.
+    // A menu that cannot be read leaves the one on screen (if any) as it was: its
+    // buttons at rest (the clicked one is no longer lit), its text and its title
+    // scrolling again.
     auto refuse = [&] {
         ShowMessageDialog("Menu could not be read.", mtError, mbOKOnly, 0, -1, MessageCaption);
         CloseMenuFile();
         if (Ready) {
             CurrentMenuName = shownMenu;
             for (int i = 1; i <= Menu.ButtonCount; ++i) {
+                pictures_[i]->SetPicture(&Picture(Menu.Buttons[i], 0));
+                pictures_[i]->Tag = 0;
                 pictures_[i]->SetPos(Menu.Buttons[i].Left, Menu.Buttons[i].Top);
                 pictures_[i]->SetVisible(true);
             }
+            pressedButton_ = 0;
             ShowWindow(hwnd(), SW_SHOW);
+            ShowDescription(-2);
+            if (Menu.AnimateTitle) Timer4.SetEnabled(true);
         }
         return false;
     };
+    try {
+        OpenMenuFile(ExeName, PlayerFolder, fmRead, false);
+    } catch (const std::exception&) {
+        return refuse();
+    }
+    Show(false);
+    TLoadedMenu loaded;
     if (!SeekPackageMenu(name) || FileError) return refuse();
     // The window is hidden, so the picture controls can be put away before the
     // header is known.
@@ -355,7 +363,9 @@ void TfrmMenuCls::RunSelected() {
     }
 }
 
-void TfrmMenuCls::picButton_MouseDown(ui::GraphicControl& c, ui::MouseEvent&) {
+void TfrmMenuCls::picButton_MouseDown(ui::GraphicControl& c, ui::MouseEvent& e) {
+    // Only the left button presses a button; the right one is for the About menu.
+    if (e.button != 1) return;
     const int n = c.NumberFromName();
     // The pressed button is the one a release runs, even when no mouse move came
     // first (a menu loaded under a resting mouse, or a keyboard selection elsewhere).
@@ -374,6 +384,7 @@ void TfrmMenuCls::picButton_MouseMove(ui::GraphicControl& c, ui::MouseEvent&) {
 }
 
 void TfrmMenuCls::picButton_MouseUp(ui::GraphicControl& c, ui::MouseEvent& e) {
+    if (e.button != 1) return;
     pressedButton_ = 0;
     ShowButtonState(c.NumberFromName(), 1, false);
     if (e.x > 0 && e.x < c.Width() && e.y > 0 && e.y < c.Height()) RunSelected();
@@ -461,13 +472,16 @@ void TfrmMenuCls::MouseWheel(int delta, bool& handled) {
 }
 
 void TfrmMenuCls::MenBckMouseDown(ui::MouseEvent& e) {
-    if (e.button == 2) {
-        if (ui::ShowPopupMenu(hwnd(), {"About"}) == 0) About1Click();
-        return;
-    }
     if (e.button != 1) return;
-    downX_ = e.x;
-    downY_ = e.y;
+    // The drag is measured on the screen: positions within the window shift as
+    // the window itself moves, and moves already queued would carry it too far.
+    const DWORD at = GetMessagePos();
+    downX_ = GET_X_LPARAM(at);
+    downY_ = GET_Y_LPARAM(at);
+    RECT r{};
+    GetWindowRect(hwnd(), &r);
+    dragLeft_ = r.left;
+    dragTop_ = r.top;
     dragging_ = true;
     CursorOverride = LoadCursor(nullptr, IDC_SIZEALL);
     SetCursor(CursorOverride);
@@ -483,10 +497,9 @@ void TfrmMenuCls::MenBckMouseMove(ui::MouseEvent& e) {
     ShowDescription(-2);
     if (e.x != lastX_ || e.y != lastY_) {
         if (dragging_) {
-            RECT r;
-            GetWindowRect(hwnd(), &r);
-            SetWindowPos(hwnd(), nullptr, r.left + e.x - downX_, r.top + e.y - downY_, 0, 0,
-                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            const DWORD at = GetMessagePos();
+            SetWindowPos(hwnd(), nullptr, dragLeft_ + GET_X_LPARAM(at) - downX_, dragTop_ + GET_Y_LPARAM(at) - downY_,
+                         0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
         lastX_ = e.x;
         lastY_ = e.y;

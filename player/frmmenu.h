@@ -39,8 +39,6 @@ public:
 
     // Sounds of the player's sound scheme.
     void PlayEventSound(sounds::Event e, int n, bool synchronous);
-    void PlayClickSound(int n, bool synchronous);
-    bool clickPlayed = false;
 
     // What the command launcher needs of the window.
     TAMMenu Menu;
@@ -101,6 +99,7 @@ private:
     bool moveGuard_ = false;
     bool dragging_ = false;
     int downX_ = 0, downY_ = 0, lastX_ = -100000, lastY_ = -100000;
+    int dragLeft_ = 0, dragTop_ = 0;  // the window where the drag began
     bool minimiseRemembered_ = false, exitRemembered_ = false;
     bool photoStyle_ = false;
     std::unique_ptr<TfrmAboutCls> about_;

@@ -80,9 +80,10 @@ void Launcher::PlayClick(bool synchronous) {
 
 bool Launcher::LoadPackagedMenu(const std::string& name) {
     if (!ui_.PackageHasMenu(name)) return false;
-    ui_.LoadMenu(name);
+    const bool loaded = ui_.LoadMenu(name);
     ui_.ProcessMessages();
-    ui_.PlayChangeSound(name);
+    // A menu that could not be read changed nothing, so there is no change to sound.
+    if (loaded) ui_.PlayChangeSound(name);
     return true;
 }
 

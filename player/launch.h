@@ -24,7 +24,9 @@ public:
     virtual void ShowMessage(const std::string& text, int dlgType) = 0;
     // The package holds a menu of that name (given in lower case).
     virtual bool PackageHasMenu(const std::string& name) = 0;
-    virtual void LoadMenu(const std::string& name) = 0;
+    // Shows the packaged menu; false when it could not be read (the menu on
+    // screen then stays, and the window has said so).
+    virtual bool LoadMenu(const std::string& name) = 0;
     virtual void HideWindow() = 0;
     // Form_Unload: the exit sound.
     virtual void FormUnload() = 0;

@@ -29,7 +29,7 @@ bool PlayerLauncher::PackageHasMenu(const std::string& name) {
     return ::PackageHasMenu(n);
 }
 
-void PlayerLauncher::LoadMenu(const std::string& name) { form_.LoadMenu(name); }
+bool PlayerLauncher::LoadMenu(const std::string& name) { return form_.LoadMenu(name); }
 
 void PlayerLauncher::HideWindow() { form_.Show(false); }
 

@@ -20,7 +20,7 @@ public:
     void PlayNoActionSound() override;
     void ShowMessage(const std::string& text, int dlgType) override;
     bool PackageHasMenu(const std::string& name) override;
-    void LoadMenu(const std::string& name) override;
+    bool LoadMenu(const std::string& name) override;
     void HideWindow() override;
     void FormUnload() override;
     void EndPlayer() override;

@@ -95,4 +95,13 @@ int32_t Int32At(const std::vector<uint8_t>& d, size_t at) {
                                 uint32_t(d[at + 3]) << 24);
 }
 
+std::string MngtoolPath() {
+    const char sep = fs::Separator();
+    std::string path = fs::ProgramFolder() + ".." + sep + "tools" + sep + "mngtool";
+#ifdef _WIN32
+    path += ".exe";
+#endif
+    return path;
+}
+
 }  // namespace testutil

@@ -26,6 +26,9 @@ private:
     std::string folder_;
 };
 
+// The mngtool program of this build, beside the test programs' folder.
+std::string MngtoolPath();
+
 std::vector<uint8_t> ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& data);
 

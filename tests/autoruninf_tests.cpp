@@ -56,14 +56,7 @@ int RunProgram(const std::string& program, const std::vector<std::string>& args)
 #endif
 }
 
-std::string Mngtool() {
-    const char sep = fs::Separator();
-    std::string path = fs::ProgramFolder() + ".." + sep + "tools" + sep + "mngtool";
-#ifdef _WIN32
-    path += ".exe";
-#endif
-    return path;
-}
+std::string Mngtool() { return testutil::MngtoolPath(); }
 
 }  // namespace
 

@@ -39,7 +39,12 @@ public:
             if (m == name) return true;
         return false;
     }
-    void LoadMenu(const std::string& name) override { events.push_back("load " + name); }
+    bool LoadMenu(const std::string& name) override {
+        events.push_back("load " + name);
+        for (const std::string& m : unreadable)
+            if (m == name) return false;
+        return true;
+    }
     void HideWindow() override { events.push_back("hide"); }
     void FormUnload() override { events.push_back("unload"); }
     void EndPlayer() override { events.push_back("end"); }
@@ -57,6 +62,7 @@ public:
 
     std::string playerFolder = "E:\\";
     std::vector<std::string> menus;  // lower case, as the package table holds them
+    std::vector<std::string> unreadable;  // of those, the ones that cannot be read
     bool switches[3] = {true, true, true};
     std::vector<std::string> events, askedMenus;
     std::function<void()> onClick, onSearchFolder;
@@ -210,6 +216,8 @@ TEST(Launcher, CommandsThatStartNothing) {
         {"sub-menu ignores the switches", "Intro.MNG", 1, 1, {"intro.mng"},
          {"click 3 sync", "load intro.mng", "change intro.mng"}},
         {"sub-menu not in the package", "Intro.MNG", 1, 1, {}, {"click 3 sync", "warning: Could not find menu:\rIntro.MNG"}},
+        // The window reports a damaged menu itself; nothing changed, so no change sound.
+        {"sub-menu that cannot be read", "Broken.mng", 0, 0, {"broken.mng"}, {"click 3 sync", "load broken.mng"}},
         {"exit button", "", 1, 0, {}, {"click 3 async", "hide", "unload", "end"}},
         {"exit wins over minimise", "", 1, 1, {}, {"click 3 async", "hide", "unload", "end"}},
         {"minimise button", "", 0, 1, {}, {"click 3 async", "minimize"}},
@@ -218,6 +226,7 @@ TEST(Launcher, CommandsThatStartNothing) {
     for (const Case& c : cases) {
         Bench b;
         b.ui.menus = c.menus;
+        b.ui.unreadable = {"broken.mng"};
         b.Command(c.command).Switches(c.exitMenu, c.minimizeMenu).Click();
         EXPECT_EQ(b.ui.events, c.expected) << c.what;
         EXPECT_TRUE(b.shell.executed.empty()) << c.what;

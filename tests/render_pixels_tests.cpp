@@ -483,6 +483,31 @@ TEST(PhotoLoad, FilesByContentNotByName) {
     EXPECT_EQ(Values(out), Values(pic));
 }
 
+// BMPs of the kinds Windows' own viewer opens load as photos too, whatever their
+// header: the size check reads the old core header as well.
+TEST(PhotoLoad, LessCommonBmpKindsLoad) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the sample files are read from the source tree";
+#else
+    std::string folder = __FILE__;
+    folder = folder.substr(0, folder.find_last_of("/\\") + 1) + "data/";
+    const struct {
+        const char* file;
+        int width, height;
+    } cases[] = {{"core-4bit.bmp", 5, 3}, {"rgb565-v5.bmp", 4, 2}, {"rle8-padded-runs.bmp", 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        PixelImage out;
+        std::string error;
+        ASSERT_TRUE(LoadPhotoFile(folder + c.file, out, error)) << error;
+        if (c.width) {
+            EXPECT_EQ(out.Width(), c.width);
+            EXPECT_EQ(out.Height(), c.height);
+        }
+    }
+#endif
+}
+
 TEST(PhotoLoad, DamagedFilesAreRefusedWithAMessage) {
     const std::vector<uint8_t> jpg = MakeJpeg(Gradient(64, 48), JCS_RGB);
     const std::vector<uint8_t> bmp = EncodeBmp32(Gradient(16, 16));

@@ -77,6 +77,23 @@ void Pump() {
     }
 }
 
+// Closes a viewer window. A viewer still busy opening its topic lets a close go
+// by, so it is asked again every second; pump: the window lives in this thread.
+bool CloseViewer(HWND w, bool pump) {
+    DWORD asked = 0;
+    return pd::WaitUntil(
+        [&] {
+            if (pump) Pump();
+            if (!IsWindow(w)) return true;
+            if (GetTickCount() - asked >= 1000) {
+                PostMessageA(w, WM_CLOSE, 0, 0);
+                asked = GetTickCount();
+            }
+            return false;
+        },
+        30000);
+}
+
 // The help file the build made; the tests are skipped without one.
 class EditorHelp : public ::testing::Test {
 protected:
@@ -114,14 +131,7 @@ TEST_F(EditorHelp, ViewerShowsEveryTopic) {
             10000))
             << "the viewer window stays hidden";
         EXPECT_EQ(pd::WindowText(w), kViewerTitle) << "the viewer did not take the title from the file";
-        PostMessageA(w, WM_CLOSE, 0, 0);
-        EXPECT_TRUE(pd::WaitUntil(
-            [&] {
-                Pump();
-                return !IsWindow(w);
-            },
-            10000))
-            << "the viewer window does not close";
+        EXPECT_TRUE(CloseViewer(w, true)) << "the viewer window does not close";
     }
 }
 
@@ -144,7 +154,6 @@ TEST_F(EditorHelp, EditorCommandsOpenTheViewer) {
             continue;
         }
         EXPECT_EQ(ClassOf(w), kViewerClass);
-        PostMessageA(w, WM_CLOSE, 0, 0);
-        EXPECT_TRUE(pd::WaitUntil([&] { return !IsWindow(w); }, 10000)) << "the viewer window does not close";
+        EXPECT_TRUE(CloseViewer(w, false)) << "the viewer window does not close";
     }
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "FileSys.h"
+#include "Package.h"
 #include "PlayerDriver.h"
 #include "TestUtil.h"
 
@@ -177,6 +178,20 @@ protected:
         TMenuDocument still = MakeMenu("Still", 300, 200, 0, 0);
         still.Buttons.push_back(MakeButton("&Go", "go.mng", 40));
         ASSERT_TRUE(BuildDisc(title, {{"go.mng", go}, {"still.mng", still}}));
+
+        // The same, with a sub-menu that is packed but cannot be read.
+        const std::string broken = disc + "broken\\";
+        CreateDirectoryA(broken.c_str(), nullptr);
+        go.Buttons[0] = MakeButton("&Broken", "broken.mng", 40);
+        ASSERT_TRUE(BuildDisc(broken, {{"go.mng", go}, {"broken.mng", still}}));
+        ASSERT_TRUE(ReadPackageFile(broken + "Autorun.exe"));
+        std::vector<uint8_t> exe = testutil::ReadBytes(broken + "Autorun.exe");
+        for (int i = 0; i < PackageFileCount; ++i) {
+            const TPackageEntry& e = PackageTable[static_cast<size_t>(i)];
+            if (e.Name == "broken.mng")
+                for (int k = 0; k < 8; ++k) exe[static_cast<size_t>(e.Position + k)] = 0xEE;
+        }
+        testutil::WriteBytes(broken + "Autorun.exe", exe);
         for (const std::string& t : kTexts) rendered_.push_back(RenderText(t));
 
         // The same menu beside an icon named like the executable.
@@ -247,8 +262,8 @@ protected:
         if (lstrcmpiA(cls, "Button") != 0) PressKey(VK_TAB);
     }
     // Right-click on the background and choose the pop-up's only item.
-    HWND OpenAbout() {
-        RightClick(X(kBackX), Y(kBackY));
+    HWND OpenAbout(int x = kBackX, int y = kBackY) {
+        RightClick(X(x), Y(y));
         HWND popup = player_.WaitForOtherWindow("#32768", "", 3000);
         if (!popup) {
             SaveScreen("input-no-popup.bmp");
@@ -397,8 +412,6 @@ bool WaitForProgramsToEnd(const char* exeName, int ms) {
 }
 
 TEST_F(PlayerInput, KeyboardWorksAgainAfterAStartedProgram) {
-    GTEST_SKIP() << "open fault: after a started program ends, the menu brought back to the front often has no "
-                    "keyboard focus under Wine";
     w_ = StartMain();
     ASSERT_TRUE(w_.hwnd);
     ASSERT_TRUE(BringToFront(w_.hwnd));
@@ -408,8 +421,15 @@ TEST_F(PlayerInput, KeyboardWorksAgainAfterAStartedProgram) {
     ASSERT_TRUE(WaitForFile(out));
     // The started program has to be gone first: its end hands the foreground on.
     ASSERT_TRUE(WaitForProgramsToEnd("probe.exe", 10000));
+    // A console program's window outlives its process for a moment and takes the
+    // foreground as it goes; when it closes, Wine activates no window at all. The
+    // user then brings the menu back (a click, Alt+Tab): that is where the keys
+    // must work again, on the button that was selected.
+    WaitUntil([&] { return FindWindowA("WineConsoleClass", nullptr) != nullptr; }, 1500);
+    WaitUntil([&] { return FindWindowA("WineConsoleClass", nullptr) == nullptr; }, 3000);
     ASSERT_TRUE(BringToFront(w_.hwnd));
-    EnterButtons();
+    EXPECT_TRUE(WaitUntil([&] { return player_.FocusDescription() == "Button id 1003 \"&G\""; }, 3000))
+        << "the keyboard is not back on the selected button: " << player_.FocusDescription();
     PressKey('2');
     ASSERT_TRUE(WaitForSelection(2)) << Selection();
     DeleteFileA(out.c_str());
@@ -468,7 +488,6 @@ TEST_F(PlayerInput, GlyphHalvesMinimiseAndExit) {
 }
 
 TEST_F(PlayerInput, DraggingTheBackgroundMovesTheWindow) {
-    GTEST_SKIP() << "under Wine the window ends a few pixels beyond the mouse distance in most runs; cause not found yet";
     w_ = StartMain();
     ASSERT_TRUE(w_.hwnd);
     const int dx = 40, dy = 25;
@@ -485,6 +504,34 @@ TEST_F(PlayerInput, DraggingTheBackgroundMovesTheWindow) {
                        << after.top - before.top;
     EXPECT_EQ(after.right - after.left, kMenuW);
     EXPECT_EQ(after.bottom - after.top, kMenuH);
+}
+
+// A packaged sub-menu that cannot be read leaves the menu on screen as it was:
+// the clicked button at rest once the mouse leaves it, and the title scrolling.
+TEST_F(PlayerInput, UnreadableSubMenuLeavesTheMenuAsItWas) {
+    const std::string folder = Disc() + "broken\\";
+    ASSERT_TRUE(player_.Start(folder + "Autorun.exe", folder));
+    PlayerWindow w = player_.WaitForWindow("");
+    ASSERT_TRUE(w.hwnd);
+    Sleep(1500);  // the buttons glide in
+    const int bx = w.rect.left + 70, by = w.rect.top + 55;
+    Click(bx, by);
+    // What is wrong with the file, then that the menu could not be read.
+    std::vector<std::string> said;
+    for (HWND box; (box = player_.WaitForOtherWindow("#32770", "", said.empty() ? 5000 : 1500)) != nullptr;) {
+        said.push_back(PlayerProcess::MessageBoxText(box));
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }, 5000));
+    }
+    ASSERT_FALSE(said.empty()) << "no message about the menu";
+    EXPECT_EQ(said.back(), "Menu could not be read.");
+
+    MoveMouse(w.rect.left + 10, w.rect.bottom - 20);
+    EXPECT_TRUE(WaitForPixel(bx, by, kNormal, 3000))
+        << "the clicked button stays lit: " << std::hex << ScreenPixel(bx, by);
+    const std::string before = WindowText(w.hwnd);
+    EXPECT_TRUE(WaitUntil([&] { return WindowText(w.hwnd) != before; }, 1500)) << "the title stopped scrolling";
+    EXPECT_TRUE(player_.Running());
 }
 
 TEST_F(PlayerInput, TitleScrollsUntilAMenuWithoutScrollingLoads) {
@@ -528,19 +575,32 @@ TEST_F(PlayerInput, TitleScrollsUntilAMenuWithoutScrollingLoads) {
     EXPECT_EQ(WindowText(still.hwnd), "Still");
 }
 
+// The About menu belongs to the whole window; a right click on a button only
+// offers it and runs nothing.
 TEST_F(PlayerInput, RightClickOffersAboutWhichShowsTheAboutBox) {
     w_ = StartMain();
     ASSERT_TRUE(w_.hwnd);
-    HWND about = OpenAbout();
-    ASSERT_TRUE(about) << "choosing About showed no About box";
-
-    HWND close = FindWindowExA(about, nullptr, "Button", "&Close");
-    ASSERT_TRUE(close);
-    RECT cr;
-    GetWindowRect(close, &cr);
-    Click((cr.left + cr.right) / 2, (cr.top + cr.bottom) / 2);
-    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(about); }, 3000)) << "Close left the About box open";
-    EXPECT_TRUE(player_.Running());
+    const struct {
+        const char* where;
+        int x, y;
+    } places[] = {
+        {"the background", kBackX, kBackY},
+        {"a button", 70, kButtonTops[0] + 15},
+        {"the menu text", kTextLeft + 20, kTextTop + 10},
+    };
+    for (const auto& p : places) {
+        SCOPED_TRACE(p.where);
+        HWND about = OpenAbout(p.x, p.y);
+        ASSERT_TRUE(about) << "choosing About showed no About box";
+        HWND close = FindWindowExA(about, nullptr, "Button", "&Close");
+        ASSERT_TRUE(close);
+        RECT cr;
+        GetWindowRect(close, &cr);
+        Click((cr.left + cr.right) / 2, (cr.top + cr.bottom) / 2);
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(about); }, 3000)) << "Close left the About box open";
+        EXPECT_TRUE(player_.Running());
+    }
+    EXPECT_FALSE(WaitForFile(Disc() + "probe-out.txt", 800)) << "a right click ran the button's command";
 }
 
 TEST_F(PlayerInput, IconNamedLikeTheExecutableBecomesTheApplicationIcon) {

@@ -132,7 +132,7 @@ public:
     void PlayNoActionSound() override {}
     void ShowMessage(const std::string&, int) override {}
     bool PackageHasMenu(const std::string&) override { return false; }
-    void LoadMenu(const std::string&) override {}
+    bool LoadMenu(const std::string&) override { return true; }
     void HideWindow() override {}
     void FormUnload() override {}
     void EndPlayer() override {}
@@ -221,6 +221,24 @@ TEST(WinShell, FindsTheProgramOfAFileType) {
     ASSERT_TRUE(shell.FindAssociatedProgram(dir.Path("notes.hlvtst"), "", program));
     EXPECT_EQ(Lower(program), Lower(ModulePath()));
     EXPECT_FALSE(shell.FindAssociatedProgram(dir.Path("report.zqxjv"), "", program));
+}
+
+// What discs open most, text files and web pages, has a viewer on every Windows
+// (and in the prefix the tests run in), so that the player finds one.
+TEST(WinShell, TextFilesAndWebPagesHaveViewers) {
+    testutil::TempDir dir;
+    Win32Shell shell;
+    const struct {
+        const char* file;
+        const char* viewer;  // a part of the program's name
+    } cases[] = {{"readme.txt", "notepad"}, {"index.htm", "browser"}, {"index.html", "browser"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        Touch(dir.Path(c.file));
+        std::string program;
+        ASSERT_TRUE(shell.FindAssociatedProgram(dir.Path(c.file), "", program));
+        EXPECT_NE(Lower(program).find(c.viewer), std::string::npos) << program;
+    }
 }
 
 TEST(WinShell, AttributesAndListings) {

@@ -91,6 +91,10 @@ echo "== Fuzzing"
 seconds=${HALVANE_FUZZ_SECONDS:-30}
 corpus="$root/build/fuzz-corpus"
 mkdir -p "$corpus/menu" "$corpus/bmp" "$corpus/package" "$corpus/photo"
+# Small BMPs of the less common kinds (RLE, 5-6-5, the old core header) seed the
+# picture readers.
+cp tests/data/*.bmp "$corpus/bmp/" 2>/dev/null || true
+cp tests/data/*.bmp "$corpus/photo/" 2>/dev/null || true
 # The demo disc's menus (with flat pictures, so they stay small) seed the menu
 # reader, and an autorun package of them behind a small stand-in player the
 # package reader; the package is made beside the menus, where pack also leaves

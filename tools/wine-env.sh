@@ -47,7 +47,7 @@ halvane_wine_start() {
   halvane_start_display || return 1
   mkdir -p "$WINEPREFIX"
   "$HALVANE_WINESERVER" -p </dev/null >/dev/null 2>&1
-  if [ ! -f "$WINEPREFIX/.halvane-ready-2" ]; then
+  if [ ! -f "$WINEPREFIX/.halvane-ready-3" ]; then
     "$HALVANE_WINE" wineboot -i </dev/null >/dev/null 2>&1
     # Wine would draw every face in Liberation Sans; map the faces menus use to the
     # free fonts with the same metrics or look.
@@ -59,11 +59,16 @@ halvane_wine_start() {
       "$HALVANE_WINE" reg add "$key" /v "$face" /t REG_SZ /d "$sub" /f </dev/null >/dev/null 2>&1 ||
         echo "Could not set the font replacement for $face in $WINEPREFIX" >&2
     done
-    # Every Windows opens text files in Notepad; Wine's prefix has the program's
-    # class but leaves the extension without it.
-    "$HALVANE_WINE" reg add 'HKCR\.txt' /ve /t REG_SZ /d txtfile /f </dev/null >/dev/null 2>&1 ||
-      echo "Could not associate text files with Notepad in $WINEPREFIX" >&2
-    touch "$WINEPREFIX/.halvane-ready-2"
+    # Every Windows opens text files in Notepad and web pages in the browser; Wine's
+    # prefix has the programs' classes but leaves the extensions without them.
+    # (Folders open through the shell's own Folder class, which the prefix has.)
+    local ext
+    for pair in ".txt=txtfile" ".htm=htmlfile" ".html=htmlfile"; do
+      ext=${pair%%=*}
+      "$HALVANE_WINE" reg add "HKCR\\$ext" /ve /t REG_SZ /d "${pair#*=}" /f </dev/null >/dev/null 2>&1 ||
+        echo "Could not associate $ext files with ${pair#*=} in $WINEPREFIX" >&2
+    done
+    touch "$WINEPREFIX/.halvane-ready-3"
   fi
   local ekey='HKCU\Software\Wine\Explorer'
   if [ -n "${HALVANE_WINE_DESKTOP:-}" ]; then

@@ -208,21 +208,14 @@ bool DecodeJpeg(const uint8_t* data, size_t size, PixelImage& out, std::string& 
 bool DecodeBmpPhoto(const uint8_t* data, size_t size, PixelImage& out, std::string& reason, int64_t maxPixels) {
     // The decoder limits each side; the pixel count is checked here first because
     // a 1-bit file expands thirty-two times.
-    if (size >= 26) {
-        auto i32 = [&](size_t at) {
-            return int32_t(uint32_t(data[at]) | uint32_t(data[at + 1]) << 8 | uint32_t(data[at + 2]) << 16 |
-                           uint32_t(data[at + 3]) << 24);
-        };
-        const int64_t w = i32(18), h = i32(22);
-        const int64_t ah = h < 0 ? -h : h;
-        if (w > 0 && w * ah > maxPixels) {
-            reason = TooLarge(w, ah, maxPixels);
-            return false;
-        }
+    int64_t w = 0, h = 0;
+    if (ReadBmpSize(data, size, w, h) && w > 0 && w * h > maxPixels) {
+        reason = TooLarge(w, h, maxPixels);
+        return false;
     }
     if (DecodeBmp(data, size, out)) return true;
-    reason = "the BMP picture is damaged or of a kind that cannot be read (uncompressed BMPs of 1, 4, 8, 24 or "
-             "32 bits per pixel can)";
+    reason = "the BMP picture is damaged or of a kind that cannot be read (a JPEG or PNG picture inside a BMP "
+             "cannot)";
     return false;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "AnsiText.h"
 #include "BmpFile.h"
 #include "MenuDocument.h"
 #include "MenuStream.h"
@@ -12,7 +13,7 @@
 
 std::string QuoteText(const std::string& s) {
     std::string out = "\"";
-    for (char c : s) {
+    for (char c : ConsoleText(s)) {
         if (c == '"' || c == '\\') out += '\\';
         out += c;
     }

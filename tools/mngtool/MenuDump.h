@@ -14,6 +14,7 @@ bool DumpCurrentMenu(std::ostream& out, std::string& error);
 // Returns the number written, or -1 with error set when the file is damaged (the
 // pictures before the damage are written all the same).
 int ExtractMenuPictures(const std::string& path, const std::string& folder, std::string& error);
-// A text as the listing shows it: in double quotes, with a double quote or a
-// backslash inside escaped by a backslash.
+// A text from a menu file as the listing shows it: in the console's character
+// set (see ConsoleText), in double quotes, with a double quote or a backslash
+// inside escaped by a backslash.
 std::string QuoteText(const std::string& s);

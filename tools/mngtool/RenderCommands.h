@@ -1,7 +1,9 @@
 // mngtool render and mngtool new: menus rendered with the built-in styles.
 #pragma once
 
-// mngtool render IN.mng OUT.mng
-int RenderCommand(int argc, char** argv);
+#include <string>
+
+// mngtool render [--style N] IN.mng OUT.mng; style -1 keeps the menu's own style.
+int RenderCommand(const std::string& in, const std::string& out, int style);
 // mngtool new OUT.mng
-int NewCommand(int argc, char** argv);
+int NewCommand(const std::string& out);

@@ -8,5 +8,5 @@ static int NotHere() {
     return 1;
 }
 
-int RenderCommand(int argc, char**) { return argc == 4 || argc == 6 ? NotHere() : 2; }
-int NewCommand(int argc, char**) { return argc == 3 ? NotHere() : 2; }
+int RenderCommand(const std::string&, const std::string&, int) { return NotHere(); }
+int NewCommand(const std::string&) { return NotHere(); }

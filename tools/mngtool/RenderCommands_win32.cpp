@@ -1,5 +1,4 @@
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "FileSys.h"
@@ -30,32 +29,22 @@ int RenderAndSave(TMenuDocument& doc, const std::string& out) {
 
 }  // namespace
 
-int RenderCommand(int argc, char** argv) {
-    // mngtool render [--style N] IN.mng OUT.mng
-    int style = -1;
-    int at = 2;
-    if (argc == 6 && std::string(argv[2]) == "--style") {
-        style = std::atoi(argv[3]);
-        at = 4;
-    } else if (argc != 4) {
-        return 2;
-    }
+int RenderCommand(const std::string& in, const std::string& out, int style) {
     TMenuDocument doc;
     // Only the fields count, as when the editor opens a menu; the pictures are made anew.
-    if (!LoadMenuDocument(doc, fs::ExtractName(argv[at]), fs::ExtractFolder(argv[at]), false))
-        return Fail(std::string("cannot read the menu ") + argv[at]);
+    if (!LoadMenuDocument(doc, fs::ExtractName(in), fs::ExtractFolder(in), false))
+        return Fail("cannot read the menu " + in);
     if (style >= 0) {
         // As choosing the style in the editor: its colour, fonts, shadows and animation.
         std::string error;
         if (!ApplyStyle(doc, style, SkinsFromResources(), error)) return Fail(error);
     }
-    return RenderAndSave(doc, argv[at + 1]);
+    return RenderAndSave(doc, out);
 }
 
-int NewCommand(int argc, char** argv) {
-    if (argc != 3) return 2;
+int NewCommand(const std::string& out) {
     TMenuDocument doc;
     std::string error;
     if (!NewMenuDocument(doc, SkinsFromResources(), error)) return Fail(error);
-    return RenderAndSave(doc, argv[2]);
+    return RenderAndSave(doc, out);
 }

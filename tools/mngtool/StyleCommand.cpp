@@ -45,7 +45,9 @@ bool LoadSkinSized(const std::string& path, const char* what, PixelImage& out, s
     return true;
 }
 
-bool ParseStyleNumber(const std::string& text, int& n) {
+}  // namespace
+
+bool ParseBuiltInStyleNumber(const std::string& text, int& n) {
     if (text.empty()) return false;
     char* end = nullptr;
     const long v = std::strtol(text.c_str(), &end, 10);
@@ -53,8 +55,6 @@ bool ParseStyleNumber(const std::string& text, int& n) {
     n = static_cast<int>(v);
     return true;
 }
-
-}  // namespace
 
 bool BuildStyle(const StyleRequest& request, TStyleFile& style, std::string& error) {
     if (request.from < 0 || request.from >= kBuiltInStyleCount) {
@@ -111,39 +111,47 @@ bool MakeStyleFile(const StyleRequest& request, std::string& error) {
     return true;
 }
 
-int StyleCommand(int argc, char** argv) {
+const CommandSyntax& StyleSyntax() {
+    static const CommandSyntax syntax{
+        "  mngtool style [--from N] [--name NAME] [--message TEXT] [--force]\n"
+        "                SKIN.bmp [MASK.bmp] OUT.hlvsty\n"
+        "                                  write a style file from a 136x194 skin picture (and a\n"
+        "                                  mask for a photo style), with the fonts, title place and\n"
+        "                                  animation of built-in style N (default 0); --force\n"
+        "                                  overwrites OUT.hlvsty\n",
+        {{"--from", true}, {"--name", true}, {"--message", true}, {"--force", false}},
+        2,
+        3};
+    return syntax;
+}
+
+int StyleCommand(const CommandArgs& args) {
+    const std::vector<std::string>& files = args.files;
+    if (files.size() < 2 || files.size() > 3)
+        return UsageError("style takes two or three files", StyleSyntax().usage);
     StyleRequest r;
-    std::vector<std::string> files;
-    for (int i = 2; i < argc; ++i) {
-        const std::string a = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (a == "--from" && hasValue) {
-            if (!ParseStyleNumber(argv[++i], r.from)) {
-                std::fprintf(stderr, "mngtool: --from takes a built-in style number 0..%d\n", kBuiltInStyleCount - 1);
-                return 1;
-            }
-        } else if (a == "--name" && hasValue) {
-            r.name = argv[++i];
-        } else if (a == "--message" && hasValue) {
-            r.message = argv[++i];
-        } else if (a == "--force") {
-            r.force = true;
-        } else if (a.empty() || a.compare(0, 2, "--") == 0) {
-            return 2;
-        } else {
-            files.push_back(a);
-        }
+    if (args.Has("--from") && !ParseBuiltInStyleNumber(args.Value("--from"), r.from)) {
+        std::fprintf(stderr, "mngtool: --from takes a built-in style number 0..%d\n", kBuiltInStyleCount - 1);
+        return kExitFailed;
     }
-    if (files.size() < 2 || files.size() > 3) return 2;
+    r.name = args.Value("--name");
+    r.message = args.Value("--message");
+    r.force = args.Has("--force");
     r.skinPath = files.front();
     r.outPath = files.back();
     if (files.size() == 3) r.maskPath = files[1];
     std::string error;
     if (!MakeStyleFile(r, error)) {
         std::fprintf(stderr, "mngtool: %s\n", error.c_str());
-        return 1;
+        return kExitFailed;
     }
     std::printf("%s: style \"%s\" written\n", r.outPath.c_str(),
                 (r.name.empty() ? NameWithoutExtension(r.outPath) : r.name).c_str());
-    return 0;
+    return kExitDone;
+}
+
+int StyleCommand(int argc, char** argv) {
+    CommandArgs args;
+    const int rc = ReadCommandArgs(argc, argv, StyleSyntax(), args);
+    return rc == kRunCommand ? StyleCommand(args) : rc;
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "CommandLine.h"
 #include "StyleFile.h"
 
 struct StyleRequest {
@@ -22,6 +23,14 @@ bool BuildStyle(const StyleRequest& request, TStyleFile& style, std::string& err
 // Builds the style and writes it to request.outPath.
 bool MakeStyleFile(const StyleRequest& request, std::string& error);
 
+// The number of a built-in style, 0..kBuiltInStyleCount-1; false for any other text.
+bool ParseBuiltInStyleNumber(const std::string& text, int& n);
+
 // mngtool style [--from N] [--name NAME] [--message TEXT] [--force] SKIN.bmp [MASK.bmp] OUT.hlvsty
-// 0 written, 1 refused (reason on standard error), 2 the arguments make no sense.
+const CommandSyntax& StyleSyntax();
+// Runs the command read with StyleSyntax: 0 written, 1 refused (reason on
+// standard error), 2 when args do not hold two or three files.
+int StyleCommand(const CommandArgs& args);
+// Reads the command line argv[2..argc) and runs it: as above, and 0 after -h or
+// --help, 2 when the command line is wrong (reason and usage on standard error).
 int StyleCommand(int argc, char** argv);

@@ -1,5 +1,6 @@
 // mngtool: looks inside Halvane menu files and autorun executables, and packs
 // menus behind a player from the command line.
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include "AutorunInf.h"
+#include "BuiltInStyles.h"
+#include "CommandLine.h"
 #include "FileSys.h"
 #include "MenuDump.h"
 #include "MenuStream.h"
@@ -17,6 +20,7 @@
 #include "RenderCommands.h"
 #include "StyleCommand.h"
 #include "TesselUtils.h"
+#include "Version.h"
 #include "mdlfilebin.h"
 
 namespace {
@@ -26,32 +30,9 @@ bool g_answerYes = false;
 // While set, reports are kept quiet (titles of damaged menus in a listing).
 bool g_quiet = false;
 
-int Usage() {
-    std::fprintf(stderr,
-                 "usage:\n"
-                 "  mngtool dump FILE.mng           list the header, fields and pictures\n"
-                 "  mngtool extract FILE.mng DIR    write every picture as a 32-bit BMP\n"
-                 "  mngtool list AUTORUN.exe        list the menus packed in an autorun executable\n"
-                 "  mngtool pack [--player PLAYER.exe] [--force] OUT.exe MENU.mng...\n"
-                 "                                  pack menus (the first is the default) behind the\n"
-                 "                                  player into OUT.exe; without --player, the player\n"
-                 "                                  this mngtool carries; --force overwrites OUT.exe;\n"
-                 "                                  writes Autorun.inf naming OUT.exe beside it\n"
-                 "  mngtool render [--style N] IN.mng OUT.mng\n"
-                 "                                  render the menu's pictures with the built-in styles;\n"
-                 "                                  --style N first applies built-in style N (0..15)\n"
-                 "  mngtool new OUT.mng             write a new rendered menu (\"My Disc Menu\")\n"
-                 "  mngtool style [--from N] [--name NAME] [--message TEXT] [--force]\n"
-                 "                SKIN.bmp [MASK.bmp] OUT.hlvsty\n"
-                 "                                  write a style file from a 136x194 skin picture (and a\n"
-                 "                                  mask for a photo style), with the fonts, title place and\n"
-                 "                                  animation of built-in style N (default 0)\n");
-    return 2;
-}
-
 int Fail(const std::string& what) {
     std::fprintf(stderr, "mngtool: %s\n", what.c_str());
-    return 1;
+    return kExitFailed;
 }
 
 std::string WithSeparator(std::string folder) {
@@ -82,7 +63,39 @@ std::string MenuTitle() {
     return QuoteText(title);
 }
 
-int List(const std::string& path) {
+const CommandSyntax kDumpSyntax{
+    "  mngtool dump FILE.mng           list the header, fields and pictures\n", {}, 1, 1};
+
+int Dump(int argc, char** argv) {
+    CommandArgs a;
+    if (int rc = ReadCommandArgs(argc, argv, kDumpSyntax, a); rc != kRunCommand) return rc;
+    std::string error;
+    if (DumpMenuFile(a.files[0], std::cout, error)) return kExitDone;
+    return Fail(a.files[0] + ": " + error);
+}
+
+const CommandSyntax kExtractSyntax{
+    "  mngtool extract FILE.mng DIR    write every picture as a 32-bit BMP\n", {}, 2, 2};
+
+int Extract(int argc, char** argv) {
+    CommandArgs a;
+    if (int rc = ReadCommandArgs(argc, argv, kExtractSyntax, a); rc != kRunCommand) return rc;
+    std::error_code ec;
+    std::filesystem::create_directories(a.files[1], ec);
+    std::string error;
+    const int n = ExtractMenuPictures(a.files[0], WithSeparator(a.files[1]), error);
+    if (n < 0) return Fail(a.files[0] + ": " + error);
+    std::printf("%d pictures written\n", n);
+    return kExitDone;
+}
+
+const CommandSyntax kListSyntax{
+    "  mngtool list AUTORUN.exe        list the menus packed in an autorun executable\n", {}, 1, 1};
+
+int List(int argc, char** argv) {
+    CommandArgs a;
+    if (int rc = ReadCommandArgs(argc, argv, kListSyntax, a); rc != kRunCommand) return rc;
+    const std::string& path = a.files[0];
     try {
         if (!ReadPackageFile(path)) return Fail(path + ": not a readable autorun package");
         std::printf("%d menu files\n", PackageFileCount);
@@ -98,7 +111,7 @@ int List(const std::string& path) {
         CloseMenuFile();
         return Fail(e.what());
     }
-    return 0;
+    return kExitDone;
 }
 
 bool ReadFile(const std::string& path, std::vector<uint8_t>& data) {
@@ -108,17 +121,22 @@ bool ReadFile(const std::string& path, std::vector<uint8_t>& data) {
     return !in.bad();
 }
 
+const CommandSyntax kPackSyntax{
+    "  mngtool pack [--player PLAYER.exe] [--force] OUT.exe MENU.mng...\n"
+    "                                  pack menus (the first is the default) behind the\n"
+    "                                  player into OUT.exe; without --player, the player\n"
+    "                                  this mngtool carries; --force overwrites OUT.exe;\n"
+    "                                  writes Autorun.inf naming OUT.exe beside it\n",
+    {{"--player", true}, {"--force", false}},
+    2,
+    SIZE_MAX};
+
 int Pack(int argc, char** argv) {
-    std::string playerPath;
-    std::vector<std::string> args;
-    for (int i = 2; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--player" && i + 1 < argc) playerPath = argv[++i];
-        else if (a == "--force") g_answerYes = true;
-        else if (a.empty() || (a.size() > 1 && a.compare(0, 2, "--") == 0)) return Usage();
-        else args.push_back(a);
-    }
-    if (args.size() < 2) return Usage();
+    CommandArgs a;
+    if (int rc = ReadCommandArgs(argc, argv, kPackSyntax, a); rc != kRunCommand) return rc;
+    g_answerYes = a.Has("--force");
+    const std::string playerPath = a.Value("--player");
+    const std::vector<std::string>& args = a.files;
     const std::string out = args[0];
     const std::vector<std::string> menus(args.begin() + 1, args.end());
     if (menus.size() > static_cast<size_t>(kMaxPackageFiles))
@@ -151,7 +169,76 @@ int Pack(int argc, char** argv) {
     // The disc starts the executable through Autorun.inf, so both belong together.
     if (!WriteAutorunInf(folder, name)) return Fail("could not write Autorun.inf beside " + out);
     std::printf("%sAutorun.inf: open=%s\n", folder.c_str(), name.c_str());
-    return 0;
+    return kExitDone;
+}
+
+const CommandSyntax kRenderSyntax{
+    "  mngtool render [--style N] IN.mng OUT.mng\n"
+    "                                  render the menu's pictures with the built-in styles;\n"
+    "                                  --style N first applies built-in style N (0..15)\n",
+    {{"--style", true}},
+    2,
+    2};
+
+int Render(int argc, char** argv) {
+    CommandArgs a;
+    if (int rc = ReadCommandArgs(argc, argv, kRenderSyntax, a); rc != kRunCommand) return rc;
+    int style = -1;
+    if (a.Has("--style") && !ParseBuiltInStyleNumber(a.Value("--style"), style))
+        return Fail("--style takes a built-in style number 0.." + std::to_string(kBuiltInStyleCount - 1));
+    return RenderCommand(a.files[0], a.files[1], style);
+}
+
+const CommandSyntax kNewSyntax{
+    "  mngtool new OUT.mng             write a new rendered menu (\"My Disc Menu\")\n", {}, 1, 1};
+
+int New(int argc, char** argv) {
+    CommandArgs a;
+    if (int rc = ReadCommandArgs(argc, argv, kNewSyntax, a); rc != kRunCommand) return rc;
+    return NewCommand(a.files[0]);
+}
+
+int Style(int argc, char** argv) {
+    CommandArgs a;
+    if (int rc = ReadCommandArgs(argc, argv, StyleSyntax(), a); rc != kRunCommand) return rc;
+    // --force also answers the question about a read-only OUT.
+    g_answerYes = a.Has("--force");
+    return StyleCommand(a);
+}
+
+struct Command {
+    const char* name;
+    const CommandSyntax* syntax;
+    int (*run)(int argc, char** argv);
+};
+
+const std::vector<Command>& Commands() {
+    static const std::vector<Command> commands = {
+        {"dump", &kDumpSyntax, Dump},
+        {"extract", &kExtractSyntax, Extract},
+        {"list", &kListSyntax, List},
+        {"pack", &kPackSyntax, Pack},
+        {"render", &kRenderSyntax, Render},
+        {"new", &kNewSyntax, New},
+        {"style", &StyleSyntax(), Style},
+    };
+    return commands;
+}
+
+const Command* FindCommand(const std::string& name) {
+    for (const Command& c : Commands())
+        if (name == c.name) return &c;
+    return nullptr;
+}
+
+std::string FullUsage() {
+    std::string usage;
+    for (const Command& c : Commands()) usage += c.syntax->usage;
+    return usage +
+           "  mngtool COMMAND --help          this command's usage\n"
+           "  mngtool --help                  this usage\n"
+           "  mngtool --version               mngtool's version\n"
+           "exit status: 0 done, 1 failed (the reason on standard error), 2 a wrong command line\n";
 }
 
 }  // namespace
@@ -165,40 +252,23 @@ int main(int argc, char** argv) {
         if (r.buttons & mbYes) return g_answerYes ? mrYes : mrCancel;
         return (r.buttons & mbCancel) ? mrCancel : mrOk;
     });
-    if (argc < 2) return Usage();
-    const std::string cmd = argv[1];
-    std::string error;
-    if (cmd == "dump" && argc == 3) {
-        if (DumpMenuFile(argv[2], std::cout, error)) return 0;
-        std::fprintf(stderr, "mngtool: %s: %s\n", argv[2], error.c_str());
-        return 1;
+    if (argc < 2) return UsageError("no command given", FullUsage());
+    const std::string first = argv[1];
+    if (first == "--help" || first == "-h") {
+        if (argc == 2) return PrintUsage(FullUsage());
+        // mngtool --help COMMAND, as mngtool COMMAND --help.
+        const Command* c = FindCommand(argv[2]);
+        if (!c) return UsageError("unknown command " + std::string(argv[2]), FullUsage());
+        if (argc > 3) return UsageError("unexpected argument " + std::string(argv[3]), c->syntax->usage);
+        return PrintUsage(c->syntax->usage);
     }
-    if (cmd == "extract" && argc == 4) {
-        std::error_code ec;
-        std::filesystem::create_directories(argv[3], ec);
-        int n = ExtractMenuPictures(argv[2], WithSeparator(argv[3]), error);
-        if (n >= 0) {
-            std::printf("%d pictures written\n", n);
-            return 0;
-        }
-        std::fprintf(stderr, "mngtool: %s: %s\n", argv[2], error.c_str());
-        return 1;
+    if (first == "--version") {
+        if (argc > 2) return UsageError("unexpected argument " + std::string(argv[2]), FullUsage());
+        std::printf("mngtool %s\n", HALVANE_VER_TEXT);
+        return kExitDone;
     }
-    if (cmd == "list" && argc == 3) return List(argv[2]);
-    if (cmd == "pack") return Pack(argc, argv);
-    if (cmd == "render") {
-        int rc = RenderCommand(argc, argv);
-        return rc == 2 ? Usage() : rc;
-    }
-    if (cmd == "style") {
-        // --force also answers the question about a read-only OUT.
-        for (int i = 2; i < argc; ++i) g_answerYes = g_answerYes || std::string(argv[i]) == "--force";
-        int rc = StyleCommand(argc, argv);
-        return rc == 2 ? Usage() : rc;
-    }
-    if (cmd == "new") {
-        int rc = NewCommand(argc, argv);
-        return rc == 2 ? Usage() : rc;
-    }
-    return Usage();
+    if (first.size() > 1 && first[0] == '-') return UsageError("unknown option " + first, FullUsage());
+    const Command* c = FindCommand(first);
+    if (!c) return UsageError("unknown command " + first, FullUsage());
+    return c->run(argc, argv);
 }
