@@ -114,23 +114,51 @@ TEST(StyleEngineSize, TextColumnRuleGivesOnly256Or384) {
     }
 }
 
+// A 640 x 480 photo: a menu the auto size makes 400 x 250 grows to 400 x 300;
+// one it makes 300 x 261 grows in width to 348 x 261, its text column with it.
 TEST(StyleEngineSize, PhotoAspectRatio) {
     BoxText text;
     StyleEngine engine(text);
     RenderPhoto photo;
     photo.Width = 640;
     photo.Height = 480;
-    RenderDocument d = OneButtonMenu();
-    // Wide menu: the height grows to the photo's ratio.
-    d.Title = std::string(40, 'T');
-    RenderLayout wide = engine.ComputeLayout(d, &photo);
-    EXPECT_EQ(wide.MenuHeight, static_cast<int>(wide.MenuWidth * 0.75));
-    // Tall menu: the width grows and the text column with it.
-    d = OneButtonMenu();
-    for (int i = 0; i < 8; ++i) d.Buttons.push_back({"B", ""});
-    RenderLayout tall = engine.ComputeLayout(d, &photo);
-    EXPECT_EQ(tall.MenuWidth, static_cast<int>(tall.MenuHeight * (640.0 / 480.0)));
-    EXPECT_EQ(tall.D, tall.MenuWidth - tall.ButtonWidth - 72);
+    // 400 x 250: a bold title of 38 characters (304 pixels) sets the width to
+    // 304 + 24 + 72; three "Close" buttons of 30 with gaps of 17 stand 141 high.
+    RenderDocument wide = OneButtonMenu();
+    wide.Title = std::string(38, 'T');
+    wide.TitleFont.Bold = true;
+    wide.Buttons = {{"Close", ""}, {"Close", ""}, {"Close", ""}};
+    wide.ButtonGap = 17;
+    // 300 x 261: a short title leaves the text column at 128, buttons of 100 add
+    // 172; one button of 120 with the largest gap, 32, stands 152 high.
+    RenderDocument narrow = OneButtonMenu();
+    narrow.AutoSizeButtons = false;
+    narrow.ButtonWidth = 100;
+    narrow.ButtonHeight = 120;
+    narrow.ButtonGap = 32;
+    const struct {
+        const char* name;
+        RenderDocument doc;
+        int width, height, aspectWidth, aspectHeight;
+    } cases[] = {
+        {"wide", wide, 400, 250, 400, 300},
+        {"narrow", narrow, 300, 261, 348, 261},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RenderLayout plain = engine.ComputeLayout(c.doc, nullptr);
+        EXPECT_EQ(plain.MenuWidth, c.width);
+        EXPECT_EQ(plain.MenuHeight, c.height);
+        const RenderLayout shaped = engine.ComputeLayout(c.doc, &photo);
+        EXPECT_EQ(shaped.MenuWidth, c.aspectWidth);
+        EXPECT_EQ(shaped.MenuHeight, c.aspectHeight);
+        EXPECT_EQ(shaped.D, shaped.MenuWidth - shaped.ButtonWidth - 72) << "the text column follows the width";
+        RenderDocument off = c.doc;
+        off.UsePhotoAspect = false;
+        const RenderLayout kept = engine.ComputeLayout(off, &photo);
+        EXPECT_EQ(kept.MenuWidth, c.width) << "without the photo's aspect the size stays";
+        EXPECT_EQ(kept.MenuHeight, c.height);
+    }
 }
 
 TEST(StyleEngineSize, LineEstimate) {

@@ -246,3 +246,38 @@ TEST(MngtoolCommandLine, MenuTextsInTheConsolesCharacterSet) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(Has(r.out, "title=\"1" + shown + "\"")) << r.out;
 }
+
+// A hand-edited file may ask for any size; the render holds every size to what
+// the editor allows, so the pictures it writes stay within those ranges.
+TEST(MngtoolRender, SizesOfAHandEditedFileStayWithinTheRanges) {
+#ifndef _WIN32
+    GTEST_SKIP() << "rendering needs the Windows build of mngtool";
+#endif
+    TempDir dir;
+    ASSERT_EQ(RunMngtool({"new", dir.Path("menu.mng")}, dir).status, 0);
+    TMenuDocument doc;
+    ASSERT_TRUE(LoadMenuDocument(doc, "menu.mng", dir.Folder(), false));
+    doc.AutoSizeMenu = 0;
+    doc.AutoSizeButtons = 0;
+    doc.MenuWidth = 2147483647;
+    doc.MenuHeight = -5;
+    doc.ButtonWidth = 100000;
+    doc.ButtonHeight = 0;
+    doc.ButtonGap = 1000;
+    doc.TitleFont.Size = 2147483647;
+    doc.ButtonFont.Size = -2147483647 - 1;
+    doc.TitleShadowDepth = 99;
+    ASSERT_TRUE(SaveMenuDocument(doc, "edited.mng", dir.Folder(), false, false));
+
+    const Outcome r = RunMngtool({"render", dir.Path("edited.mng"), dir.Path("out.mng")}, dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    TMenuDocument out;
+    ASSERT_TRUE(LoadMenuDocument(out, "out.mng", dir.Folder(), true));
+    EXPECT_EQ(out.Background.Width(), 1024);
+    EXPECT_EQ(out.Background.Height(), 60);
+    ASSERT_FALSE(out.Buttons.empty());
+    for (const auto& b : out.Buttons) {
+        EXPECT_EQ(b.Images[0].Width(), 240);
+        EXPECT_EQ(b.Images[0].Height(), 10);
+    }
+}

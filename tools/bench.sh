@@ -16,8 +16,11 @@ echo "== Windows build under Wine"
 export HALVANE_BUILD="$root/build/win"
 # shellcheck source=wine-env.sh
 . tools/wine-env.sh
-halvane_wine_start
 trap halvane_wine_stop EXIT
+if ! halvane_wine_start; then
+  echo "bench: Wine could not be started for the Windows benchmarks" >&2
+  exit 1
+fi
 "$HALVANE_WINE" build/win/bench/bench_loadmenu.exe
 "$HALVANE_WINE" build/win/bench/bench_photo.exe
 "$HALVANE_WINE" build/win/bench/bench_render.exe

@@ -46,7 +46,9 @@ halvane_start_display() {
 halvane_wine_start() {
   halvane_start_display || return 1
   mkdir -p "$WINEPREFIX"
-  "$HALVANE_WINESERVER" -p </dev/null >/dev/null 2>&1
+  # A server that already runs for the prefix (another group, an earlier script)
+  # refuses to start a second one; that one serves as well.
+  "$HALVANE_WINESERVER" -p </dev/null >/dev/null 2>&1 || true
   if [ ! -f "$WINEPREFIX/.halvane-ready-3" ]; then
     "$HALVANE_WINE" wineboot -i </dev/null >/dev/null 2>&1
     # Wine would draw every face in Liberation Sans; map the faces menus use to the
@@ -72,14 +74,19 @@ halvane_wine_start() {
   fi
   local ekey='HKCU\Software\Wine\Explorer'
   if [ -n "${HALVANE_WINE_DESKTOP:-}" ]; then
-    "$HALVANE_WINE" reg add "$ekey" /v Desktop /t REG_SZ /d Default /f </dev/null >/dev/null 2>&1
-    "$HALVANE_WINE" reg add "$ekey\Desktops" /v Default /t REG_SZ /d "$HALVANE_WINE_DESKTOP" /f </dev/null >/dev/null 2>&1
+    "$HALVANE_WINE" reg add "$ekey" /v Desktop /t REG_SZ /d Default /f </dev/null >/dev/null 2>&1 &&
+      "$HALVANE_WINE" reg add "$ekey\Desktops" /v Default /t REG_SZ /d "$HALVANE_WINE_DESKTOP" /f </dev/null >/dev/null 2>&1 ||
+      echo "Could not set the shared Wine desktop in $WINEPREFIX; windows get desktops of their own" >&2
   else
-    "$HALVANE_WINE" reg delete "$ekey" /v Desktop /f </dev/null >/dev/null 2>&1
+    # No shared desktop: the value may well not be there.
+    "$HALVANE_WINE" reg delete "$ekey" /v Desktop /f </dev/null >/dev/null 2>&1 || true
   fi
   # Starts the prefix's services (RpcSs among them) if they are not running; without
   # them the first COM call of every program waits ten seconds.
-  "$HALVANE_WINE" wineboot </dev/null >/dev/null 2>&1
+  if ! "$HALVANE_WINE" wineboot </dev/null >/dev/null 2>&1; then
+    echo "wineboot failed in $WINEPREFIX: Wine cannot run programs there" >&2
+    return 1
+  fi
   # The shared desktop is kept open for the whole session. Left to itself, its
   # process ends with the last window and every program starts it again; one
   # starting while the last one is still going away waits seconds for it, and a
