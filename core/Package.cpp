@@ -6,6 +6,7 @@
 
 #include "FileSys.h"
 #include "MenuStream.h"
+#include "PeCertificate.h"
 #include "PlayerCarrier.h"
 #include "TesselUtils.h"
 #include "mdlfilebin.h"
@@ -62,6 +63,9 @@ public:
     bool ReadAt(int64_t pos, void* dst, size_t n) {
         return f_ && fs::Seek(f_, pos) && std::fread(dst, 1, n, f_) == n;
     }
+    ReadBytesAt Reader() {
+        return [this](int64_t pos, void* dst, size_t n) { return ReadAt(pos, dst, n); };
+    }
 
 private:
     std::FILE* f_;
@@ -94,16 +98,44 @@ bool FailRead(const char* text) {
     return false;
 }
 
+ReadBytesAt StreamReader(MenuStream& s) {
+    return [&s](int64_t pos, void* dst, size_t n) { return s.SeekTo(pos) && s.Read(dst, n) == n; };
+}
+
+// The offset an int32 trailer ending at end holds, less stored; -1 when the
+// file is too short. The package stores its offset plus one, the carrier its
+// offset as it is.
+int64_t TrailerAt(const ReadBytesAt& read, int64_t end, int stored = 1) {
+    uint8_t b[4];
+    return end >= 4 && read(end - 4, b, 4) ? int64_t(int32_t(LoadU32(b))) - stored : -1;
+}
+
+// Where the data behind a program ends: before a certificate table when the
+// file was signed after the data was appended. Of the ends signing may have left
+// (PayloadEnds), the first whose trailer points at marker; failing that the
+// first, so that a file without the data is reported as before.
+int64_t TrailerEnd(const ReadBytesAt& read, int64_t size, const char (&marker)[4], int stored) {
+    const std::vector<int64_t> ends = PayloadEnds(read, size);
+    for (int64_t end : ends) {
+        const int64_t at = TrailerAt(read, end, stored);
+        uint8_t b[4];
+        if (at >= 0 && at <= end - 8 && read(at, b, 4) && std::memcmp(b, marker, 4) == 0) return end;
+    }
+    return ends.front();
+}
+
 // Reads the table from the current menu stream and closes it. Every position is
 // checked against the file before it is kept, so that a damaged or hostile
 // package can never send a later read outside it.
 bool ReadOpenedPackage() {
     MenuStream& s = *CurrentMenuStream();
-    const int64_t size = s.Size();
+    const ReadBytesAt read = StreamReader(s);
+    // The package ends with its trailer, before a certificate table if the
+    // executable was signed.
+    const int64_t size = TrailerEnd(read, s.Size(), kPackageMarker, 1);
     uint8_t b[4] = {0, 0, 0, 0};
     // A file too short for a trailer holds no package, like the bare player.
-    int64_t fpak = -1;
-    if (size >= 4 && s.SeekTo(size - 4) && s.Read(b, 4) == 4) fpak = int64_t(int32_t(LoadU32(b))) - 1;
+    const int64_t fpak = TrailerAt(read, size);
     if (fpak == 0 || fpak > size - 4) return FailRead(kBadAddress);
     if (fpak < 0 || !s.SeekTo(fpak) || s.Read(b, 4) != 4 || std::memcmp(b, kPackageMarker, 4) != 0)
         return FailRead(kNoPackedFiles);
@@ -154,7 +186,10 @@ bool LoadCarriedPlayer(const std::string& carrierPath, std::vector<uint8_t>& pla
         return Refuse("The wizard cannot locate the Menu Editor (" + fs::ExtractName(carrierPath) +
                       ") which is required to create the autorun application.");
     FileReader in(carrierPath);
-    const int64_t size = in.Size();
+    const ReadBytesAt read = in.Reader();
+    const int64_t fileSize = in.Size();
+    // The player ends before the carrier's certificate table once it is signed.
+    const int64_t size = fileSize < 0 ? -1 : TrailerEnd(read, fileSize, kCarrierMarker, 0);
     uint8_t b[4];
     if (size < 8 || !in.ReadAt(size - 4, b, 4)) return Refuse(kNoCarriedPlayer);
     const int32_t x = static_cast<int32_t>(LoadU32(b));
@@ -178,7 +213,12 @@ bool WritePackage(const std::string& folder, const std::string& fileName, const 
 }
 
 bool WritePackageWithPlayer(const std::string& folder, const std::string& fileName,
-                            const std::vector<uint8_t>& player) {
+                            const std::vector<uint8_t>& givenPlayer) {
+    // A signed player's certificate table must not end up inside the package: the
+    // new executable is unsigned until its publisher signs it, and signing tools
+    // would cut everything from an old table onwards.
+    std::vector<uint8_t> player = givenPlayer;
+    RemoveSignature(player);
     int count = 0;
     while (count < kPackageEntries && !PackageFiles[count].empty()) ++count;
     // The reader's table keeps an empty entry behind the last file, and a count

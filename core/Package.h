@@ -33,6 +33,8 @@ void ClearPackageFiles();
 // declined overwrite).
 bool WritePackage(const std::string& folder, const std::string& fileName, const std::string& carrierPath = "");
 // The same with the player given directly, for tools that hold a bare player.
+// A signed player is packed without its signature (RemoveSignature): the
+// autorun executable is signed afterwards, as a whole.
 bool WritePackageWithPlayer(const std::string& folder, const std::string& fileName,
                             const std::vector<uint8_t>& player);
 // The player behind "ApEX" in carrierPath, with the writer's reports on failure.
@@ -51,6 +53,10 @@ struct TPackageEntry {
 extern std::array<TPackageEntry, kPackageEntries> PackageTable;
 extern int PackageFileCount;
 
+// An executable signed after packing keeps its package before the certificate
+// table (PayloadEnds); the readers look there, and the carried player is found
+// the same way.
+//
 // Reads the table of exeName in the program's own folder. Clears FileError first
 // and sets it on failure, after reporting; the table is then empty. The file is
 // closed afterwards. A file the system cannot open raises EMenuFileOpen, as

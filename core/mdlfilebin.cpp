@@ -1,7 +1,7 @@
 #include "mdlfilebin.h"
 
 #include <cstring>
-#include <fstream>
+#include <cstdio>
 
 #include "BmpFile.h"
 #include "FileSys.h"
@@ -81,9 +81,13 @@ std::string BareFileName(const std::string& name) {
 }
 
 std::string ReadFirstLine(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    // Plain C file reading: the player links this, and the stream library would
+    // add a good part of its size.
+    std::FILE* f = fs::OpenRead(path);
+    if (!f) return {};
     std::string line;
-    if (!in || !std::getline(in, line)) return {};
+    for (int c; (c = std::fgetc(f)) != EOF && c != '\n';) line += static_cast<char>(c);
+    std::fclose(f);
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
     return line;
 }

@@ -411,8 +411,7 @@ TEST(BmpDecode, FilesFromAnotherWriter) {
           lime,   lime,  lime, navy, navy,  //
           navy,   navy,  navy, navy, yellow}},
     };
-    std::string folder = __FILE__;
-    folder = folder.substr(0, folder.find_last_of("/\\") + 1) + "data/";
+    const std::string folder = std::string(HALVANE_SOURCE_DIR) + "/tests/data/";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         PixelImage img;

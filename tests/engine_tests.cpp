@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Engine.h"
+#include "PhotoScale.h"
 
 namespace {
 
@@ -245,6 +246,152 @@ TEST(StyleEngineButtons, CaptionPiecesShadowAndPressedOffset) {
     EXPECT_EQ(r.ButtonPictures[0][0].Width(), W);
 }
 
+// Each state's picture is cut from its own 32 x 32 template at (32 * state, 162):
+// 11-pixel corners copied 1:1, edges stretched along their length only, the
+// 10 x 10 centre stretched both ways. The region skin names the source of every
+// pixel, and its low byte 0x55 shows that no pixel was left white.
+TEST(StyleEngineButtons, StatePicturesComeFromTheirTemplates) {
+    const struct {
+        int w, h;
+    } sizes[] = {{240, 120}, {57, 30}, {24, 25}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.w << " x " << size.h);
+        BoxText text;
+        StyleEngine engine(text);
+        RenderDocument d = OneButtonMenu();
+        d.Buttons = {{"", ""}};  // nothing drawn over the template
+        d.AutoSizeButtons = false;
+        d.ButtonWidth = size.w;
+        d.ButtonHeight = size.h;
+        PixelImage skin = RegionSkin();
+        RenderStyle style{&skin, nullptr, false, true, 18, 23, 29};
+        const RenderLayout L = engine.ComputeLayout(d, nullptr);
+        RenderResult r;
+        engine.CreateSkinBtns(d, style, L, nullptr, nullptr, r);
+        ASSERT_EQ(r.ButtonPictures.size(), 1u);
+        const int W = size.w, H = size.h;
+        for (int state = 0; state < 3; ++state) {
+            const PixelImage& pic = r.ButtonPictures[0][size_t(state)];
+            ASSERT_EQ(pic.Width(), W);
+            ASSERT_EQ(pic.Height(), H);
+            const int m = 32 * state;
+            int wrong = 0;
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x) {
+                    const uint32_t px = pic.At(x, y);
+                    const int sx = int(px >> 16), sy = int(px >> 8 & 0xFF);
+                    const bool colOk = x < 11        ? sx == m + x
+                                       : x >= W - 11 ? sx == m + 21 + (x - (W - 11))
+                                                     : sx >= m + 11 && sx < m + 21;
+                    const bool rowOk = y < 11        ? sy == 162 + y
+                                       : y >= H - 11 ? sy == 183 + (y - (H - 11))
+                                                     : sy >= 173 && sy < 183;
+                    if ((!colOk || !rowOk || (px & 0xFF) != 0x55) && wrong++ < 5)
+                        ADD_FAILURE() << "state " << state << " (" << x << ", " << y << ") came from (" << sx << ", "
+                                      << sy << ")";
+                }
+            EXPECT_EQ(wrong, 0) << "state " << state;
+        }
+    }
+}
+
+// A photo style blends each button with the part of the photo behind it: the
+// picture of a button at (left, top) shows the scaled photo from (left, top) on,
+// in every state, and the background shows it from (0, 0). The photo's pixels
+// carry their own coordinates and the mask opens everything to the photo.
+TEST(StyleEngineButtons, PhotoStylesBlendThePhotoBehindEachButton) {
+    BoxText text;
+    StyleEngine engine(text);
+    RenderDocument d = OneButtonMenu();
+    d.Buttons = {{"", ""}, {"", ""}, {"", ""}};
+    d.AutoSizeButtons = false;
+    d.ButtonWidth = 90;
+    d.ButtonHeight = 24;
+    d.ButtonGap = 6;
+    d.AutoSizeMenu = false;
+    d.MenuWidth = 420;
+    d.MenuHeight = 310;
+    auto photoAt = [](int x, int y) { return uint32_t(y) << 12 | uint32_t(x); };
+    RenderPhoto photo;
+    photo.Width = 420;
+    photo.Height = 310;
+    photo.Scale = [&](PixelImage& scaled, int w, int h) {
+        scaled.SetSize(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) scaled.At(x, y) = photoAt(x, y);
+    };
+    photo.Blend = [](const PixelImage& scaled, const PixelImage& skin, const PixelImage& mask, PixelImage& target,
+                     int x, int y) { MaskBlend(scaled, skin, mask, target, x, y); };
+    PixelImage skin = RegionSkin(), mask(136, 194, 0);
+    RenderResult r;
+    engine.Render(d, RenderStyle{&skin, &mask, true, false, 18, 23, 29}, &photo, r);
+    const RenderLayout& L = r.Layout;
+    ASSERT_EQ(L.MenuWidth, 420);
+    ASSERT_EQ(L.ButtonPlaces.size(), 3u);
+    ASSERT_EQ(L.ButtonPlaces[2], (std::pair<int, int>{420 - 90 - 20, 92 + 2 * 30}));
+    for (size_t k = 0; k < 3; ++k)
+        for (int state = 0; state < 3; ++state) {
+            SCOPED_TRACE(testing::Message() << "button " << k + 1 << ", state " << state);
+            const PixelImage& pic = r.ButtonPictures[k][size_t(state)];
+            ASSERT_EQ(pic.Width(), 90);
+            const int left = L.ButtonPlaces[k].first, top = L.ButtonPlaces[k].second;
+            for (auto p : {std::pair<int, int>{0, 0}, {89, 0}, {0, 23}, {89, 23}, {45, 12}})
+                EXPECT_EQ(pic.At(p.first, p.second), photoAt(left + p.first, top + p.second))
+                    << "at (" << p.first << ", " << p.second << ")";
+        }
+    for (auto p : {std::pair<int, int>{0, 0}, {419, 309}, {200, 150}})
+        EXPECT_EQ(r.Background.At(p.first, p.second), photoAt(p.first, p.second));
+}
+
+// Left-aligned captions start 11 pixels in, right-aligned ones end 11 pixels
+// before the button's right edge (one further in the pressed picture, whose
+// caption moves one pixel right and down); "&" takes no room.
+TEST(StyleEngineButtons, CaptionAlignment) {
+    const int W = 100;
+    const struct {
+        const char* caption;
+        int alignment;
+        int left;   // normal picture
+        int right;  // end of the drawn caption
+    } cases[] = {
+        {"Close", 0, 11, 11 + 35},
+        {"Close", 1, W - 11 - 35, W - 11},
+        {"E&xit", 1, W - 11 - 28, W - 11},
+        {"Close", 2, (W - 35) / 2, (W - 35) / 2 + 35},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.caption << ", alignment " << c.alignment);
+        BoxText text;
+        StyleEngine engine(text);
+        RenderDocument d = OneButtonMenu();
+        d.Buttons = {{c.caption, ""}};
+        d.ButtonFont.Alignment = c.alignment;
+        d.AutoSizeButtons = false;
+        d.ButtonWidth = W;
+        d.ButtonHeight = 30;
+        d.ButtonColor = 0x000000FF;
+        PixelImage skin = RegionSkin();
+        const RenderLayout L = engine.ComputeLayout(d, nullptr);
+        RenderResult r;
+        engine.CreateSkinBtns(d, RenderStyle{&skin, nullptr, false, true, 18, 23, 29}, L, nullptr, nullptr, r);
+        const size_t perState = text.calls.size() / 3;
+        ASSERT_EQ(text.calls.size(), perState * 3);
+        for (int state : {0, 2}) {
+            const auto first = text.calls.begin() + long(perState) * state;
+            const BoxText::Call& last = *(first + long(perState) - 1);
+            const int shift = state == 2 ? 1 : 0;
+            EXPECT_EQ(first->x, c.left + shift) << "state " << state;
+            EXPECT_EQ(last.x + 7 * int(last.text.size()), c.right + shift) << "state " << state;
+            // The picture: caption colour up to the right end, the skin after it.
+            const PixelImage& pic = r.ButtonPictures[0][size_t(state)];
+            const int y = 7 + 3 + shift;
+            EXPECT_EQ(pic.At(c.left + shift, y), 0x00FF0000u) << "state " << state;
+            EXPECT_EQ(pic.At(c.right + shift - 1, y), 0x00FF0000u) << "state " << state;
+            EXPECT_NE(pic.At(c.right + shift, y), 0x00FF0000u) << "state " << state;
+        }
+    }
+}
+
 TEST(StyleEngineButtons, CaptionTopWithAFixedButtonHeight) {
     BoxText text;
     StyleEngine engine(text);
@@ -284,6 +431,40 @@ TEST(StyleEngineRender, GlyphAndTitleRules) {
     engine.Render(d, RenderStyle{&skin, nullptr, false, false, 18, 23, 29}, nullptr, bare);
     for (const auto& c : text.calls) EXPECT_NE(c.text, "Menu");
     EXPECT_FALSE(bare.Layout.TitleAreaSet);
+}
+
+// A right-aligned title ends 36 pixels before the menu's right edge, clear of the
+// minimise and exit glyph; its shadow lies the shadow depth right and down, and
+// the click area reaches 4 pixels past the title on either side.
+TEST(StyleEngineRender, RightAlignedTitle) {
+    BoxText text;
+    StyleEngine engine(text);
+    RenderDocument d = OneButtonMenu();
+    d.TitleFont.Alignment = 1;
+    d.TitleFont.Bold = true;  // "Menu" is 32 wide
+    d.TitleColor = 0x000000FF;
+    d.TitleShadowDepth = 2;
+    d.TitleShadowColor = 0x00010101;
+    PixelImage skin = RegionSkin();
+    RenderResult r;
+    engine.Render(d, RenderStyle{&skin, nullptr, false, true, 18, 23, 29}, nullptr, r);
+    const int Wm = r.Layout.MenuWidth;
+    ASSERT_EQ(Wm, 128 + 57 + 72);
+    ASSERT_GE(text.calls.size(), 2u);
+    const BoxText::Call& shadow = text.calls[text.calls.size() - 2];
+    const BoxText::Call& title = text.calls.back();
+    ASSERT_EQ(title.text, "Menu");
+    EXPECT_EQ(title.x, Wm - 36 - 32);
+    EXPECT_EQ(title.y, 23);
+    EXPECT_EQ(shadow.x, title.x + 2);
+    EXPECT_EQ(shadow.y, 23 + 2);
+    EXPECT_EQ(r.Layout.TitleArea.Left, Wm - 36 - 32 - 4);
+    EXPECT_EQ(r.Layout.TitleArea.Width, 32 + 8);
+    // In the picture: the title's colour up to its right end, then its shadow.
+    EXPECT_EQ(r.Background.At(Wm - 36 - 32, 23), 0x00FF0000u);
+    EXPECT_EQ(r.Background.At(Wm - 36 - 1, 30), 0x00FF0000u);
+    EXPECT_EQ(r.Background.At(Wm - 36, 30), 0x00010101u);
+    EXPECT_EQ(r.Background.At(Wm - 36 + 2, 30) & 0xFF, 0x55u) << "the skin past the shadow";
 }
 
 TEST(StyleEngineRender, TinyManualSizesDoNotFail) {

@@ -1,5 +1,6 @@
 // The autorun package byte for byte, the reader's refusal of damaged packages,
-// lookups by name, reading a menu in place, and the player carried behind "ApEX".
+// lookups by name, reading a menu in place, the player carried behind "ApEX", and
+// both found before the certificate table of a signed executable.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "MenuDocument.h"
 #include "MenuStream.h"
 #include "Package.h"
+#include "PeCertificate.h"
 #include "PlayerCarrier.h"
 #include "TestUtil.h"
 #include "mdlfilebin.h"
@@ -119,6 +121,47 @@ Bytes MakePe(const std::vector<Section>& sections, size_t fileSize, uint32_t sym
     }
     if (symbolsAt) PutI32(d, symbolsAt + symbolCount * 18, stringsSize);
     return d;
+}
+
+// The same headers as a 32-bit program: another optional header, another place
+// for the data directory. Only the headers are meant to be read.
+Bytes MakePe32(size_t fileSize) {
+    Bytes d = MakePe({}, fileSize);
+    const size_t opt = 0x98;
+    d[opt] = 0x0B, d[opt + 1] = 0x01;
+    d[0x94] = 224;
+    PutI32(d, opt + 108, 0);
+    PutI32(d, opt + 92, 16);
+    return d;
+}
+
+// Where the security entry of a fixture's data directory lies.
+size_t SecurityEntry(const Bytes& pe) {
+    const size_t opt = size_t(Int32At(pe, 0x3C)) + 24;
+    return opt + (pe[opt + 1] == 0x01 ? 96 : 112) + 32;
+}
+
+// Signs as the signing tools do: zeros up to a multiple of eight, then the
+// certificate table, whose file offset and size go into the security entry.
+Bytes Signed(Bytes pe, size_t tableSize = 0x5A8) {
+    pe.resize((pe.size() + 7) / 8 * 8, 0);
+    const size_t at = pe.size();
+    for (size_t i = 0; i < tableSize; ++i) pe.push_back(static_cast<uint8_t>(0x30 + i % 200));
+    PutI32(pe, SecurityEntry(pe), int64_t(at));
+    PutI32(pe, SecurityEntry(pe) + 4, int64_t(tableSize));
+    return pe;
+}
+
+int64_t PayloadEndOf(const Bytes& d) { return PayloadEnd(d.data(), d.size()); }
+
+std::vector<int64_t> PayloadEndsOf(const Bytes& d) {
+    return PayloadEnds(
+        [&d](int64_t pos, void* dst, size_t n) {
+            if (pos < 0 || size_t(pos) > d.size() || n > d.size() - size_t(pos)) return false;
+            std::memcpy(dst, d.data() + pos, n);
+            return true;
+        },
+        int64_t(d.size()));
 }
 
 size_t Count(const Bytes& hay, const char* needle) {
@@ -566,4 +609,196 @@ TEST(PlayerCarrier, RealProgramRoundTrip) {
     Bytes got;
     ASSERT_TRUE(ExtractCarriedPlayer(carrier, got, error));
     EXPECT_EQ(got, player);
+}
+
+TEST(PeCertificate, PayloadEndFromTheHeaders) {
+    const Bytes program = MakePe({{0x200, 0x200}}, 0x400);
+    const Bytes signedProgram = Signed(program, 0x100);  // table at 0x400
+    const size_t entry = SecurityEntry(program);
+    const auto with = [](Bytes d, std::function<void(Bytes&)> change) {
+        change(d);
+        return d;
+    };
+    struct Case {
+        const char* what;
+        Bytes file;
+        int64_t end;
+    } cases[] = {
+        {"unsigned", program, 0x400},
+        {"signed", signedProgram, 0x400},
+        {"signed 32-bit program", Signed(MakePe32(0x3F9), 0x20), 0x400},
+        {"data appended after signing", with(signedProgram, [](Bytes& d) { d.push_back(1); }), 0x501},
+        {"table beyond the end", with(signedProgram, [&](Bytes& d) { PutI32(d, entry + 4, 0x101); }), 0x500},
+        {"table short of the end", with(signedProgram, [&](Bytes& d) { PutI32(d, entry + 4, 0xFF); }), 0x500},
+        {"table of size zero at the end", with(program, [&](Bytes& d) { PutI32(d, entry, 0x400); }), 0x400},
+        {"offset and size wrap around 32 bits",
+         with(signedProgram, [&](Bytes& d) { PutI32(d, entry, -0x100); PutI32(d, entry + 4, 0x600); }), 0x500},
+        {"table over the headers",
+         with(signedProgram, [&](Bytes& d) { PutI32(d, entry, 0x100); PutI32(d, entry + 4, 0x400); }), 0x500},
+        {"directory of four entries", with(signedProgram, [](Bytes& d) { PutI32(d, 0x98 + 108, 4); }), 0x500},
+        {"optional header ending before the entry", with(signedProgram, [](Bytes& d) { d[0x94] = 112 + 39; }), 0x500},
+        {"unknown optional header", with(signedProgram, [](Bytes& d) { d[0x99] = 0x03; }), 0x500},
+        {"PE header past the end", with(signedProgram, [](Bytes& d) { PutI32(d, 0x3C, 0x7FFFFFF0); }), 0x500},
+        {"PE header at the last bytes", with(signedProgram, [](Bytes& d) { PutI32(d, 0x3C, 0x4FC); }), 0x500},
+        {"no PE signature", with(signedProgram, [](Bytes& d) { d[0x81] = 'X'; }), 0x500},
+        {"no MZ", with(signedProgram, [](Bytes& d) { d[0] = 'X'; }), 0x500},
+        {"shorter than a DOS header", Bytes(0x3F, 'M'), 0x3F},
+        {"empty", {}, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PayloadEndOf(c.file), c.end) << c.what;
+        EXPECT_EQ(PayloadEndsOf(c.file).front(), c.end) << c.what;
+    }
+    // Cut anywhere, the headers may end in the middle of a field: nothing is read
+    // outside the bytes (each prefix is its own allocation), and the table no
+    // longer ends the file.
+    for (size_t n = 0; n < signedProgram.size(); ++n) {
+        const Bytes prefix(signedProgram.begin(), signedProgram.begin() + n);
+        ASSERT_EQ(PayloadEndOf(prefix), int64_t(n)) << n << " bytes";
+    }
+}
+
+TEST(PeCertificate, PaddingBeforeTheTableIsZerosToAMultipleOfEight) {
+    // The data ends k bytes before the table; its last byte is not zero.
+    for (size_t k = 0; k < 8; ++k) {
+        Bytes d = MakePe({{0x200, 0x200}}, 0x400 - k);
+        d.back() = 0x7E;
+        const Bytes s = Signed(d, 0x40);
+        std::vector<int64_t> expected;
+        for (size_t i = 0; i <= k; ++i) expected.push_back(0x400 - int64_t(i));
+        EXPECT_EQ(PayloadEndsOf(s), expected) << k << " bytes of padding";
+    }
+    // Zeros of the data itself before the table are also candidates; at most seven.
+    Bytes zeros = MakePe({{0x200, 0x200}}, 0x400);
+    std::fill(zeros.end() - 12, zeros.end(), 0);
+    EXPECT_EQ(PayloadEndsOf(Signed(zeros, 0x40)),
+              (std::vector<int64_t>{0x400, 0x3FF, 0x3FE, 0x3FD, 0x3FC, 0x3FB, 0x3FA, 0x3F9}));
+    // A table off the alignment was not padded for.
+    Bytes odd = Signed(MakePe({{0x200, 0x200}}, 0x400), 0x40);
+    odd.insert(odd.begin() + 0x400, {0, 0, 0});
+    PutI32(odd, SecurityEntry(odd), 0x403);
+    EXPECT_EQ(PayloadEndsOf(odd), (std::vector<int64_t>{0x403}));
+    // Unsigned: only the end of the file.
+    EXPECT_EQ(PayloadEndsOf(zeros), (std::vector<int64_t>{0x400}));
+}
+
+TEST(PeCertificate, RemoveSignature) {
+    const Bytes program = MakePe({{0x200, 0x200}}, 0x3FD);
+    const size_t entry = SecurityEntry(program);
+    Bytes padded = program;
+    padded.resize(0x400, 0);
+
+    Bytes s = Signed(program);
+    EXPECT_TRUE(RemoveSignature(s));
+    EXPECT_EQ(s, padded) << "cut before the table, the entry cleared";
+
+    Bytes appended = Signed(program);
+    appended.insert(appended.end(), 10, 0x44);
+    Bytes expected = appended;
+    PutI32(expected, entry, 0);
+    PutI32(expected, entry + 4, 0);
+    EXPECT_TRUE(RemoveSignature(appended));
+    EXPECT_EQ(appended, expected) << "data behind the table stays";
+
+    for (Bytes same : {program, Text("not a program"), Bytes{}}) {
+        const Bytes before = same;
+        EXPECT_FALSE(RemoveSignature(same));
+        EXPECT_EQ(same, before);
+    }
+}
+
+// A signed autorun executable keeps its package before the certificate table,
+// whatever padding the signing added; a trailer ending in zeros next to the
+// padding must not be mistaken for it.
+TEST(SignedPackage, MenusAreReadBeforeTheCertificateTable) {
+    const std::vector<std::pair<std::string, Bytes>> files = {{"main.mng", Text("first menu")},
+                                                              {"sub.mng", Text("second")}};
+    TempDir dir;
+    for (size_t pad = 0; pad < 8; ++pad) {
+        // Player lengths that leave each amount of padding after the package.
+        const Bytes player = MakePe({{0x200, 0x200}}, 0x400 + (8 - pad) % 8 + 1);
+        const Bytes packed = PackedBytes(files, player);
+        ASSERT_EQ((8 - packed.size() % 8) % 8, pad);
+        ASSERT_TRUE(ReadPackageMemory(packed));
+        const std::array<TPackageEntry, kPackageEntries> unsignedTable = PackageTable;
+
+        const Bytes s = Signed(packed);
+        WriteBytes(dir.Path("Autorun.exe"), s);
+        for (int fromFile = 0; fromFile < 2; ++fromFile) {
+            const std::string what = std::to_string(pad) + " bytes of padding, from " + (fromFile ? "file" : "memory");
+            ASSERT_TRUE(fromFile ? ReadPackageFile(dir.Path("Autorun.exe")) : ReadPackageMemory(s)) << what;
+            ASSERT_EQ(PackageFileCount, 2) << what;
+            for (int i = 0; i < 2; ++i) {
+                EXPECT_EQ(PackageTable[i].Name, unsignedTable[i].Name) << what;
+                EXPECT_EQ(PackageTable[i].Position, unsignedTable[i].Position) << what;
+                EXPECT_EQ(PackageTable[i].Size, unsignedTable[i].Size) << what;
+            }
+        }
+        FileError = 0;
+        OpenMenuMemory(s);
+        ASSERT_TRUE(SeekPackageMenu("SUB.MNG"));
+        std::string got(6, '\0');
+        CurrentMenuStream()->Read(&got[0], got.size());
+        EXPECT_EQ(got, "second");
+        CloseMenuFile();
+    }
+
+    // Packed after signing, the old way: the package is at the end of the file.
+    const Bytes signedPlayer = Signed(MakePe({{0x200, 0x200}}, 0x400));
+    Bytes behind = PackedBytes(files, Player(signedPlayer.size()));
+    std::copy(signedPlayer.begin(), signedPlayer.end(), behind.begin());
+    ASSERT_TRUE(ReadPackageMemory(behind));
+    EXPECT_EQ(PackageTable[1].Size, 6);
+
+    // A package damaged before the table is refused as ever.
+    Bytes damaged = Signed(PackedBytes(files, MakePe({{0x200, 0x200}}, 0x400)));
+    damaged[0x400] = 'X';  // "FPAK"
+    MessageRecorder rec;
+    EXPECT_FALSE(ReadPackageMemory(damaged));
+    ExpectOneMessage(rec, "Could not retrieve packed files", mtError, "damaged marker");
+    EXPECT_TRUE(TableIsEmpty());
+}
+
+TEST(SignedPackage, CarriedPlayerIsFoundBeforeTheCarriersTable) {
+    TempDir dir;
+    WriteBytes(dir.Path("menu.mng"), Text("menu"));
+    const Bytes player = Player(1001);
+    for (size_t programSize : {0x400, 0x401, 0x407}) {
+        Bytes carrier = MakePe({{0x200, 0x200}}, programSize);
+        std::string error;
+        ASSERT_TRUE(AttachPlayer(carrier, player, error)) << error;
+        WriteBytes(dir.Path("carrier.exe"), Signed(carrier));
+        Bytes got;
+        FileError = 0;
+        ASSERT_TRUE(LoadCarriedPlayer(dir.Path("carrier.exe"), got)) << programSize;
+        EXPECT_EQ(got, player) << programSize;
+
+        ClearPackageFiles();
+        PackageFiles[0] = dir.Path("menu.mng");
+        MessageRecorder yes(mrYes);
+        ASSERT_TRUE(WritePackage(dir.Folder(), "out.exe", dir.Path("carrier.exe")));
+        CloseMenuFile();
+        const Bytes out = ReadBytes(dir.Path("out.exe"));
+        EXPECT_TRUE(std::equal(player.begin(), player.end(), out.begin())) << programSize;
+        EXPECT_EQ(Int32At(out, out.size() - 4), int32_t(player.size() + 1)) << programSize;
+    }
+}
+
+TEST(SignedPackage, PackingASignedPlayerLeavesItsSignatureOut) {
+    const Bytes program = MakePe({{0x200, 0x200}}, 0x3FB);
+    const Bytes signedPlayer = Signed(program);
+    const Bytes out = PackedBytes({{"main.mng", Text("menu")}}, signedPlayer);
+    Bytes expectedPlayer = signedPlayer;
+    ASSERT_TRUE(RemoveSignature(expectedPlayer));
+    ASSERT_EQ(expectedPlayer.size(), 0x400u);
+    EXPECT_TRUE(std::equal(expectedPlayer.begin(), expectedPlayer.end(), out.begin()));
+    EXPECT_EQ(std::string(out.begin() + 0x400, out.begin() + 0x404), "FPAK");
+    EXPECT_EQ(Int32At(out, SecurityEntry(out)), 0) << "the new executable is not signed";
+    EXPECT_EQ(Int32At(out, SecurityEntry(out) + 4), 0);
+    EXPECT_EQ(PayloadEndOf(out), int64_t(out.size()));
+    ASSERT_TRUE(ReadPackageMemory(out));
+    EXPECT_EQ(PackageTable[0].Size, 4);
+    // Signed again, it reads the same.
+    ASSERT_TRUE(ReadPackageMemory(Signed(out)));
+    EXPECT_EQ(PackageTable[0].Size, 4);
 }

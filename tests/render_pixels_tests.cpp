@@ -489,8 +489,7 @@ TEST(PhotoLoad, LessCommonBmpKindsLoad) {
 #ifdef _WIN32
     GTEST_SKIP() << "the sample files are read from the source tree";
 #else
-    std::string folder = __FILE__;
-    folder = folder.substr(0, folder.find_last_of("/\\") + 1) + "data/";
+    const std::string folder = std::string(HALVANE_SOURCE_DIR) + "/tests/data/";
     const struct {
         const char* file;
         int width, height;

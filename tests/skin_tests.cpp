@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -86,14 +87,71 @@ void ExpectStretchFriendly(const PixelImage& img) {
 
 }  // namespace
 
-TEST(SkinPictures, SettingsPixelsSayWhatTheStyleTableSays) {
-    for (int style = 0; style < kBuiltInStyleCount; ++style) {
-        const BuiltInStyle& entry = BuiltInStyles()[size_t(style)];
-        SCOPED_TRACE(entry.name);
-        const PixelImage skin = LoadSheet(SkinName("skin", style));
+// The settings of a few styles, written out by hand: the pixels of the committed
+// skin picture at the places a skin keeps them, what the reader makes of them and
+// the style table's entry. Colours are 0xRRGGBB; switches are pure red or black.
+TEST(SkinPictures, SettingsOfSomeStylesAsTheyAreDrawn) {
+    // Title, text, button; title shadow, text shadow, button shadow (x 115 and 119,
+    // y 164, 168, 172); the three shadow switches at x 123; the photo switch at
+    // (115, 176); the five presets along y 191 from x 98 in steps of 4.
+    const struct {
+        int style;
+        const char* name;
+        std::array<uint32_t, 6> colours;
+        std::array<int, 3> depths;  // as read: title 0 or 2, text and button 0 or 1
+        bool photo;
+        std::array<uint32_t, 5> presets;
+    } cases[] = {
+        {0, "Professional", {0xFFFFFF, 0x008000, 0xFFFFFF, 0x59BF00, 0xFFFFFF, 0x59BF00}, {2, 0, 0}, false,
+         {0x0099FF, 0xCC9933, 0x8555BF, 0x65CE65, 0xCE6565}},
+        {4, "Panel Tablet", {0xE0E0E0, 0xFFFFFF, 0xFFFFFF, 0x1F681F, 0x095209, 0x095209}, {2, 0, 1}, false,
+         {0x924949, 0x553996, 0x547B55, 0x75753A, 0x0075AF}},
+        {7, "Headlines", {0xFFFFFF, 0x008000, 0x00C000, 0xC5E390, 0xE5E7E5, 0xCECECE}, {2, 1, 1}, false,
+         {0x90C5E3, 0x6666CC, 0x6DCA7E, 0x6B6F3E, 0x833F3F}},
+        {9, "My Photo Smooth", {0xF0FFF0, 0x005500, 0x002000, 0x005500, 0x9FBA9F, 0xDFFADF}, {2, 0, 0}, true,
+         {0x0099FF, 0xCC9933, 0x8555BF, 0x65CE65, 0xCE6565}},
+        {15, "My Background", {0x002E00, 0x002000, 0x002000, 0x404040, 0x404040, 0x404040}, {0, 0, 0}, true,
+         {0x0099FF, 0xCC9933, 0x8555BF, 0x65CE65, 0xCE6565}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PixelImage skin = LoadSheet(SkinName("skin", c.style));
+        const auto rgb = [&](int x, int y) { return skin.At(x, y) & 0xFFFFFFu; };
+        const auto sw = [](bool on) { return on ? 0xFF0000u : 0x000000u; };
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(rgb(115, 164 + 4 * i), c.colours[size_t(i)]) << "colour " << i;
+            EXPECT_EQ(rgb(119, 164 + 4 * i), c.colours[size_t(3 + i)]) << "shadow colour " << i;
+            EXPECT_EQ(rgb(123, 164 + 4 * i), sw(c.depths[size_t(i)] > 0)) << "shadow switch " << i;
+        }
+        EXPECT_EQ(rgb(115, 176), sw(c.photo));
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(rgb(98 + 4 * i, 191), c.presets[size_t(i)]) << "preset " << i;
+
+        StyleParams expected;
+        expected.titleColor = c.colours[0];
+        expected.textColor = c.colours[1];
+        expected.buttonColor = c.colours[2];
+        expected.titleShadowColor = c.colours[3];
+        expected.textShadowColor = c.colours[4];
+        expected.buttonShadowColor = c.colours[5];
+        expected.titleShadowDepth = c.depths[0];
+        expected.textShadowDepth = c.depths[1];
+        expected.buttonShadowDepth = c.depths[2];
+        expected.photo = c.photo;
+        expected.presets = c.presets;
         StyleParams read;
         ASSERT_TRUE(ReadStyleParams(skin, &read));
-        EXPECT_TRUE(read == entry.params);
+        EXPECT_TRUE(read == expected) << "what the reader makes of the picture";
+        const BuiltInStyle& entry = BuiltInStyles()[size_t(c.style)];
+        EXPECT_STREQ(entry.name, c.name);
+        EXPECT_TRUE(entry.params == expected) << "the style table";
+    }
+}
+
+TEST(SkinPictures, PhotoSwitchIsOnExactlyForThePhotoStyles) {
+    for (int style = 0; style < kBuiltInStyleCount; ++style) {
+        SCOPED_TRACE(BuiltInStyles()[size_t(style)].name);
+        StyleParams read;
+        ASSERT_TRUE(ReadStyleParams(LoadSheet(SkinName("skin", style)), &read));
         // The photo switch decides whether the engine asks for a mask.
         EXPECT_EQ(read.photo, style >= kFirstPhotoStyle);
     }

@@ -132,3 +132,23 @@ TEST_F(PlayerDisc, SubMenuLoadsAndExitEndsThePlayer) {
 }
 
 }  // namespace
+
+// The player with nothing packed behind it (as built, before packing) says so
+// and ends; it must end with its last section, not with a table of symbols a
+// reader would take for a package address.
+TEST(PlayerBare, ReportsThatNothingIsPacked) {
+    testutil::TempDir dir;
+    const std::string bare = dir.Path("Halvane.exe");
+    ASSERT_TRUE(CopyFileA((fs::ProgramFolder() + "..\\player\\Halvane.exe").c_str(), bare.c_str(), FALSE));
+    PlayerProcess player;
+    ASSERT_TRUE(player.Start(bare, dir.Folder()));
+    std::vector<std::string> said;
+    for (HWND box; (box = player.WaitForOtherWindow("#32770", "", said.empty() ? 10000 : 2000)) != nullptr;) {
+        said.push_back(PlayerProcess::MessageBoxText(box));
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+        WaitUntil([&] { return !IsWindow(box); }, 5000);
+    }
+    ASSERT_FALSE(said.empty());
+    EXPECT_EQ(said.front(), "Could not retrieve packed files");
+    EXPECT_TRUE(player.WaitForExit(10000)) << "the player ends";
+}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "BmpFile.h"
 #include "BuiltInStyles.h"
@@ -48,6 +49,34 @@ TMenuDocument StyledMenu(int style, int buttons, const std::string& photo) {
     }
     return doc;
 }
+
+std::string WriteSolidPhoto(const testutil::TempDir& dir, const std::string& name, uint32_t rgb) {
+    SaveBmpFile(dir.Path(name), PixelImage(800, 600, rgb));
+    return dir.Path(name);
+}
+
+bool SamePicture(const PixelImage& a, const PixelImage& b) {
+    return a.Width() == b.Width() && a.Height() == b.Height() &&
+           std::equal(a.Pixels(), a.Pixels() + size_t(a.Width()) * a.Height(), b.Pixels());
+}
+
+// The pixels where two pictures of one size differ, and the box around them.
+struct Changes {
+    int count = 0, left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;  // right, bottom inclusive
+};
+Changes Compare(const PixelImage& a, const PixelImage& b) {
+    Changes c;
+    for (int y = 0; y < std::min(a.Height(), b.Height()); ++y)
+        for (int x = 0; x < std::min(a.Width(), b.Width()); ++x)
+            if (a.At(x, y) != b.At(x, y)) {
+                ++c.count;
+                c.left = std::min(c.left, x), c.right = std::max(c.right, x);
+                c.top = std::min(c.top, y), c.bottom = std::max(c.bottom, y);
+            }
+    return c;
+}
+
+int Channel(uint32_t px, int shift) { return int(px >> shift & 0xFF); }
 
 bool Uniform(const PixelImage& img) {
     const uint32_t* p = img.Pixels();
@@ -117,17 +146,111 @@ TEST(StyleRender, TitleUsesTheRealFontAndTheMenuGrowsWithIt) {
     EXPECT_EQ(doc.Background.Width(), tw + 96);
 }
 
+// Every style with four buttons, the second highlighted, on one sheet for a person
+// to look at; and what a fault in the engine would change on it: no two styles
+// look alike, the title and every caption are drawn where the layout puts them,
+// the buttons stand in the button column and the photo shows through its styles.
 TEST(StyleRender, ContactSheetOfAllStyles) {
     testutil::TempDir dir;
     const std::string photo = WritePhoto(dir);
+    const std::string black = WriteSolidPhoto(dir, "black.bmp", 0x000000);
+    const std::string white = WriteSolidPhoto(dir, "white.bmp", 0xFFFFFF);
     GdiTextRenderer text;
-    std::vector<PixelImage> menus;
+    std::vector<PixelImage> menus, bodies;
     int cellW = 0, cellH = 0;
     for (int style = 0; style < kBuiltInStyleCount; ++style) {
-        TMenuDocument doc = StyledMenu(style, 4, photo);
+        const BuiltInStyle& builtIn = BuiltInStyles()[size_t(style)];
+        SCOPED_TRACE(builtIn.name);
+        const bool photoStyle = style >= kFirstPhotoStyle;
+        const TMenuDocument plain = StyledMenu(style, 4, photo);
+        TMenuDocument doc = plain;
         PhotoScaler scaler;
         std::string error;
         ASSERT_TRUE(RenderMenuDocument(doc, text, SkinsFromResources(), scaler, RenderOptions{false}, error)) << error;
+        const int Wm = doc.Background.Width(), Hm = doc.Background.Height();
+        const int W = doc.Buttons[0].Images[0].Width(), H = doc.Buttons[0].Images[0].Height();
+
+        // The button column: buttons of one size 8 apart from y 92 down, ending 20
+        // pixels before the menu's right edge; the text column left of them.
+        for (size_t i = 0; i < doc.Buttons.size(); ++i) {
+            const TMenuButtonData& b = doc.Buttons[i];
+            for (const PixelImage& pic : b.Images) {
+                EXPECT_EQ(pic.Width(), W) << "button " << i + 1;
+                EXPECT_EQ(pic.Height(), H) << "button " << i + 1;
+            }
+            EXPECT_EQ(b.Top, 92 + int(i) * (H + 8)) << "button " << i + 1;
+            EXPECT_EQ(b.Left + W, Wm - 20) << "button " << i + 1;
+        }
+        EXPECT_EQ(doc.TextWidth + 15 + 52, doc.Buttons[0].Left);
+        EXPECT_EQ(doc.TextTop + doc.TextHeight + 135 - 109, Hm);
+        // A photo style takes the photo's shape, 4 : 3, to the pixel.
+        if (photoStyle) {
+            EXPECT_LT(std::abs(Wm * 3 - Hm * 4), 4) << Wm << " x " << Hm;
+        }
+
+        // The title and the captions: the same menu with other text colours
+        // differs in the title's box and inside the buttons' frames, nowhere else.
+        TMenuDocument recoloured = plain;
+        recoloured.TitleFont.Color = recoloured.TitleFont.Color == 0x00FF00FF ? 0x0000FFFF : 0x00FF00FF;
+        recoloured.ButtonFont.Color = recoloured.ButtonFont.Color == 0x0000FF00 ? 0x00FFFF00 : 0x0000FF00;
+        PhotoScaler scaler2;
+        ASSERT_TRUE(RenderMenuDocument(recoloured, text, SkinsFromResources(), scaler2, RenderOptions{false}, error))
+            << error;
+        ASSERT_EQ(recoloured.Background.Width(), Wm);
+        ASSERT_EQ(recoloured.Background.Height(), Hm);
+        const Changes title = Compare(doc.Background, recoloured.Background);
+        if (style == 15) {
+            EXPECT_EQ(title.count, 0) << "\"My Background\" draws no title";
+        } else {
+            const FontDesc font = FontDescOf(doc.TitleFont);
+            const TextSize ts = text.Measure(font, doc.Title);
+            const int tx = font.Alignment == 2 ? (Wm - ts.Width) / 2
+                           : font.Alignment == 1 ? Wm - ts.Width - 36
+                                                 : builtIn.titleX;
+            const int ty = builtIn.titleY;
+            EXPECT_GT(title.count, 5 * int(doc.Title.size())) << "the title is missing";
+            // Italic letters may lean a few pixels past the measured box.
+            EXPECT_GE(title.left, tx - 2);
+            EXPECT_LE(title.right, tx + ts.Width + 4);
+            EXPECT_GE(title.top, ty);
+            EXPECT_LE(title.bottom, ty + ts.Height);
+        }
+        for (size_t i = 0; i < doc.Buttons.size(); ++i)
+            for (int state = 0; state < 3; ++state) {
+                const Changes caption =
+                    Compare(doc.Buttons[i].Images[size_t(state)], recoloured.Buttons[i].Images[size_t(state)]);
+                EXPECT_GT(caption.count, 20) << "button " << i + 1 << " state " << state << ": no caption";
+                EXPECT_GE(caption.left, 8) << "button " << i + 1 << " state " << state;
+                EXPECT_LE(caption.right, W - 9) << "button " << i + 1 << " state " << state;
+                EXPECT_GE(caption.top, 5) << "button " << i + 1 << " state " << state;
+                EXPECT_LE(caption.bottom, H - 4) << "button " << i + 1 << " state " << state;
+            }
+
+        // The photo shows through as much as the mask lets it: a white and a black
+        // photo differ in the text column by 255 less the mask's grey there (skin
+        // (33..45, 117..128), uniform), in every colour.
+        if (photoStyle) {
+            PixelImage skin, mask;
+            ASSERT_TRUE(SkinsFromResources()(style, skin, mask));
+            const int open = 255 - int(mask.At(39, 122) & 0xFF);
+            TMenuDocument onBlack = plain, onWhite = plain;
+            onBlack.PhotoPath = black;
+            onWhite.PhotoPath = white;
+            PhotoScaler s1, s2;
+            ASSERT_TRUE(RenderMenuDocument(onBlack, text, SkinsFromResources(), s1, RenderOptions{}, error)) << error;
+            ASSERT_TRUE(RenderMenuDocument(onWhite, text, SkinsFromResources(), s2, RenderOptions{}, error)) << error;
+            ASSERT_EQ(onBlack.Background.Width(), Wm);
+            ASSERT_EQ(onBlack.Background.Height(), Hm);
+            const int d = doc.TextWidth + 15;  // the text column's inner right edge
+            for (auto p : {std::pair<int, int>{34, 118}, {(33 + d) / 2, (117 + Hm - 33) / 2}, {d - 1, Hm - 34}}) {
+                const uint32_t b = onBlack.Background.At(p.first, p.second);
+                const uint32_t w = onWhite.Background.At(p.first, p.second);
+                for (int shift : {0, 8, 16})
+                    EXPECT_NEAR(Channel(w, shift) - Channel(b, shift), open, 1)
+                        << "at (" << p.first << ", " << p.second << "), shift " << shift;
+            }
+        }
+
         // The menu as the player shows it: background, buttons, the second highlighted.
         PixelImage shown = doc.Background;
         for (size_t i = 0; i < doc.Buttons.size(); ++i) {
@@ -140,6 +263,13 @@ TEST(StyleRender, ContactSheetOfAllStyles) {
         }
         cellW = std::max(cellW, shown.Width());
         cellH = std::max(cellH, shown.Height());
+        // Below the title bar (the titles are the style names and differ anyway).
+        PixelImage body(shown.Width(), shown.Height() - 76);
+        for (int y = 0; y < body.Height(); ++y)
+            for (int x = 0; x < body.Width(); ++x) body.At(x, y) = shown.At(x, y + 76);
+        for (size_t other = 0; other < bodies.size(); ++other)
+            EXPECT_FALSE(SamePicture(body, bodies[other])) << "looks like style " << other;
+        bodies.push_back(std::move(body));
         menus.push_back(std::move(shown));
     }
     const int cols = 4, rows = 4, pad = 8;

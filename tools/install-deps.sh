@@ -15,6 +15,7 @@ PKGS=(
   googletest zlib1g-dev libjpeg62-turbo-dev
   valgrind ccache
   zip
+  osslsigncode
 )
 
 need=()
