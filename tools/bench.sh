@@ -25,3 +25,4 @@ fi
 "$HALVANE_WINE" build/win/bench/bench_photo.exe
 "$HALVANE_WINE" build/win/bench/bench_render.exe
 "$HALVANE_WINE" build/win/bench/bench_editor.exe
+"$HALVANE_WINE" build/win/bench/bench_player.exe
