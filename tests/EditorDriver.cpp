@@ -175,12 +175,7 @@ void EditorProcess::CommandAndWait(int id) const { SendAndWait(main_, WM_COMMAND
 
 std::string EditorProcess::Text(int id) const { return TextOf(Control(id)); }
 
-std::string EditorProcess::TextOf(HWND h) {
-    char text[4096] = {};
-    DWORD_PTR n = 0;
-    SendMessageTimeoutA(h, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 10000, &n);
-    return std::string(text, static_cast<size_t>(n));
-}
+std::string EditorProcess::TextOf(HWND h) { return pd::ControlText(h); }
 
 void EditorProcess::SetText(int id, const std::string& text) const {
     SendAndWait(Control(id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));

@@ -412,6 +412,13 @@ DiscDrive::~DiscDrive() {
     if (!root_.empty()) RemoveTree(root_);
 }
 
+std::string ControlText(HWND h) {
+    char text[4096] = {};
+    DWORD_PTR n = 0;
+    SendMessageTimeoutA(h, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 10000, &n);
+    return std::string(text, static_cast<size_t>(n));
+}
+
 HWND ChildById(HWND window, int id) {
     struct Find {
         int id;

@@ -45,6 +45,9 @@ struct PlayerWindow {
 };
 
 std::string WindowText(HWND h);
+// The text of a window of another process (a control's too), asked of the
+// window itself; a window that does not answer within 10 s gives what came.
+std::string ControlText(HWND h);
 // A child window of window, at any depth, by its control id.
 HWND ChildById(HWND window, int id);
 

@@ -88,12 +88,7 @@ HWND WaitForSetupWindow(int ms = 20000) {
 
 HWND Item(HWND window, int id) { return pd::ChildById(window, id); }
 
-std::string TextOf(HWND h) {
-    char text[4096] = {};
-    DWORD_PTR r = 0;
-    SendMessageTimeoutA(h, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000, &r);
-    return text;
-}
+std::string TextOf(HWND h) { return pd::ControlText(h); }
 
 int Stage(HWND w) {
     for (int i = 0; i < 8; ++i)
