@@ -1,12 +1,21 @@
 # halvane_windows_program(target DESCRIPTION text [LEVEL asInvoker|requireAdministrator]
-#                         [ICON file])
+#                         [ICON file] [PER_MONITOR_DPI])
 # Gives a Windows program its version resource (8.0.1.0, from core/Version.h) and
-# its manifest: common controls 6, system DPI awareness and the execution level.
+# its manifest: common controls 6, DPI awareness (the system's scaling, or with
+# PER_MONITOR_DPI each monitor's, for a program that scales itself when moved) and
+# the execution level.
 function(halvane_windows_program target)
   if(NOT WIN32)
     return()
   endif()
-  cmake_parse_arguments(P "" "DESCRIPTION;LEVEL;ICON" "" ${ARGN})
+  cmake_parse_arguments(P "PER_MONITOR_DPI" "DESCRIPTION;LEVEL;ICON" "" ${ARGN})
+  set(HALVANE_DPI_AWARE "true")
+  set(HALVANE_DPI_AWARENESS "")
+  if(P_PER_MONITOR_DPI)
+    set(HALVANE_DPI_AWARE "true/pm")
+    set(HALVANE_DPI_AWARENESS
+        "\n      <dpiAwareness xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">PerMonitorV2, PerMonitor</dpiAwareness>")
+  endif()
   if(NOT P_LEVEL)
     set(P_LEVEL asInvoker)
   endif()

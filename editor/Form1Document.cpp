@@ -154,7 +154,11 @@ void TForm1::SpreadDocument(const TMenuDocument& d) {
 
 void TForm1::SetAccTextFont(const TFontFields& f) {
     lblAcc = f;
-    ui::FontSpec font{f.Name, kFontPointsRange.Clamp(f.Size), IsFlagSet(f.Bold), IsFlagSet(f.Italic), IsFlagSet(f.Underline)};
+    // The text is drawn over pictures in pixels, so its size is fixed in pixels too
+    // (points at 96 dpi, as the style engine measures it and the player draws it at
+    // 100%): a display scaling must not make it wrap differently in its box.
+    const int points = kFontPointsRange.Clamp(f.Size);
+    ui::FontSpec font{f.Name, points, IsFlagSet(f.Bold), IsFlagSet(f.Italic), IsFlagSet(f.Underline), PointsToPixels(points)};
     const ui::Align align = f.Alignment == 1 ? ui::Align::Right : f.Alignment == 2 ? ui::Align::Center : ui::Align::Left;
     for (ui::Label* l : {lblMenuText, lblMenuTxtShd}) {
         l->SetFont(font);

@@ -10,6 +10,7 @@
 #include "FileSys.h"
 #include "MenuDocument.h"
 #include "Package.h"
+#include "PictureScale.h"
 #include "TesselUtils.h"
 #include "frmabout.h"
 #include "mdlfilebin.h"
@@ -200,9 +201,9 @@ bool TfrmMenuCls::LoadMenu(const std::string& name) {
         if (Ready) {
             CurrentMenuName = shownMenu;
             for (int i = 1; i <= Menu.ButtonCount; ++i) {
-                pictures_[i]->SetPicture(&Picture(Menu.Buttons[i], 0));
+                pictures_[i]->SetPicture(&Shown(i, 0));
                 pictures_[i]->Tag = 0;
-                pictures_[i]->SetPos(Menu.Buttons[i].Left, Menu.Buttons[i].Top);
+                pictures_[i]->SetPos(Scaled(Menu.Buttons[i].Left), Scaled(Menu.Buttons[i].Top));
                 pictures_[i]->SetVisible(true);
             }
             pressedButton_ = 0;
@@ -231,37 +232,17 @@ bool TfrmMenuCls::LoadMenu(const std::string& name) {
 
     SetText(Menu.Title);
     app.SetTitle(Menu.Title);
-    const TMenuTextFormat& t = loaded.Text;
-    ui::FontSpec font{t.FontName, t.FontSize, t.Bold, t.Italic, t.Underline};
-    for (ui::Label* l : {lblMenuText, lblMenuTxtShd}) {
-        l->SetFont(font);
-        if (t.Alignment >= 0 && t.Alignment <= 2) l->SetAlignment(static_cast<ui::Align>(t.Alignment));
-    }
-    lblMenuText->SetColor(ToColorRef(t.Color));
-    lblMenuTxtShd->SetColor(ToColorRef(t.ShadowColor));
-    const int shadow = Menu.MenuTextShadow;
-    lblMenuText->SetBounds(t.Left, t.Top, t.Width, t.Height);
-    lblMenuText->SetVisible(true);
-    lblMenuTxtShd->SetBounds(t.Left + shadow, t.Top + shadow, t.Width, t.Height);
-    lblMenuTxtShd->SetVisible(shadow > 0);
+    text_ = loaded.Text;
     photoStyle_ = loaded.PhotoStyle;
-    for (int i = 1; i <= Menu.ButtonCount; ++i) keys_[i]->SetText("&" + Menu.Buttons[i].Shortcut);
-
-    ui::Bitmap32& back = Picture(Menu.Buttons[0], 0);
-    imgMenuBack->SetPicture(&back);
-    imgMenuBack->SetPos(0, 0);
-    if (photoStyle_) {
-        imgMinEx->SetVisible(false);
-    } else {
-        imgMinEx->SetBounds(back.Width() - 22, 5, 17, 9);
-        imgMinEx->SetPicture(&Picture(Menu.Buttons[kGlyphSlot], 0));
-        imgMinEx->SetVisible(true);
-    }
+    for (int i = 1; i <= Menu.ButtonCount; ++i)
+        keys_[i]->SetText(menulogic::KeyCaption(Menu.Buttons[i].Caption, Menu.Buttons[i].Shortcut));
+    dpi_ = WindowDpi();
+    ApplyScaling(false);
     if (FileError) ShowMessageDialog("Error loading binary menu data.", mtWarning, mbOKOnly, 0, -1, "");
 
     PlaceWindow(Menu.Position);
     for (int i = 1; i <= Menu.ButtonCount; ++i) {
-        pictures_[i]->SetPicture(&Picture(Menu.Buttons[i], 0));
+        pictures_[i]->SetPicture(&Shown(i, 0));
         pictures_[i]->Tag = 0;
         pictures_[i]->SetVisible(true);
     }
@@ -280,6 +261,84 @@ bool TfrmMenuCls::LoadMenu(const std::string& name) {
     return true;
 }
 
+int TfrmMenuCls::WindowDpi() const {
+    // Windows 10 gives each monitor its own scaling; earlier systems have one.
+    using DpiForWindow = UINT(WINAPI*)(HWND);
+    static const auto forWindow =
+        reinterpret_cast<DpiForWindow>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), "GetDpiForWindow")));
+    int dpi = forWindow ? static_cast<int>(forWindow(hwnd())) : 0;
+    if (dpi <= 0) {
+        HDC screen = GetDC(nullptr);
+        dpi = GetDeviceCaps(screen, LOGPIXELSY);
+        ReleaseDC(nullptr, screen);
+    }
+    return dpi > 0 ? dpi : 96;
+}
+
+int TfrmMenuCls::Scaled(int length) const { return ScaleForDpi(length, dpi_); }
+
+ui::Bitmap32& TfrmMenuCls::Shown(int slot, int state) {
+    if (dpi_ == 96) return Picture(Menu.Buttons[slot], state);
+    ui::Bitmap32& picture = scaled_[static_cast<size_t>(slot)][static_cast<size_t>(state)];
+    // A picture that could not be scaled is shown as it is rather than not at all.
+    return picture.Empty() ? Picture(Menu.Buttons[slot], state) : picture;
+}
+
+void TfrmMenuCls::ApplyScaling(bool placeButtons) {
+    for (auto& slot : scaled_)
+        for (ui::Bitmap32& picture : slot) picture.SetSize(0, 0);
+    if (dpi_ != 96) {
+        auto scale = [this](int slot, int state) {
+            const ui::Bitmap32& from = Picture(Menu.Buttons[slot], state);
+            if (from.Empty()) return;
+            ScalePictureSmooth(from, scaled_[static_cast<size_t>(slot)][static_cast<size_t>(state)],
+                               std::max(1, Scaled(from.Width())), std::max(1, Scaled(from.Height())));
+        };
+        scale(kBackgroundSlot, 0);
+        for (int i = 1; i <= Menu.ButtonCount; ++i)
+            for (int state = 0; state < 3; ++state) scale(i, state);
+        if (!photoStyle_)
+            for (int state = 0; state < 3; ++state) scale(kGlyphSlot, state);
+    }
+
+    // The font's height is the one the editor measured the text with (points at
+    // 96 dpi), times the scaling: never the screen's own font scaling alone, which
+    // would wrap or cut the text in a box that keeps its size.
+    const TMenuTextFormat& t = text_;
+    ui::FontSpec font{t.FontName, t.FontSize, t.Bold, t.Italic, t.Underline};
+    if (t.FontSize > 0) font.pixels = std::max(1, MulDiv(t.FontSize, dpi_, 72));
+    for (ui::Label* l : {lblMenuText, lblMenuTxtShd}) {
+        l->SetFont(font);
+        if (t.Alignment >= 0 && t.Alignment <= 2) l->SetAlignment(static_cast<ui::Align>(t.Alignment));
+    }
+    lblMenuText->SetColor(ToColorRef(t.Color));
+    lblMenuTxtShd->SetColor(ToColorRef(t.ShadowColor));
+    const int shadow = Scaled(Menu.MenuTextShadow);
+    const int left = Scaled(t.Left), top = Scaled(t.Top), width = Scaled(t.Width), height = Scaled(t.Height);
+    lblMenuText->SetBounds(left, top, width, height);
+    lblMenuText->SetVisible(true);
+    lblMenuTxtShd->SetBounds(left + shadow, top + shadow, width, height);
+    lblMenuTxtShd->SetVisible(Menu.MenuTextShadow > 0);
+
+    const ui::Bitmap32& design = Picture(Menu.Buttons[kBackgroundSlot], 0);
+    imgMenuBack->SetPicture(&Shown(kBackgroundSlot, 0));
+    imgMenuBack->SetPos(0, 0);
+    if (photoStyle_) {
+        imgMinEx->SetVisible(false);
+    } else {
+        const ui::Bitmap32& glyph = Shown(kGlyphSlot, 0);
+        imgMinEx->SetBounds(Scaled(design.Width() - 22), Scaled(5), std::max(1, Scaled(17)), std::max(1, Scaled(9)));
+        imgMinEx->SetPicture(&glyph);
+        imgMinEx->SetVisible(true);
+    }
+    if (!placeButtons) return;
+    for (int i = 1; i <= Menu.ButtonCount; ++i) {
+        const int state = pictures_[i]->Tag >= 0 && pictures_[i]->Tag <= 2 ? pictures_[i]->Tag : 0;
+        pictures_[i]->SetPicture(&Shown(i, state));
+        pictures_[i]->SetPos(Scaled(Menu.Buttons[i].Left), Scaled(Menu.Buttons[i].Top));
+    }
+}
+
 void TfrmMenuCls::Form_Unload() {
     ui::Application::Get().ProcessMessages();
     PlayEventSound(sounds::Event::Exit, 0, true);
@@ -296,7 +355,7 @@ void TfrmMenuCls::AnimateButtons() {
     std::vector<menulogic::AnimButton> buttons;
     for (int i = 1; i <= Menu.ButtonCount; ++i) {
         const TAMButton& b = Menu.Buttons[i];
-        buttons.push_back({b.Left, b.Top, pictures_[i]->Width(), pictures_[i]->Height()});
+        buttons.push_back({Scaled(b.Left), Scaled(b.Top), pictures_[i]->Width(), pictures_[i]->Height()});
     }
     const int bw = imgMenuBack->Width(), bh = imgMenuBack->Height();
     for (int i = 1; i <= Menu.ButtonCount; ++i) {
@@ -346,7 +405,7 @@ void TfrmMenuCls::ShowButtonState(int n, int state, bool withDescription) {
     if (!Ready || n < 1 || n > 21) return;
     ui::Image* img = pictures_[n];
     if (img->Tag != state) {
-        img->SetPicture(&Picture(Menu.Buttons[n], state));
+        img->SetPicture(&Shown(n, state));
         img->Tag = state;
     }
     if (withDescription) {
@@ -400,6 +459,18 @@ LRESULT TfrmMenuCls::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         // one) must bring the keyboard back to the selected button, as a dialog
         // does; later, once activation has settled.
         PostMessageA(hwnd(), kRestoreFocus, 0, 0);
+    } else if (msg == WM_DPICHANGED) {
+        // Moved to a monitor of another scaling: the menu takes that monitor's
+        // size, where the system suggests.
+        dpi_ = std::max(48, static_cast<int>(LOWORD(wp)));
+        if (Ready) {
+            ApplyScaling(true);
+            const RECT* r = reinterpret_cast<const RECT*>(lp);
+            SetWindowPos(hwnd(), nullptr, r->left, r->top, imgMenuBack->Width(), imgMenuBack->Height(),
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+            Repaint();
+        }
+        return 0;
     } else if (msg == kRestoreFocus) {
         if (Ready && IsWindowVisible(hwnd()) && GetActiveWindow() == hwnd() && !IsChild(hwnd(), GetFocus())) {
             const int n = SelectedButton >= 1 && SelectedButton <= 21 ? SelectedButton : 1;
@@ -521,26 +592,38 @@ void TfrmMenuCls::lblMenuTextMouseMove(ui::GraphicControl& c, ui::MouseEvent& e)
 }
 
 void TfrmMenuCls::imgMinExMouseDown(ui::MouseEvent& e) {
-    const bool minimise = e.x < 9;
+    // The glyph's halves are measured in its own pixels, whatever the scaling.
+    const bool minimise = MulDiv(e.x, 96, dpi_) < 9;
     minimiseRemembered_ = minimise;
     exitRemembered_ = !minimise;
-    imgMinEx->SetPicture(&Picture(Menu.Buttons[kGlyphSlot], minimise ? 1 : 2));
+    imgMinEx->SetPicture(&Shown(kGlyphSlot, minimise ? 1 : 2));
 }
 
 void TfrmMenuCls::imgMinExMouseUp(ui::MouseEvent& e) {
-    imgMinEx->SetPicture(&Picture(Menu.Buttons[kGlyphSlot], 0));
-    if (e.x < 1 || e.x > 17 || e.y < 1 || e.y > 9) return;
-    if (e.x > 8 && exitRemembered_) {
+    imgMinEx->SetPicture(&Shown(kGlyphSlot, 0));
+    const int x = MulDiv(e.x, 96, dpi_), y = MulDiv(e.y, 96, dpi_);
+    if (x < 1 || x > 17 || y < 1 || y > 9) return;
+    if (x > 8 && exitRemembered_) {
         Form_Unload();
         ui::Application::Get().ProcessMessages();
         Show(false);
         Timer2.SetEnabled(true);
-    } else if (e.x <= 8 && minimiseRemembered_) {
+    } else if (x <= 8 && minimiseRemembered_) {
         ui::Application::Get().Minimize();
     }
 }
 
 void TfrmMenuCls::Timer4_Timer() {
+    // A screen reader reads the window's title whenever it changes: while one runs
+    // the title stands still and whole.
+    BOOL reader = FALSE;
+    if (SystemParametersInfoA(SPI_GETSCREENREADER, 0, &reader, 0) && reader) {
+        if (Text() != Menu.Title) {
+            SetText(Menu.Title);
+            ui::Application::Get().SetTitle(Menu.Title);
+        }
+        return;
+    }
     const std::string shown = scroll_.Step(Menu.Title);
     SetText(shown);
     ui::Application::Get().SetTitle(shown);

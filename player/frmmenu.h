@@ -12,6 +12,7 @@
 #include "Button.h"
 #include "Form.h"
 #include "MenuType.h"
+#include "menuload.h"
 #include "errswitches.h"
 #include "menulogic.h"
 #include "sounds.h"
@@ -71,6 +72,18 @@ private:
     void RunSelected();
     void FocusKeyControl(int n);
 
+    // Display scaling. The menu's pictures, places and text box are in pixels at
+    // 96 dpi, as the editor drew them; at another scaling of the window's monitor
+    // the pictures are smoothly scaled once, and places, box and font follow, so
+    // the text fits its box as it did in the editor.
+    int WindowDpi() const;
+    int Scaled(int length) const;
+    // The picture a slot shows in a state at the current scaling.
+    ui::Bitmap32& Shown(int slot, int state);
+    // Scales the loaded menu's pictures, text and glyph for dpi_; with placeButtons
+    // the buttons go to their places too (a loading menu flies them in instead).
+    void ApplyScaling(bool placeButtons);
+
     void picButton_MouseDown(ui::GraphicControl& c, ui::MouseEvent& e);
     void picButton_MouseMove(ui::GraphicControl& c, ui::MouseEvent& e);
     void picButton_MouseUp(ui::GraphicControl& c, ui::MouseEvent& e);
@@ -102,5 +115,8 @@ private:
     int dragLeft_ = 0, dragTop_ = 0;  // the window where the drag began
     bool minimiseRemembered_ = false, exitRemembered_ = false;
     bool photoStyle_ = false;
+    TMenuTextFormat text_;
+    int dpi_ = 96;
+    std::array<std::array<ui::Bitmap32, 3>, 22> scaled_;
     std::unique_ptr<TfrmAboutCls> about_;
 };

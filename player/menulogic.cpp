@@ -113,4 +113,22 @@ std::string TitleScroll::Step(const std::string& title) {
 int NextButton(int selected, int count) { return selected >= count ? 1 : selected + 1; }
 int PreviousButton(int selected, int count) { return selected <= 1 ? count : selected - 1; }
 
+std::string KeyCaption(const std::string& caption, const std::string& shortcut) {
+    // "&&" is an ampersand as it stands; "&" and a character underline that
+    // character, and only the caption's first "&" may make it the mnemonic.
+    const bool mnemonic = shortcut.size() == 1 && shortcut != "&";
+    std::string text;
+    for (size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] != '&') {
+            text += caption[i];
+        } else if (i + 1 < caption.size() && caption[i + 1] == '&') {
+            text += "&&";
+            ++i;
+        } else if (mnemonic && caption.find('&') == i) {
+            text += '&';
+        }
+    }
+    return text;
+}
+
 }  // namespace menulogic

@@ -41,6 +41,11 @@ struct TitleScroll {
     std::string Step(const std::string& title);
 };
 
+// The text of a button's keyboard control: its caption, which is what a screen
+// reader announces on the control, with the shortcut (the character after the
+// caption's first "&") as its only mnemonic; every other "&" is shown as it stands.
+std::string KeyCaption(const std::string& caption, const std::string& shortcut);
+
 int NextButton(int selected, int count);
 int PreviousButton(int selected, int count);
 

@@ -2,6 +2,7 @@
 // keyboard selection and the sound files it looks for.
 #include <gtest/gtest.h>
 
+#include "MenuType.h"
 #include "menulogic.h"
 #include "sounds.h"
 
@@ -94,6 +95,27 @@ TEST(KeyboardSelection, WrapsAround) {
     EXPECT_EQ(menulogic::PreviousButton(0, 3), 3);  // nothing selected yet: wheel up goes to the last
     EXPECT_EQ(menulogic::NextButton(0, 3), 1);
     EXPECT_EQ(menulogic::NextButton(1, 3), 2);
+}
+
+TEST(KeyboardSelection, KeyControlsCarryTheCaptionWithTheShortcutAsTheirOnlyMnemonic) {
+    // The keyboard control's text is what a screen reader says, and its mnemonic is
+    // the key that presses the button: the character after the caption's first "&".
+    struct Case {
+        const char* caption;
+        const char* text;
+    } cases[] = {
+        {"&Gamma", "&Gamma"},
+        {"E&xit", "E&xit"},
+        {"Read me", "Read me"},              // no shortcut
+        {"Tom && Jerry", "Tom && Jerry"},    // the first "&" gives the shortcut "&": no mnemonic
+        {"A&&B&C", "A&&BC"},                 // nor may a later "&" make one
+        {"&Save && go", "&Save && go"},
+        {"&Open &file", "&Open file"},       // one mnemonic only
+        {"Last&", "Last"},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(menulogic::KeyCaption(c.caption, ShortcutOf(c.caption)), c.text) << c.caption;
 }
 
 TEST(SoundFiles, CandidatesInOrder) {

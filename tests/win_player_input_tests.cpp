@@ -49,12 +49,18 @@ TMenuDocument InputMenu(const std::string& title) {
     return m;
 }
 
-// Renders text as the menu's text label draws it, on the menu's background.
-std::vector<uint32_t> RenderText(const std::string& text) {
+// A length of the menu at a display scaling (dots per inch; 96 is 100%).
+int AtDpi(int length, int dpi) { return MulDiv(length, dpi, 96); }
+
+// Renders text as the menu's text label draws it, on the menu's background, at a
+// display scaling: the font the editor measured (points at 96 dpi) in the box,
+// both scaled alike.
+std::vector<uint32_t> RenderText(const std::string& text, int dpi = 96) {
+    const int w = AtDpi(kTextW, dpi), h = AtDpi(kTextH, dpi);
     BITMAPINFO bi{};
     bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = kTextW;
-    bi.bmiHeader.biHeight = -kTextH;
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;
     bi.bmiHeader.biPlanes = 1;
     bi.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
@@ -62,7 +68,7 @@ std::vector<uint32_t> RenderText(const std::string& text) {
     HDC dc = CreateCompatibleDC(screen);
     HBITMAP bmp = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
     LOGFONTA lf{};
-    lf.lfHeight = -MulDiv(kTextPoints, GetDeviceCaps(screen, LOGPIXELSY), 72);
+    lf.lfHeight = -MulDiv(kTextPoints, dpi, 72);
     lf.lfWeight = FW_BOLD;
     lf.lfCharSet = DEFAULT_CHARSET;
     lf.lfQuality = ANTIALIASED_QUALITY;
@@ -71,7 +77,7 @@ std::vector<uint32_t> RenderText(const std::string& text) {
     ReleaseDC(nullptr, screen);
     HGDIOBJ oldBmp = SelectObject(dc, bmp);
     HGDIOBJ oldFont = SelectObject(dc, font);
-    RECT r{0, 0, kTextW, kTextH};
+    RECT r{0, 0, w, h};
     HBRUSH back = CreateSolidBrush(PixelToColor(kBackground));
     FillRect(dc, &r, back);
     DeleteObject(back);
@@ -79,7 +85,7 @@ std::vector<uint32_t> RenderText(const std::string& text) {
     SetTextColor(dc, RGB(255, 255, 255));
     DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_NOPREFIX | DT_WORDBREAK);
     GdiFlush();
-    std::vector<uint32_t> pixels(static_cast<const uint32_t*>(bits), static_cast<const uint32_t*>(bits) + kTextW * kTextH);
+    std::vector<uint32_t> pixels(static_cast<const uint32_t*>(bits), static_cast<const uint32_t*>(bits) + w * h);
     for (uint32_t& p : pixels) p &= 0x00FFFFFFu;
     SelectObject(dc, oldFont);
     SelectObject(dc, oldBmp);
@@ -96,6 +102,48 @@ long long Difference(const std::vector<uint32_t>& a, const std::vector<uint32_t>
             d += std::abs(static_cast<int>((a[i] >> shift) & 0xFF) - static_cast<int>((b[i] >> shift) & 0xFF));
     return d;
 }
+
+// The display scaling programs started from now on get (Wine reads it from the
+// registry when a program starts); the old one comes back at the end of the scope.
+class DisplayScaling {
+public:
+    explicit DisplayScaling(int dpi) {
+        if (RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_,
+                            nullptr) != ERROR_SUCCESS)
+            return;
+        DWORD size = sizeof old_;
+        had_ = RegQueryValueExA(key_, "LogPixels", nullptr, nullptr, reinterpret_cast<BYTE*>(&old_), &size) ==
+               ERROR_SUCCESS;
+        const DWORD value = static_cast<DWORD>(dpi);
+        set_ = RegSetValueExA(key_, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value) ==
+               ERROR_SUCCESS;
+    }
+    ~DisplayScaling() {
+        if (!key_) return;
+        if (had_) RegSetValueExA(key_, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&old_), sizeof old_);
+        else RegDeleteValueA(key_, "LogPixels");
+        RegCloseKey(key_);
+    }
+    DisplayScaling(const DisplayScaling&) = delete;
+    DisplayScaling& operator=(const DisplayScaling&) = delete;
+    bool Set() const { return set_; }
+
+private:
+    HKEY key_ = nullptr;
+    DWORD old_ = 96;
+    bool had_ = false, set_ = false;
+};
+
+// Screen readers tell programs that they run through this setting.
+class ScreenReaderRunning {
+public:
+    ScreenReaderRunning() { SystemParametersInfoA(SPI_SETSCREENREADER, TRUE, nullptr, SPIF_UPDATEINIFILE | SPIF_SENDCHANGE); }
+    ~ScreenReaderRunning() {
+        SystemParametersInfoA(SPI_SETSCREENREADER, FALSE, nullptr, SPIF_UPDATEINIFILE | SPIF_SENDCHANGE);
+    }
+    ScreenReaderRunning(const ScreenReaderRunning&) = delete;
+    ScreenReaderRunning& operator=(const ScreenReaderRunning&) = delete;
+};
 
 // A 32 x 32 icon file of one opaque colour (0x00RRGGBB).
 void WriteIcon(const std::string& path, uint32_t rgb) {
@@ -428,7 +476,7 @@ TEST_F(PlayerInput, KeyboardWorksAgainAfterAStartedProgram) {
     WaitUntil([&] { return FindWindowA("WineConsoleClass", nullptr) != nullptr; }, 1500);
     WaitUntil([&] { return FindWindowA("WineConsoleClass", nullptr) == nullptr; }, 3000);
     ASSERT_TRUE(BringToFront(w_.hwnd));
-    EXPECT_TRUE(WaitUntil([&] { return player_.FocusDescription() == "Button id 1003 \"&G\""; }, 3000))
+    EXPECT_TRUE(WaitUntil([&] { return player_.FocusDescription() == "Button id 1003 \"&Gamma\""; }, 3000))
         << "the keyboard is not back on the selected button: " << player_.FocusDescription();
     PressKey('2');
     ASSERT_TRUE(WaitForSelection(2)) << Selection();
@@ -573,6 +621,64 @@ TEST_F(PlayerInput, TitleScrollsUntilAMenuWithoutScrollingLoads) {
     ASSERT_TRUE(still.hwnd) << "the sub-menu did not load";
     Sleep(1000);  // six ticks of a timer that must be stopped
     EXPECT_EQ(WindowText(still.hwnd), "Still");
+}
+
+// At 125%, 150% and 200% the menu is as large as the user expects, pictures and
+// text alike, and the text wraps in its box as the editor drew it; at 100% every
+// pixel of the text is what GDI draws at the editor's size.
+TEST_F(PlayerInput, MenuFollowsTheDisplayScalingAndItsTextFitsItsBox) {
+    for (int dpi : {96, 120, 144, 192}) {
+        SCOPED_TRACE("dpi " + std::to_string(dpi));
+        DisplayScaling scaling(dpi);
+        ASSERT_TRUE(scaling.Set());
+        ASSERT_TRUE(player_.Start(Disc() + "Autorun.exe", Disc()));
+        w_ = player_.WaitForWindow("Input Main");
+        ASSERT_TRUE(w_.hwnd);
+        auto at = [dpi](int v) { return AtDpi(v, dpi); };
+        ASSERT_TRUE(WaitForPixel(X(at(70)), Y(at(kButtonTops[2] + 15)), kNormal)) << "the last button is not in place";
+        ParkMouse();
+        EXPECT_EQ(w_.rect.right - w_.rect.left, at(kMenuW));
+        EXPECT_EQ(w_.rect.bottom - w_.rect.top, at(kMenuH));
+        EXPECT_EQ(ScreenPixel(X(at(kBackX)), Y(at(kBackY))), kBackground);
+        for (int top : kButtonTops) {
+            // Inside each button (100 x 30 at left 20), just within its scaled edges.
+            EXPECT_EQ(ScreenPixel(X(at(20) + 1), Y(at(top) + 1)), kNormal) << "button at " << top;
+            EXPECT_EQ(ScreenPixel(X(at(120) - 2), Y(at(top + 30) - 2)), kNormal) << "button at " << top;
+        }
+        EXPECT_EQ(ScreenPixel(X(at(kMenuW - 22) + 2), Y(at(5) + 2)), 0x00808080u) << "the glyph";
+
+        const RECT box{X(at(kTextLeft)), Y(at(kTextTop)), X(at(kTextLeft)) + at(kTextW), Y(at(kTextTop)) + at(kTextH)};
+        const std::vector<uint32_t> expected = RenderText(kTexts[kDefaultText], dpi);
+        const bool same = WaitUntil([&] { return Difference(ScreenArea(box), expected) == 0; }, 3000);
+        if (!same) SaveScreen("input-scaled-" + std::to_string(dpi) + ".bmp");
+        EXPECT_TRUE(same) << "the text differs from the editor's, scaled, by " << Difference(ScreenArea(box), expected);
+
+        // The glyph's exit half, in scaled pixels, ends the player.
+        Click(X(at(kMenuW - 22 + 13)), Y(at(5 + 4)));
+        EXPECT_TRUE(player_.WaitForExit(5000)) << "the glyph's exit half did not end the player";
+        player_.Stop();
+    }
+}
+
+// What a screen reader announces: the focused keyboard control's caption and the
+// window's title, which stands still while a screen reader runs.
+TEST_F(PlayerInput, ScreenReadersHearButtonCaptionsAndAStillTitle) {
+    w_ = StartMain();
+    ASSERT_TRUE(w_.hwnd);
+    const char* captions[] = {"&Alpha", "&Beta", "&Gamma"};
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(ControlText(ChildById(w_.hwnd, 1001 + i)), captions[i]);
+    player_.Stop();
+
+    ScreenReaderRunning reader;
+    const std::string folder = Disc() + "title\\";
+    ASSERT_TRUE(player_.Start(folder + "Autorun.exe", folder));
+    PlayerWindow w = player_.WaitForWindow("Go");
+    ASSERT_TRUE(w.hwnd);
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < 1500) {
+        ASSERT_EQ(WindowText(w.hwnd), "Go") << "the title scrolls under a screen reader";
+        Sleep(20);
+    }
 }
 
 // The About menu belongs to the whole window; a right click on a button only
