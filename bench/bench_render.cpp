@@ -1,13 +1,17 @@
 // Whole renders of the style engine, with the system's fonts: a 20-button menu in an
 // ordinary style must take less than one frame (16 ms); a 20-button photo-style
 // menu (decode the JPEG, scale, blend, buttons, title) no longer than ImageMagick
-// takes to decode and box-resize the same JPEG, timed in the same run.
+// takes to decode and box-resize the same JPEG, and no longer than twice our own
+// decode plus smooth scaling of the photo to the menu's size (what every photo
+// render has to do at least), both timed in the same run.
 #include <cstdio>
 #include <filesystem>
 
 #include "BenchUtil.h"
 #include "GdiTextRenderer.h"
 #include "MenuRender.h"
+#include "PhotoLoad.h"
+#include "PhotoScale.h"
 #include "SkinResources.h"
 
 using namespace bench;
@@ -54,7 +58,7 @@ int main() {
     const std::string photo = (std::filesystem::path(dir) / "photo.jpg").string();
     WriteFile(photo, jpeg);
     TMenuDocument photoMenu = TwentyButtons(10, photo);
-    std::vector<double> photoTimes, magickTimes;
+    std::vector<double> photoTimes, magickTimes, baseTimes;
     int width = 0, height = 0;
     for (int i = 0; i < 5; ++i) {
         TMenuDocument doc = photoMenu;
@@ -67,13 +71,22 @@ int main() {
         height = doc.Background.Height();
         const std::string size = std::to_string(width) + "x" + std::to_string(height) + "!";
         magickTimes.push_back(TimeConvert(dir, "photo.jpg -limit thread 1 -filter Box -resize " + size + " out.bmp"));
+        baseTimes.push_back(TimeMs([&] {
+            PixelImage loaded, scaled;
+            PhotoScaler fresh;
+            std::string e;
+            if (!LoadPhotoFile(photo, loaded, e) || !fresh.ResizeSmooth(loaded, scaled, width, height)) std::puts(e.c_str());
+        }));
     }
-    const double photoMs = Median(photoTimes), magickMs = Median(magickTimes);
+    const double photoMs = Median(photoTimes), magickMs = Median(magickTimes), baseMs = Median(baseTimes);
 
     std::printf("20-button menu, \"Professional\": median %.2f ms over %zu renders (target under 16 ms): %s\n",
                 plainMs, plainTimes.size(), plainMs < 16 ? "met" : "NOT MET");
     std::printf("20-button menu, \"My Photo Sharp\" from a %dx%d JPEG to %dx%d, smooth scaling: median %.1f ms\n",
                 kPhotoW, kPhotoH, width, height, photoMs);
+    std::printf("our decode and smooth scaling of the photo to %dx%d alone: median %.1f ms; ratio %.2f (target at most "
+                "2): %s\n",
+                width, height, baseMs, photoMs / baseMs, photoMs <= 2 * baseMs ? "met" : "NOT MET");
     if (magickMs > 0)
         std::printf("ImageMagick decode and box resize of the same JPEG: median %.1f ms; ratio %.2f (target at most "
                     "1): %s\n",
