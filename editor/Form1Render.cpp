@@ -201,7 +201,8 @@ bool TForm1::LoadPhoto(const std::string& path) {
 void TForm1::Button1Click() {
     ui::Application::Get().ProcessMessages();
     std::string file;
-    if (ui::RunOpenDialog(hwnd_, "Photo or Image (*.jpg;*.jpeg;*.bmp)|*.JPG;*.JPEG;*.BMP", "Open Photo...", file)) {
+    if (ui::RunOpenDialog(hwnd_, "Photo or Image (*.jpg;*.jpeg;*.png;*.bmp)|*.JPG;*.JPEG;*.PNG;*.BMP",
+                          "Open Photo...", file)) {
         UndoMake();
         photoPath_ = file;
         if (!LoadPhoto(file)) return;

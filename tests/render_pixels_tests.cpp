@@ -12,6 +12,7 @@
 #include <jpeglib.h>
 
 #include "BmpFile.h"
+#include "JpegFixture.h"
 #include "PhotoLoad.h"
 #include "PhotoScale.h"
 #include "SmoothReference.h"
@@ -369,55 +370,7 @@ TEST(PhotoBlend, PhotoSmallerThanTheSkinShowsTheSkin) {
 
 // ---- Loading ------------------------------------------------------------------
 
-// A JPEG from libjpeg's own compressor, at quality 100 without subsampling. CMYK is
-// written inverted, as in the files that carry Adobe's marker (libjpeg writes it).
-std::vector<uint8_t> MakeJpeg(const PixelImage& img, J_COLOR_SPACE space, bool progressive = false) {
-    jpeg_compress_struct c;
-    jpeg_error_mgr err;
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* mem = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &mem, &size);
-    c.image_width = JDIMENSION(img.Width());
-    c.image_height = JDIMENSION(img.Height());
-    c.input_components = space == JCS_GRAYSCALE ? 1 : space == JCS_CMYK ? 4 : 3;
-    c.in_color_space = space;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 100, TRUE);
-    for (int i = 0; i < c.num_components; ++i) c.comp_info[i].h_samp_factor = c.comp_info[i].v_samp_factor = 1;
-    if (progressive) jpeg_simple_progression(&c);
-    jpeg_start_compress(&c, TRUE);
-    std::vector<uint8_t> row(size_t(img.Width()) * 4);
-    while (c.next_scanline < c.image_height) {
-        for (int x = 0; x < img.Width(); ++x) {
-            const uint32_t p = img.At(x, int(c.next_scanline));
-            const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-            if (space == JCS_GRAYSCALE) {
-                row[size_t(x)] = uint8_t(g);
-            } else if (space == JCS_CMYK) {
-                const int k = 255 - std::max(r, std::max(g, b));
-                auto ink = [&](int v) { return k == 255 ? 0 : (255 - v - k) * 255 / (255 - k); };
-                // Inverted, as in files that carry the Adobe marker.
-                row[size_t(x) * 4] = uint8_t(255 - ink(r));
-                row[size_t(x) * 4 + 1] = uint8_t(255 - ink(g));
-                row[size_t(x) * 4 + 2] = uint8_t(255 - ink(b));
-                row[size_t(x) * 4 + 3] = uint8_t(255 - k);
-            } else {
-                row[size_t(x) * 3] = uint8_t(r);
-                row[size_t(x) * 3 + 1] = uint8_t(g);
-                row[size_t(x) * 3 + 2] = uint8_t(b);
-            }
-        }
-        JSAMPROW rp = row.data();
-        jpeg_write_scanlines(&c, &rp, 1);
-    }
-    jpeg_finish_compress(&c);
-    std::vector<uint8_t> out(mem, mem + size);
-    jpeg_destroy_compress(&c);
-    std::free(mem);
-    return out;
-}
+using testutil::MakeJpeg;
 
 PixelImage Gradient(int w, int h) {
     PixelImage img(w, h);
@@ -532,7 +485,7 @@ TEST(PhotoLoad, DamagedFilesAreRefusedWithAMessage) {
         {"bad huffman table", badTables, "damaged"},
         {"bmp cut short", {bmp.begin(), bmp.begin() + 300}, "BMP"},
         {"bmp header only", {bmp.begin(), bmp.begin() + 20}, "BMP"},
-        {"text", {'h', 'e', 'l', 'l', 'o'}, "neither a JPEG nor a BMP"},
+        {"text", {'h', 'e', 'l', 'l', 'o'}, "not a JPEG, PNG or BMP"},
         {"empty", {}, "empty"},
     };
     for (const Case& c : cases) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what the project needs, builds libjpeg-turbo for Windows once, then
-# configures and builds both trees:
+# Installs what the project needs, builds libjpeg-turbo and libpng for Windows once,
+# then configures and builds both trees:
 #   build/win     the Windows programs (mingw-w64, static), tests run under Wine
 #   build/native  the portable code with clang, AddressSanitizer, UBSan and libFuzzer
 # Safe to run again: every step skips what is already done.
@@ -10,6 +10,7 @@ cd "$root"
 
 bash tools/install-deps.sh
 jpeg=$(bash tools/build-libjpeg.sh)
+png=$(bash tools/build-libpng.sh)
 jobs=$(nproc)
 
 # Compiled objects are kept between builds and between clones of the project in
@@ -23,9 +24,10 @@ if command -v ccache >/dev/null 2>&1; then
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 
-if [ ! -f build/win/build.ninja ] || ! grep -q "HALVANE_JPEG_PREFIX:PATH=$jpeg\$" build/win/CMakeCache.txt; then
+if [ ! -f build/win/build.ninja ] || ! grep -q "HALVANE_JPEG_PREFIX:PATH=$jpeg\$" build/win/CMakeCache.txt ||
+   ! grep -q "HALVANE_PNG_PREFIX:PATH=$png\$" build/win/CMakeCache.txt; then
   cmake -S . -B build/win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake "${launcher[@]}" \
-        -DCMAKE_BUILD_TYPE=Release -DHALVANE_JPEG_PREFIX="$jpeg" >/dev/null
+        -DCMAKE_BUILD_TYPE=Release -DHALVANE_JPEG_PREFIX="$jpeg" -DHALVANE_PNG_PREFIX="$png" >/dev/null
 fi
 cmake --build build/win -j"$jobs"
 
