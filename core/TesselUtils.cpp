@@ -18,7 +18,11 @@ MessageHook g_hook;
 
 void SetAppTitle(const std::string& title) { g_appTitle = title; }
 const std::string& AppTitle() { return g_appTitle; }
-void SetMessageHook(MessageHook hook) { g_hook = std::move(hook); }
+MessageHook SetMessageHook(MessageHook hook) {
+    MessageHook old = std::move(g_hook);
+    g_hook = std::move(hook);
+    return old;
+}
 
 int ShowMessageDialog(const std::string& text, int dlgType, int buttons, int /*helpContext*/,
                       int defaultIndex, const std::string& caption) {

@@ -36,7 +36,8 @@ struct MessageRequest {
     std::string caption;
 };
 using MessageHook = std::function<int(const MessageRequest&)>;
-void SetMessageHook(MessageHook hook);
+// Returns the hook it replaces, so that a caller can put it back.
+MessageHook SetMessageHook(MessageHook hook);
 
 // owner is a window handle on Windows (nullptr: the active window).
 bool SelectFolder(void* owner, const std::string& title, std::string& folder);

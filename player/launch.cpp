@@ -71,6 +71,49 @@ struct BusyRelease {
 
 }  // namespace
 
+ResolvedCommand ResolveCommand(const std::string& command, const std::string& argument,
+                               const std::string& playerFolder) {
+    ResolvedCommand r;
+    std::string c = command;
+    if (c == "*") {
+        r.Kind = CommandKind::NoAction;
+        return r;
+    }
+    if (!c.empty() && c[0] == '$') {
+        for (char& ch : c)
+            if (static_cast<unsigned char>(ch) == kPilcrow) ch = '\r';
+        r.Kind = CommandKind::Message;
+        r.Target = c.substr(1);
+        return r;
+    }
+    if (EndsNoCase(c, ".mng") && c.find_first_of("/\\") == std::string::npos) {
+        r.Kind = CommandKind::SubMenu;
+        r.Target = Lower(c);
+        return r;
+    }
+    if (c.empty()) {
+        r.Kind = CommandKind::Nothing;
+        return r;
+    }
+    r.Argument = ReplaceAll(argument, "%CD%", playerFolder.substr(0, 1));
+    if (c[0] == '%') c = playerFolder + c.substr(1);
+    const bool web = StartsNoCase(c, "http") || StartsNoCase(c, "www") || StartsNoCase(c, "ftp");
+    const bool local = !web && !StartsNoCase(c, "mailto");
+    r.Kind = web ? CommandKind::Web : local ? CommandKind::Local : CommandKind::Mail;
+    // Quotes around a whole path keep the argument unquoted; the file itself is
+    // tested, searched and opened without them.
+    r.Quoted = c[0] == '"';
+    if (local && r.Quoted && c.size() > 2 && c.back() == '"') c = c.substr(1, c.size() - 2);
+    if (local)
+        for (char& ch : c)
+            if (ch == '/') ch = '\\';
+    // "\\server\share\..." names a network path of its own, not a folder on the
+    // player's drive.
+    if (local && !c.empty() && c[0] == '\\' && c.compare(0, 2, "\\\\") != 0) c = DriveOf(playerFolder) + c;
+    r.Target = c;
+    return r;
+}
+
 void Launcher::PlayClick(bool synchronous) {
     if (clickPlayed_) return;
     clickPlayed_ = true;
@@ -116,46 +159,32 @@ void Launcher::RunCommand(int n, const TAMButton& button) {
     const int32_t exitMenu = button.ExitMenu;
     const int32_t minimizeMenu = button.MinimizeMenu;
     const int32_t maximizeWindow = button.MaximizeWindow;
-    std::string c = stored;
+    const ResolvedCommand r = ResolveCommand(stored, argument, ui_.PlayerFolder());
+    std::string c = r.Target;
 
-    if (c == "*") {
-        ui_.PlayNoActionSound();
-        return;
+    switch (r.Kind) {
+        case CommandKind::NoAction:
+            ui_.PlayNoActionSound();
+            return;
+        case CommandKind::Message:
+            PlayClick(true);
+            ui_.ShowMessage(c, mtInformation);
+            ApplyWindowSwitches(stored, exitMenu, minimizeMenu);
+            return;
+        case CommandKind::SubMenu:
+            PlayClick(true);
+            if (!LoadPackagedMenu(c)) ui_.ShowMessage("Could not find menu:\r" + stored, mtWarning);
+            return;
+        case CommandKind::Nothing:
+            PlayClick(false);
+            ApplyWindowSwitches(c, exitMenu, minimizeMenu);
+            return;
+        default:
+            break;
     }
-    if (!c.empty() && c[0] == '$') {
-        for (char& ch : c)
-            if (static_cast<unsigned char>(ch) == kPilcrow) ch = '\r';
-        PlayClick(true);
-        ui_.ShowMessage(c.substr(1), mtInformation);
-        ApplyWindowSwitches(c, exitMenu, minimizeMenu);
-        return;
-    }
-    if (EndsNoCase(c, ".mng") && c.find_first_of("/\\") == std::string::npos) {
-        PlayClick(true);
-        if (!LoadPackagedMenu(Lower(c))) ui_.ShowMessage("Could not find menu:\r" + c, mtWarning);
-        return;
-    }
-    if (c.empty()) {
-        PlayClick(false);
-        ApplyWindowSwitches(c, exitMenu, minimizeMenu);
-        return;
-    }
-
-    const std::string playerFolder = ui_.PlayerFolder();
-    std::string a = ReplaceAll(argument, "%CD%", playerFolder.substr(0, 1));
-    if (c[0] == '%') c = playerFolder + c.substr(1);
-    const bool web = StartsNoCase(c, "http") || StartsNoCase(c, "www") || StartsNoCase(c, "ftp");
-    const bool local = !web && !StartsNoCase(c, "mailto");
-    // Quotes around a whole path keep the argument unquoted (below); the file itself
-    // is tested, searched and opened without them.
-    const bool quotedCommand = c[0] == '"';
-    if (local && quotedCommand && c.size() > 2 && c.back() == '"') c = c.substr(1, c.size() - 2);
-    if (local)
-        for (char& ch : c)
-            if (ch == '/') ch = '\\';
-    // "\\server\share\..." names a network path of its own, not a folder on the
-    // player's drive.
-    if (!c.empty() && c[0] == '\\' && c.compare(0, 2, "\\\\") != 0) c = DriveOf(playerFolder) + c;
+    std::string a = r.Argument;
+    const bool web = r.Kind == CommandKind::Web, local = r.Kind == CommandKind::Local;
+    const bool quotedCommand = r.Quoted;
 
     std::string w;
     if (local) {

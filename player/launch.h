@@ -9,6 +9,28 @@
 #include "MenuType.h"
 #include "targetsearch.h"
 
+// A button's command as the launcher reads it, before anything is looked up.
+enum class CommandKind {
+    NoAction,  // "*": the no-action sound only
+    Message,   // "$text": a message box
+    SubMenu,   // "name.mng": another packaged menu
+    Nothing,   // empty: only the button's minimise and exit switches
+    Web,       // http..., www..., ftp...
+    Mail,      // mailto:...
+    Local,     // a document, program or folder ("...\")
+};
+struct ResolvedCommand {
+    CommandKind Kind = CommandKind::Nothing;
+    // Web and mail: the address; local: the path, from the root of the player's
+    // drive where the command starts with "\" or beside the player with "%"; sub-
+    // menu: the name in lower case; message: the text with its line breaks.
+    std::string Target;
+    std::string Argument;    // "%CD%" replaced by the player's drive letter
+    bool Quoted = false;     // the command came in quotes
+};
+ResolvedCommand ResolveCommand(const std::string& command, const std::string& argument,
+                               const std::string& playerFolder);
+
 // What the launcher needs of the menu window and the player around it.
 class LauncherUi : public SearchUi {
 public:

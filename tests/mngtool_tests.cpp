@@ -3,6 +3,7 @@
 // character set.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -280,4 +281,40 @@ TEST(MngtoolRender, SizesOfAHandEditedFileStayWithinTheRanges) {
         EXPECT_EQ(b.Images[0].Width(), 240);
         EXPECT_EQ(b.Images[0].Height(), 10);
     }
+}
+
+// mngtool check: a line for each problem and exit status 1, then 0 once the disc
+// holds what its buttons need.
+TEST(MngtoolCheck, ProblemsAndExitStatus) {
+    TempDir dir;
+    TMenuDocument d = testutil::SampleMenu(0);
+    d.Title = "Check";
+    TMenuButtonData open, quit;
+    open.Caption = "&Read Me";
+    open.Command = "\\readme.txt";
+    quit.Caption = "E&xit";
+    quit.ExitMenu = 1;
+    d.Buttons = {open, quit};
+    const std::string disc = dir.Path("disc");
+    std::filesystem::create_directories(disc);
+    ASSERT_TRUE(SaveMenuDocument(d, "main.mng", dir.Folder(), false, true));
+    testutil::WriteBytes(dir.Path("player.exe"), {'M', 'Z'});
+    Outcome r = RunMngtool({"pack", "--player", dir.Path("player.exe"), dir.Path("disc") + fs::Separator() + "Autorun.exe",
+                            dir.Path("main.mng")},
+                           dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    r = RunMngtool({"check", disc}, dir);
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_TRUE(Has(r.out, "main.mng, button 1 \"Read Me\": \\readme.txt is not on the disc, nor found anywhere on it"))
+        << r.out;
+    EXPECT_TRUE(Has(r.out, "1 menus, 2 buttons: 1 problem")) << r.out;
+
+    testutil::WriteBytes(disc + fs::Separator() + "readme.txt", {'h', 'i'});
+    r = RunMngtool({"check", "--all", disc}, dir);
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_TRUE(Has(r.out, "main.mng, button 1 \"Read Me\": opens \\readme.txt")) << r.out;
+    EXPECT_TRUE(Has(r.out, "no problems")) << r.out;
+
+    EXPECT_EQ(RunMngtool({"check"}, dir).status, 2);
 }

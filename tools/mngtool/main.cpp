@@ -13,6 +13,7 @@
 #include "AutorunInf.h"
 #include "BuiltInStyles.h"
 #include "CommandLine.h"
+#include "DiscCommands.h"
 #include "FileSys.h"
 #include "MenuDump.h"
 #include "MenuStream.h"
@@ -221,6 +222,7 @@ const std::vector<Command>& Commands() {
         {"render", &kRenderSyntax, Render},
         {"new", &kNewSyntax, New},
         {"style", &StyleSyntax(), Style},
+        {"check", &CheckSyntax(), CheckCommand},
     };
     return commands;
 }
