@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what the project needs, builds libjpeg-turbo and libpng for Windows once,
-# then configures and builds both trees:
+# Installs what the project needs, builds libjpeg-turbo, libpng and libarchive for
+# Windows once, then configures and builds both trees:
 #   build/win     the Windows programs (mingw-w64, static), tests run under Wine
 #   build/native  the portable code with clang, AddressSanitizer, UBSan and libFuzzer
 # Safe to run again: every step skips what is already done.
@@ -11,6 +11,7 @@ cd "$root"
 bash tools/install-deps.sh
 jpeg=$(bash tools/build-libjpeg.sh)
 png=$(bash tools/build-libpng.sh)
+archive=$(bash tools/build-libarchive.sh)
 jobs=$(nproc)
 
 # Compiled objects are kept between builds and between clones of the project in
@@ -25,9 +26,11 @@ if command -v ccache >/dev/null 2>&1; then
 fi
 
 if [ ! -f build/win/build.ninja ] || ! grep -q "HALVANE_JPEG_PREFIX:PATH=$jpeg\$" build/win/CMakeCache.txt ||
-   ! grep -q "HALVANE_PNG_PREFIX:PATH=$png\$" build/win/CMakeCache.txt; then
+   ! grep -q "HALVANE_PNG_PREFIX:PATH=$png\$" build/win/CMakeCache.txt ||
+   ! grep -q "HALVANE_ARCHIVE_PREFIX:PATH=$archive\$" build/win/CMakeCache.txt; then
   cmake -S . -B build/win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake "${launcher[@]}" \
-        -DCMAKE_BUILD_TYPE=Release -DHALVANE_JPEG_PREFIX="$jpeg" -DHALVANE_PNG_PREFIX="$png" >/dev/null
+        -DCMAKE_BUILD_TYPE=Release -DHALVANE_JPEG_PREFIX="$jpeg" -DHALVANE_PNG_PREFIX="$png" \
+        -DHALVANE_ARCHIVE_PREFIX="$archive" >/dev/null
 fi
 cmake --build build/win -j"$jobs"
 

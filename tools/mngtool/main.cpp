@@ -223,6 +223,8 @@ const std::vector<Command>& Commands() {
         {"new", &kNewSyntax, New},
         {"style", &StyleSyntax(), Style},
         {"check", &CheckSyntax(), CheckCommand},
+        {"iso", &IsoSyntax(), IsoCommand},
+        {"zip", &ZipSyntax(), ZipCommand},
     };
     return commands;
 }

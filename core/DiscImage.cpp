@@ -1,0 +1,357 @@
+#include "DiscImage.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#include <sys/stat.h>
+#else
+#include <clocale>
+#include <locale.h>
+#include <sys/stat.h>
+#endif
+
+#include "FileSys.h"
+
+namespace stdfs = std::filesystem;
+
+std::string DiscVolumeLabel(const std::string& title) {
+    // ISO 9660 allows 32 d-characters (A-Z, 0-9, _); Windows shows the Joliet
+    // label, which libarchive cuts to its first 16 characters. Every run of other
+    // characters becomes one '_', so "My Disc - Menu" reads MY_DISC_MENU.
+    std::string label;
+    for (char c : title) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        const bool d = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (d) label += c;
+        else if (!label.empty() && label.back() != '_') label += '_';
+    }
+    if (label.size() > 32) label.resize(32);
+    while (!label.empty() && label.back() == '_') label.pop_back();
+    return label.empty() ? "HALVANE_DISC" : label;
+}
+
+namespace {
+
+// The program's paths are ANSI texts; the walk and the names in the image go
+// through wide names on Windows, so that libarchive writes them in Unicode.
+#ifdef _WIN32
+stdfs::path PathOf(const std::string& ansi) {
+    const int n = MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), nullptr, 0);
+    std::wstring w(n, L'\0');
+    MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), &w[0], n);
+    return stdfs::path(w);
+}
+
+// The ANSI form of a wide name; false when a character has none.
+bool AnsiOf(const std::wstring& w, std::string& ansi) {
+    BOOL lossy = FALSE;
+    const int n = WideCharToMultiByte(CP_ACP, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, &lossy);
+    ansi.assign(n, '\0');
+    WideCharToMultiByte(CP_ACP, 0, w.data(), static_cast<int>(w.size()), &ansi[0], n, nullptr, &lossy);
+    return !lossy;
+}
+
+std::FILE* OpenForReading(const stdfs::path& p) { return _wfopen(p.c_str(), L"rb"); }
+
+bool Stat(const stdfs::path& p, int64_t& size, time_t& mtime) {
+    struct _stat64 st {};
+    if (_wstat64(p.c_str(), &st) != 0) return false;
+    size = st.st_size;
+    mtime = st.st_mtime;
+    return true;
+}
+#else
+stdfs::path PathOf(const std::string& ansi) { return stdfs::path(ansi); }
+
+bool AnsiOf(const std::string& name, std::string& ansi) {
+    ansi = name;
+    return true;
+}
+
+std::FILE* OpenForReading(const stdfs::path& p) { return std::fopen(p.c_str(), "rb"); }
+
+bool Stat(const stdfs::path& p, int64_t& size, time_t& mtime) {
+    struct stat st {};
+    if (::stat(p.c_str(), &st) != 0) return false;
+    size = st.st_size;
+    mtime = st.st_mtime;
+    return true;
+}
+
+// libarchive converts names from the current locale's character set to UTF-16
+// (Joliet) and UTF-8 (zip). Names on POSIX systems are UTF-8, whatever locale the
+// calling program runs in, so this thread uses a UTF-8 locale while it writes.
+class Utf8Locale {
+public:
+    Utf8Locale() : utf8_(newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0))) {
+        if (utf8_) old_ = uselocale(utf8_);
+    }
+    ~Utf8Locale() {
+        if (!utf8_) return;
+        uselocale(old_);
+        freelocale(utf8_);
+    }
+    Utf8Locale(const Utf8Locale&) = delete;
+    Utf8Locale& operator=(const Utf8Locale&) = delete;
+
+private:
+    locale_t utf8_;
+    locale_t old_ = LC_GLOBAL_LOCALE;
+};
+#endif
+
+// One file or folder of the disc: where it is, and its name in the image.
+struct DiscItem {
+    stdfs::path path;
+    stdfs::path relative;
+    std::string shown;  // folder + relative name, for messages
+    bool folder;
+};
+
+bool Less(const stdfs::directory_entry& a, const stdfs::directory_entry& b) { return a.path() < b.path(); }
+
+// Lists dir's contents below base, folders before their contents, each folder's
+// entries in name order so that the same folder makes the same archive. skip is
+// left out (the archive written into the folder it holds). Folders reached through
+// links are not entered, so a link to a parent cannot loop.
+bool ListDisc(const stdfs::path& base, const stdfs::path& dir, const std::string& shownBase, const std::string& shownDir,
+              const stdfs::path& skip, std::vector<DiscItem>& items, std::string& error) {
+    std::error_code ec;
+    std::vector<stdfs::directory_entry> entries;
+    for (stdfs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) entries.push_back(*it);
+    if (ec) {
+        error = "Cannot read " + shownDir + ": " + ec.message();
+        return false;
+    }
+    std::sort(entries.begin(), entries.end(), Less);
+    for (const stdfs::directory_entry& e : entries) {
+        DiscItem item;
+        item.path = e.path();
+        item.relative = e.path().lexically_relative(base);
+        std::string name;
+        if (!AnsiOf(item.relative.native(), name)) {
+            error = "Cannot read " + shownBase + name + ": its name has characters outside the system's code page";
+            return false;
+        }
+        for (char& c : name)
+            if (c == '/' || c == '\\') c = fs::Separator();
+        item.shown = shownBase + name;
+        if (!skip.empty() && stdfs::equivalent(e.path(), skip, ec)) continue;
+        const bool isLink = e.is_symlink(ec);
+        item.folder = e.is_directory(ec);
+        if (ec) {
+            error = "Cannot read " + item.shown + ": " + ec.message();
+            return false;
+        }
+        if (!item.folder && !e.is_regular_file(ec)) continue;  // devices, sockets, broken links
+        items.push_back(item);
+        if (item.folder && !isLink && !ListDisc(base, e.path(), shownBase, item.shown, skip, items, error)) return false;
+    }
+    return true;
+}
+
+// A new file beside target that no other writer picks: process id and a counter,
+// so that left-overs of a crashed run do not block the next.
+std::FILE* CreateTempBeside(const std::string& target, std::string& temp) {
+    static std::atomic<unsigned> counter{0};
+    const std::string stem = target + ".~" + std::to_string(fs::ProcessId()) + "-";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = stem + std::to_string(counter++) + ".tmp";
+        if (fs::FileExists(temp)) continue;
+        if (std::FILE* f = fs::CreateNew(temp)) return f;
+    }
+    temp.clear();
+    return nullptr;
+}
+
+struct OutFile {
+    std::FILE* file = nullptr;
+    int error = 0;  // errno of the first failed write
+};
+
+la_ssize_t WriteBlock(struct archive*, void* data, const void* buffer, size_t length) {
+    OutFile* out = static_cast<OutFile*>(data);
+    if (std::fwrite(buffer, 1, length, out->file) != length) {
+        out->error = errno ? errno : EIO;
+        return -1;
+    }
+    return static_cast<la_ssize_t>(length);
+}
+
+struct ArchiveDeleter {
+    void operator()(struct archive* a) const { archive_write_free(a); }
+};
+struct EntryDeleter {
+    void operator()(struct archive_entry* e) const { archive_entry_free(e); }
+};
+
+enum class Format { Iso, Zip };
+
+// Why libarchive failed, or the system's reason when writing the file failed.
+std::string WriteFailure(const std::string& out, struct archive* a, const OutFile& file) {
+    std::string why;
+    if (file.error) why = std::strerror(file.error);
+    else if (a && archive_error_string(a)) why = archive_error_string(a);
+    else why = "the archive could not be made";
+    return "Cannot write " + out + ": " + why;
+}
+
+// Adds one file or folder; error gets "Cannot read FILE" or "Cannot write OUT: why".
+bool WriteItem(struct archive* a, const DiscItem& item, const std::string& out, const OutFile& file,
+               std::vector<char>& buffer, std::string& error) {
+    int64_t size = 0;
+    time_t mtime = 0;
+    if (!Stat(item.path, size, mtime)) {
+        error = "Cannot read " + item.shown;
+        return false;
+    }
+    std::FILE* in = nullptr;
+    if (!item.folder) {
+        in = OpenForReading(item.path);
+        if (!in) {
+            error = "Cannot read " + item.shown;
+            return false;
+        }
+    }
+    std::unique_ptr<struct archive_entry, EntryDeleter> entry(archive_entry_new());
+#ifdef _WIN32
+    archive_entry_copy_pathname_w(entry.get(), item.relative.generic_wstring().c_str());
+#else
+    archive_entry_copy_pathname(entry.get(), item.relative.generic_string().c_str());
+#endif
+    archive_entry_set_filetype(entry.get(), item.folder ? AE_IFDIR : AE_IFREG);
+    archive_entry_set_perm(entry.get(), item.folder ? 0755 : 0644);
+    archive_entry_set_size(entry.get(), item.folder ? 0 : size);
+    archive_entry_set_mtime(entry.get(), mtime, 0);
+    // A warning here is a name that could not be converted: the disc would show
+    // another name than the folder's, so it counts as a failure.
+    if (archive_write_header(a, entry.get()) != ARCHIVE_OK) {
+        if (in) std::fclose(in);
+        error = WriteFailure(out, a, file) + " (" + item.shown + ")";
+        return false;
+    }
+    if (!in) return true;
+    // The file is streamed as it is read; it must hold as many bytes as the entry
+    // announced, or the archive would be damaged.
+    int64_t left = size;
+    bool ok = true;
+    while (ok && left > 0) {
+        const size_t want = static_cast<size_t>(std::min<int64_t>(left, static_cast<int64_t>(buffer.size())));
+        const size_t got = std::fread(buffer.data(), 1, want, in);
+        if (got != want) {
+            error = "Cannot read " + item.shown;
+            ok = false;
+        } else if (archive_write_data(a, buffer.data(), got) != static_cast<la_ssize_t>(got)) {
+            error = WriteFailure(out, a, file);
+            ok = false;
+        }
+        left -= static_cast<int64_t>(got);
+    }
+    std::fclose(in);
+    return ok;
+}
+
+bool WriteArchive(Format format, const std::string& folder, const std::string& out, const std::string& label,
+                  std::string& error) {
+    error.clear();
+    const stdfs::path base = PathOf(folder);
+    std::error_code ec;
+    if (!stdfs::is_directory(base, ec)) {
+        error = "Cannot read " + folder + ": no such folder";
+        return false;
+    }
+    if (fs::ExtractName(out).empty() || stdfs::is_directory(PathOf(out), ec)) {
+        error = "Cannot write " + out + ": it names a folder";
+        return false;
+    }
+#ifndef _WIN32
+    Utf8Locale utf8;
+#endif
+    std::string shownBase = folder;
+    if (!shownBase.empty() && shownBase.back() != '/' && shownBase.back() != '\\') shownBase += fs::Separator();
+    std::vector<DiscItem> items;
+    const stdfs::path outPath = PathOf(out);
+    if (!ListDisc(base, base, shownBase, folder, stdfs::exists(outPath, ec) ? outPath : stdfs::path(), items, error))
+        return false;
+
+    std::unique_ptr<struct archive, ArchiveDeleter> a(archive_write_new());
+    bool ok = a != nullptr;
+    if (ok && format == Format::Iso) {
+        // Level 3 takes files of 4 GiB and more (a DVD's video); Joliet's long
+        // names are up to 103 characters, which Windows reads. No Rock Ridge:
+        // Windows ignores it, and its names would be in the writer's code page,
+        // where Joliet's are Unicode; other systems read the Joliet names.
+        ok = archive_write_set_format_iso9660(a.get()) == ARCHIVE_OK &&
+             archive_write_set_option(a.get(), "iso9660", "iso-level", "3") == ARCHIVE_OK &&
+             archive_write_set_option(a.get(), "iso9660", "joliet", "long") == ARCHIVE_OK &&
+             archive_write_set_option(a.get(), "iso9660", "rockridge", nullptr) == ARCHIVE_OK &&
+             archive_write_set_option(a.get(), "iso9660", "volume-id", DiscVolumeLabel(label).c_str()) == ARCHIVE_OK;
+    } else if (ok) {
+        // Names in UTF-8, flagged so, which Windows' own zip folders read.
+        ok = archive_write_set_format_zip(a.get()) == ARCHIVE_OK &&
+             archive_write_set_option(a.get(), "zip", "compression", "deflate") == ARCHIVE_OK &&
+             archive_write_set_option(a.get(), "zip", "hdrcharset", "UTF-8") == ARCHIVE_OK;
+    }
+    // Whole blocks of the writer's own size; the last one is not padded.
+    ok = ok && archive_write_set_bytes_per_block(a.get(), 64 * 1024) == ARCHIVE_OK &&
+         archive_write_set_bytes_in_last_block(a.get(), 1) == ARCHIVE_OK;
+    if (!ok) {
+        error = WriteFailure(out, a.get(), OutFile{});
+        return false;
+    }
+
+    std::string temp;
+    OutFile file;
+    file.file = CreateTempBeside(out, temp);
+    if (!file.file) {
+        error = "Cannot write " + out + ": " + std::strerror(errno ? errno : EACCES);
+        return false;
+    }
+    ok = archive_write_open(a.get(), &file, nullptr, WriteBlock, nullptr) == ARCHIVE_OK;
+    std::vector<char> buffer(1024 * 1024);
+    if (!ok) error = WriteFailure(out, a.get(), file);
+    for (size_t i = 0; ok && i < items.size(); ++i) ok = WriteItem(a.get(), items[i], out, file, buffer, error);
+    // Closing writes the ISO image's tables and its files (libarchive keeps them
+    // in a temporary file until then) and the zip's central directory.
+    if (ok && archive_write_close(a.get()) != ARCHIVE_OK) {
+        ok = false;
+        error = WriteFailure(out, a.get(), file);
+    }
+    a.reset();
+    if (std::fflush(file.file) != 0 && ok) {
+        ok = false;
+        error = "Cannot write " + out + ": " + std::strerror(errno);
+    }
+    if (std::fclose(file.file) != 0 && ok) {
+        ok = false;
+        error = "Cannot write " + out + ": " + std::strerror(errno);
+    }
+    if (ok && !fs::MoveOver(temp, out)) {
+        ok = false;
+        error = "Cannot write " + out + ": it could not be replaced";
+    }
+    if (!ok) fs::RemoveFile(temp);
+    return ok;
+}
+
+}  // namespace
+
+bool WriteDiscImage(const std::string& folder, const std::string& out, const std::string& label, std::string& error) {
+    return WriteArchive(Format::Iso, folder, out, label, error);
+}
+
+bool WriteDiscZip(const std::string& folder, const std::string& out, std::string& error) {
+    return WriteArchive(Format::Zip, folder, out, std::string(), error);
+}

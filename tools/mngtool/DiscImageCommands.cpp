@@ -1,0 +1,90 @@
+// mngtool iso and zip: a disc folder written as a disc image or a zip archive.
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "DiscCommands.h"
+#include "DiscImage.h"
+#include "FileSys.h"
+#include "MenuStream.h"
+#include "Package.h"
+#include "TesselUtils.h"
+#include "mdlfilebin.h"
+
+namespace {
+
+int Fail(const std::string& what) {
+    std::fprintf(stderr, "mngtool: %s\n", what.c_str());
+    return kExitFailed;
+}
+
+// The title of the default menu packed in the disc's Autorun.exe; empty when there
+// is none or it cannot be read. Read quietly: a disc without menus still has an
+// image.
+std::string DefaultMenuTitle(const std::string& folder) {
+    std::string exe = folder;
+    if (!exe.empty() && exe.back() != '/' && exe.back() != '\\') exe += fs::Separator();
+    exe += "Autorun.exe";
+    if (!fs::FileExists(exe)) return std::string();
+    MessageHook previous = SetMessageHook([](const MessageRequest& m) { return (m.buttons & mbYes) ? mrNo : mrOk; });
+    std::string title;
+    try {
+        if (ReadPackageFile(exe) && PackageFileCount > 0) {
+            OpenMenuFile(exe, "", fmRead, false);
+            FileError = 0;
+            TMenuHeader header;
+            if (CurrentMenuStream()->SeekTo(PackageTable[0].Position) && ReadMenuHeader(header)) {
+                title = ReadTextField();
+                if (FileError) title.clear();
+            }
+        }
+    } catch (const std::exception&) {
+        title.clear();
+    }
+    CloseMenuFile();
+    SetMessageHook(previous);
+    return title;
+}
+
+}  // namespace
+
+const CommandSyntax& IsoSyntax() {
+    static const CommandSyntax syntax{
+        "  mngtool iso [--label NAME] DISCFOLDER OUT.iso\n"
+        "                                  write the disc folder as an ISO 9660 image with\n"
+        "                                  Joliet names, for burning; the label is the\n"
+        "                                  default menu's title unless --label names one\n",
+        {{"--label", true}},
+        2,
+        2};
+    return syntax;
+}
+
+int IsoCommand(int argc, char** argv) {
+    CommandArgs a;
+    if (int rc = ReadCommandArgs(argc, argv, IsoSyntax(), a); rc != kRunCommand) return rc;
+    const std::string label = DiscVolumeLabel(a.Has("--label") ? a.Value("--label") : DefaultMenuTitle(a.files[0]));
+    std::string error;
+    if (!WriteDiscImage(a.files[0], a.files[1], label, error)) return Fail(error);
+    std::printf("%s: disc image labelled %s\n", a.files[1].c_str(), label.c_str());
+    return kExitDone;
+}
+
+const CommandSyntax& ZipSyntax() {
+    static const CommandSyntax syntax{
+        "  mngtool zip DISCFOLDER OUT.zip  write the disc folder as a zip archive, for\n"
+        "                                  copying the disc to a USB stick\n",
+        {},
+        2,
+        2};
+    return syntax;
+}
+
+int ZipCommand(int argc, char** argv) {
+    CommandArgs a;
+    if (int rc = ReadCommandArgs(argc, argv, ZipSyntax(), a); rc != kRunCommand) return rc;
+    std::string error;
+    if (!WriteDiscZip(a.files[0], a.files[1], error)) return Fail(error);
+    std::printf("%s: zip archive written\n", a.files[1].c_str());
+    return kExitDone;
+}
