@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "AutorunInf.h"
+#include "DiscCheck.h"
 #include "DocumentNames.h"
 #include "FileSys.h"
 #include "Form1.h"
@@ -14,6 +15,9 @@
 namespace {
 
 constexpr int kPanelW = 284, kPanelH = 204;
+// The last step is larger: it lists what the disc check found.
+constexpr int kLastW = 520, kLastH = 340;
+constexpr int kCheckListId = 3540;
 constexpr int kChecksId = 3300, kRadiosId = 3400;
 
 ui::Label* AddText(ui::Form& f, const std::string& text, int x, int y, int w, int h, bool bold = false) {
@@ -76,14 +80,17 @@ void TfrmEXEWizCls::Run() {
     AddText(p3, "This will be the menu which displays first when the CD autoruns", 12, 158, 260, 30);
 
     ui::Form& p4 = panels_[3];
+    p4.SetBounds(0, 0, kLastW, kLastH);
     AddText(p4, "Congratulations your autorun system has now been created for you! The following files were created:",
-            12, 12, 260, 44);
-    Label4 = AddText(p4, "Autorun.exe", 30, 62, 230, 14, true);
-    AddText(p4, "autorun.inf", 30, 80, 230, 14, true);
+            12, 12, 496, 30);
+    Label4 = AddText(p4, "Autorun.exe", 30, 44, 230, 14, true);
+    AddText(p4, "autorun.inf", 30, 60, 230, 14, true);
     AddText(p4,
             "Just copy these files to the base (root) directory of your CD. They should not be placed in a "
             "sub-directory or folder.",
-            12, 106, 260, 44);
+            12, 80, 496, 30);
+    AddText(p4, "Disc check: what another computer will do with this disc", 12, 114, 496, 14, true);
+    lstCheck.Create(p4.hwnd(), 12, 130, 496, 150, kCheckListId);
 
     Command3000.Create(hwnd_, "< B&ack", 8, 210, 74, 25, 3530);
     Command3000.SetName("Command3000");
@@ -119,10 +126,18 @@ void TfrmEXEWizCls::Form_Load() {
 }
 
 void TfrmEXEWizCls::ShowStep() {
+    const bool last = step_ == 4;
+    const int w = last ? kLastW : kPanelW, h = (last ? kLastH : kPanelH) + 40;
+    SetClientSize(w, h);
+    Command3000.SetBounds(8, h - 34, 74, 25);
+    Command3001.SetBounds(86, h - 34, 116, 25);
+    Command1.SetBounds(w - 78, h - 34, 70, 25);
     for (int i = 0; i < 4; ++i) panels_[static_cast<size_t>(i)].Show(i + 1 == step_);
     Command3000.Show(step_ != 1);
     Command3001.SetText(step_ == 1 ? "&Create Autorun >" : "N&ext >");
     Command3001.SetEnabled(step_ <= 3);
+    // The window may have changed size: everything is drawn again in its place.
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 bool TfrmEXEWizCls::ValidateTarget() {
@@ -171,6 +186,7 @@ void TfrmEXEWizCls::Command3_Click(bool forward) {
     if (step_ == 2) BuildCheckBoxes();
     if (step_ == 3) BuildRadioButtons();
     if (step_ == 4 && !BuildAutorun()) step_ = 3;
+    if (step_ == 4) ShowDiscCheck();
     ShowStep();
 }
 
@@ -265,4 +281,23 @@ bool TfrmEXEWizCls::BuildAutorun() {
         return false;
     }
     return true;
+}
+
+void TfrmEXEWizCls::ShowDiscCheck() {
+    // Only a report: whatever it finds, the application is built.
+    const HCURSOR before = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    const std::string target = Text11.Text();
+    const DiscCheckResult r = CheckDisc(FolderPart(target), FileNamePart(target));
+    SetCursor(before);
+    lstCheck.Clear();
+    int problems = 0;
+    for (const DiscFinding& f : r.Findings)
+        if (f.Problem) ++problems;
+    lstCheck.AddItem(problems == 0 ? "No problems found." : problems == 1 ? "1 problem:" : std::to_string(problems) + " problems:");
+    for (const DiscFinding& f : r.Findings)
+        if (f.Problem) lstCheck.AddItem("  " + DiscFindingLine(f));
+    for (const DiscFinding& f : r.Findings)
+        if (!f.Problem) lstCheck.AddItem(DiscFindingLine(f));
+    for (const DiscButton& b : r.Buttons)
+        lstCheck.AddItem(b.Menu + ", button " + std::to_string(b.Button) + " \"" + b.Caption + "\": " + b.Action);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Form.h"
+#include "ListControls.h"
 #include "ScrollBox.h"
 #include "StdControls.h"
 
@@ -32,6 +33,8 @@ private:
     void Command11_Click();  // Browse
     void Button1Click();     // Select All
     void ShowStep();
+    // The disc check of the folder the application was built in, in the last step.
+    void ShowDiscCheck();
 
     TForm1& main_;
     int step_ = 1;
@@ -45,5 +48,6 @@ private:
     std::vector<std::unique_ptr<ui::RadioButton>> radios_;  // "RadOptn1" ...
     std::vector<std::string> radioCaptions_;
     ui::Label* Label4 = nullptr;
+    ui::ListBox lstCheck;
     ui::PushButton Command3000, Command3001, Command1;
 };

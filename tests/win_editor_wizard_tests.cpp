@@ -3,8 +3,11 @@
 // changes, and Browse of the command wizard writing paths from the disc's root.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "EditorDriver.h"
 #include "FileSys.h"
+#include "MenuDocument.h"
 #include "Package.h"
 #include "TestUtil.h"
 
@@ -149,6 +152,48 @@ TEST(EditorAutorunWizard, BuildPacksTheTickedMenusWithTheDefaultFirst) {
     for (int i = 0; i < PackageFileCount; ++i) names.push_back(PackageTable[static_cast<size_t>(i)].Name);
     EXPECT_EQ(names, (std::vector<std::string>{"third.mng", "menu.mng"}));
     EXPECT_EQ(pd::ReadText(a.q.dir.Path("Autorun.inf")), "[autorun]\r\nopen=Autorun.exe\r\nicon=Autorun.exe\r\n");
+}
+
+// The last step reports what the disc check found, each problem on its line, and
+// what every button will do; the build is done whatever it finds.
+TEST(EditorAutorunWizard, TheLastStepListsWhatTheDiscCheckFinds) {
+    AutorunWizard a;
+    TMenuDocument broken = pd::MakeMenu("Broken", 300, 200, 0, 0);
+    broken.Buttons = {pd::MakeButton("&Gone", "\\gone.txt", 40), pd::MakeButton("E&xit", "", 80)};
+    broken.Buttons[1].ExitMenu = 1;
+    ASSERT_TRUE(SaveMenuDocument(broken, "broken.mng", a.q.dir.Folder(), false, true));
+    ASSERT_TRUE(a.Open());
+    a.Next();
+    ASSERT_TRUE(a.WaitStep(2));
+    ASSERT_EQ(EditorProcess::TextOf(Item(a.w, kFirstMenuCheck + 1)), "broken");
+    PostClick(Item(a.w, kFirstMenuCheck + 1));
+    a.Next();
+    ASSERT_TRUE(a.WaitStep(3));
+    a.Next();
+    ASSERT_TRUE(a.WaitStep(4));
+    EXPECT_TRUE(ReadPackageFile(a.q.dir.Path("Autorun.exe"))) << "the check must not stop the build";
+
+    HWND list = Item(a.w, 3540);
+    ASSERT_TRUE(list);
+    std::vector<std::string> lines;
+    const int count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        // Asked in UTF-16: another program's list answers in its own character set.
+        wchar_t text[512] = {};
+        SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        char narrow[512] = {};
+        WideCharToMultiByte(CP_ACP, 0, text, -1, narrow, sizeof narrow, nullptr, nullptr);
+        lines.push_back(narrow);
+    }
+    auto has = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
+    std::string all;
+    for (const std::string& l : lines) all += l + "\n";
+    EXPECT_TRUE(has("  broken.mng, button 1 \"Gone\": \\gone.txt is not on the disc, nor found anywhere on it")) << all;
+    EXPECT_TRUE(has("broken.mng, button 2 \"Exit\": ends the menu")) << all;
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find(": fits a 650 MB CD") != std::string::npos; }))
+        << all;
+    pd::SaveScreen("wizard-disc-check.bmp");
 }
 
 TEST(EditorAutorunWizard, TheOldApplicationStaysWhenTheBuildCannotFinish) {

@@ -5,18 +5,30 @@
 namespace ui {
 
 bool ListBox::Create(HWND parent, int x, int y, int w, int h, int id) {
-    const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
+    const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
     if (!CreateControl("LISTBOX", WS_EX_CLIENTEDGE, style, "", x, y, w, h, parent, id)) return false;
     Finish();
     return true;
 }
 
 void ListBox::Clear() {
-    if (hwnd_) SendMessageA(hwnd_, LB_RESETCONTENT, 0, 0);
+    if (!hwnd_) return;
+    SendMessageA(hwnd_, LB_RESETCONTENT, 0, 0);
+    SendMessageA(hwnd_, LB_SETHORIZONTALEXTENT, 0, 0);
 }
 
 void ListBox::AddItem(const std::string& text) {
-    if (hwnd_) SendMessageA(hwnd_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    if (!hwnd_) return;
+    SendMessageA(hwnd_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    // A line wider than the box scrolls sideways instead of being cut off.
+    HDC dc = GetDC(hwnd_);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(hwnd_, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(hwnd_, dc);
+    const LRESULT extent = SendMessageA(hwnd_, LB_GETHORIZONTALEXTENT, 0, 0);
+    if (size.cx + 8 > extent) SendMessageA(hwnd_, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(size.cx + 8), 0);
 }
 
 int ListBox::Count() const { return hwnd_ ? static_cast<int>(SendMessageA(hwnd_, LB_GETCOUNT, 0, 0)) : 0; }
