@@ -58,10 +58,13 @@ HALVANE_NATIVE=0 bash tools/build.sh
 if [ ! -f build/bench/build.ninja ]; then
   cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DHALVANE_TESTS=OFF >/dev/null
 fi
-cmake --build build/bench -j"$(nproc)" --target bench_loadmenu bench_photo
+cmake --build build/bench -j"$(nproc)" --target bench_loadmenu bench_photo bench_discimage
 echo "== native"
 build/bench/bench/bench_loadmenu
 build/bench/bench/bench_photo
+# Writes 700 MB of files and two images of them into the temporary folder and
+# removes them afterwards; about 2.2 GB must be free there.
+build/bench/bench/bench_discimage
 echo "== Windows build under Wine"
 export HALVANE_BUILD="$root/build/win"
 start_wine "the Windows benchmarks"
