@@ -4,6 +4,8 @@
 
 #include "AutorunInf.h"
 #include "DiscCheck.h"
+#include "DiscImage.h"
+#include "MenuDocument.h"
 #include "DocumentNames.h"
 #include "FileSys.h"
 #include "Form1.h"
@@ -16,8 +18,8 @@ namespace {
 
 constexpr int kPanelW = 284, kPanelH = 204;
 // The last step is larger: it lists what the disc check found.
-constexpr int kLastW = 520, kLastH = 340;
-constexpr int kCheckListId = 3540;
+constexpr int kLastW = 520, kLastH = 350;
+constexpr int kCheckListId = 3540, kIsoId = 3541, kZipId = 3542;
 constexpr int kChecksId = 3300, kRadiosId = 3400;
 
 ui::Label* AddText(ui::Form& f, const std::string& text, int x, int y, int w, int h, bool bold = false) {
@@ -91,6 +93,11 @@ void TfrmEXEWizCls::Run() {
             12, 80, 496, 30);
     AddText(p4, "Disc check: what another computer will do with this disc", 12, 114, 496, 14, true);
     lstCheck.Create(p4.hwnd(), 12, 130, 496, 150, kCheckListId);
+    btnIso.Create(p4.hwnd(), "Make a disc &image (.iso)...", 12, 288, 180, 25, kIsoId);
+    btnIso.onClick = [this] { btnImage_Click(true); };
+    btnZip.Create(p4.hwnd(), "Copy for a &USB stick (.zip)...", 198, 288, 190, 25, kZipId);
+    btnZip.onClick = [this] { btnImage_Click(false); };
+    lblImage = AddText(p4, "", 12, 318, 496, 28);
 
     Command3000.Create(hwnd_, "< B&ack", 8, 210, 74, 25, 3530);
     Command3000.SetName("Command3000");
@@ -245,6 +252,7 @@ bool TfrmEXEWizCls::BuildAutorun() {
     for (size_t j = 0; j < radios_.size(); ++j)
         if (radios_[j]->Checked()) def = radioCaptions_[j];
     const std::vector<std::string> files = PackageOrder(ticked, def);
+    defaultMenu_ = files.empty() ? std::string() : files[0];
     if (files.size() > static_cast<size_t>(kMaxPackageFiles)) {
         ShowAppMessage("A disc holds at most " + std::to_string(kMaxPackageFiles) + " menus in one autorun application.",
                        mtError, mbOKOnly);
@@ -300,4 +308,33 @@ void TfrmEXEWizCls::ShowDiscCheck() {
         if (!f.Problem) lstCheck.AddItem(DiscFindingLine(f));
     for (const DiscButton& b : r.Buttons)
         lstCheck.AddItem(b.Menu + ", button " + std::to_string(b.Button) + " \"" + b.Caption + "\": " + b.Action);
+}
+
+void TfrmEXEWizCls::btnImage_Click(bool iso) {
+    const std::string disc = FolderPart(Text11.Text());
+    // Beside the disc folder, named after it: an image inside the folder would be
+    // part of the disc it holds.
+    std::string base = disc;
+    while (!base.empty() && (base.back() == '\\' || base.back() == '/')) base.pop_back();
+    if (base.size() <= 2) base += "\\disc";  // a drive's root
+    std::string path = base + (iso ? ".iso" : ".zip");
+    if (!ui::RunSaveDialog(hwnd_, iso ? "Disc Image (*.iso)|*.ISO" : "Zip Archive (*.zip)|*.ZIP",
+                           iso ? "Make a Disc Image" : "Copy for a USB Stick", path))
+        return;
+    std::string title;
+    if (iso && !defaultMenu_.empty()) {
+        TMenuDocument doc;
+        if (LoadMenuDocument(doc, defaultMenu_, WithBackslash(menuFolder_), false)) title = doc.Title;
+        CloseMenuFile();
+    }
+    const HCURSOR before = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    std::string error;
+    const bool written = iso ? WriteDiscImage(disc, path, DiscVolumeLabel(title), error) : WriteDiscZip(disc, path, error);
+    SetCursor(before);
+    if (!written) {
+        ShowAppMessage(error, mtError, mbOKOnly);
+        return;
+    }
+    lblImage->SetText((iso ? "Disc image written: " : "Zip archive written: ") + path +
+                      (iso ? "" : " (unpack it onto the stick, then start Autorun.exe there)"));
 }

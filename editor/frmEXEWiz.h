@@ -35,6 +35,8 @@ private:
     void ShowStep();
     // The disc check of the folder the application was built in, in the last step.
     void ShowDiscCheck();
+    // Writes the disc folder as a disc image or, for a USB stick, a zip archive.
+    void btnImage_Click(bool iso);
 
     TForm1& main_;
     int step_ = 1;
@@ -49,5 +51,8 @@ private:
     std::vector<std::string> radioCaptions_;
     ui::Label* Label4 = nullptr;
     ui::ListBox lstCheck;
+    ui::PushButton btnIso, btnZip;
+    ui::Label* lblImage = nullptr;
+    std::string defaultMenu_;  // the default menu's file name, once built
     ui::PushButton Command3000, Command3001, Command1;
 };

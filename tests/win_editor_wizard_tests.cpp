@@ -196,6 +196,32 @@ TEST(EditorAutorunWizard, TheLastStepListsWhatTheDiscCheckFinds) {
     pd::SaveScreen("wizard-disc-check.bmp");
 }
 
+// After the build, the last step writes the disc folder as a disc image labelled
+// after the default menu, and as a zip archive for a USB stick.
+TEST(EditorAutorunWizard, TheLastStepWritesADiscImageAndAZip) {
+    AutorunWizard a;
+    ASSERT_TRUE(a.Open());
+    for (int step = 2; step <= 4; ++step) {
+        a.Next();
+        ASSERT_TRUE(a.WaitStep(step));
+    }
+    const std::string iso = a.q.dir.Path("disc.iso"), zip = a.q.dir.Path("disc.zip");
+    PostClick(Item(a.w, 3541));
+    ASSERT_TRUE(a.q.e.ChooseFile("Make a Disc Image", iso));
+    ASSERT_TRUE(pd::WaitUntil([&] { return testutil::ReadBytes(iso).size() > 0x8048; }, 20000)) << "no image";
+    const std::vector<uint8_t> image = testutil::ReadBytes(iso);
+    EXPECT_EQ(std::string(image.begin() + 0x8001, image.begin() + 0x8006), "CD001");
+    // The volume label: the default menu's title as a disc label allows it.
+    EXPECT_EQ(std::string(image.begin() + 0x8028, image.begin() + 0x8028 + 12), "MY_DISC_MENU");
+
+    PostClick(Item(a.w, 3542));
+    ASSERT_TRUE(a.q.e.ChooseFile("Copy for a USB Stick", zip));
+    ASSERT_TRUE(pd::WaitUntil([&] { return testutil::ReadBytes(zip).size() > 4; }, 20000)) << "no zip";
+    const std::vector<uint8_t> z = testutil::ReadBytes(zip);
+    EXPECT_EQ(std::string(z.begin(), z.begin() + 4), std::string("PK\x03\x04", 4));
+    pd::SaveScreen("wizard-disc-image.bmp");
+}
+
 TEST(EditorAutorunWizard, TheOldApplicationStaysWhenTheBuildCannotFinish) {
     const std::string old = "an older autorun application";
     enum Fault { kLocked, kMenuGone };
