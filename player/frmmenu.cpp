@@ -241,9 +241,13 @@ bool TfrmMenuCls::LoadMenu(const std::string& name) {
     if (FileError) ShowMessageDialog("Error loading binary menu data.", mtWarning, mbOKOnly, 0, -1, "");
 
     PlaceWindow(Menu.Position);
+    // Buttons that do not fly in are in place before the window shows, so its first
+    // paint is the whole menu.
+    const bool flyIn = Menu.ButtonAnimation != 0;
     for (int i = 1; i <= Menu.ButtonCount; ++i) {
         pictures_[i]->SetPicture(&Shown(i, 0));
         pictures_[i]->Tag = 0;
+        if (!flyIn) pictures_[i]->SetPos(Scaled(Menu.Buttons[i].Left), Scaled(Menu.Buttons[i].Top));
         pictures_[i]->SetVisible(true);
     }
 
@@ -256,7 +260,7 @@ bool TfrmMenuCls::LoadMenu(const std::string& name) {
     Ready = true;
     app.ProcessMessages();
     ShowDescription(-2);
-    AnimateButtons();
+    if (flyIn) AnimateButtons();
     if (Menu.AnimateTitle) Timer4.SetEnabled(true);
     return true;
 }
