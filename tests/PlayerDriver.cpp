@@ -353,6 +353,18 @@ void SaveScreen(const std::string& name) {
     SaveBmpFile(fs::ProgramFolder() + name, img);
 }
 
+HWND WaitForTitledWindow(const std::vector<std::string>& titles, int ms) {
+    HWND found = nullptr;
+    WaitUntil(
+        [&] {
+            for (const std::string& t : titles)
+                if ((found = FindWindowA(nullptr, t.c_str())) != nullptr) return true;
+            return false;
+        },
+        ms);
+    return found;
+}
+
 bool WaitForFile(const std::string& path, int ms) {
     return WaitUntil([&] { return fs::FileExists(path) && !ReadText(path).empty(); }, ms);
 }

@@ -109,6 +109,9 @@ std::vector<uint32_t> ScreenArea(const RECT& r);
 void SaveScreen(const std::string& name);
 
 bool WaitForFile(const std::string& path, int ms = 10000);
+// A top-level window with one of these titles (a viewer names its window after the
+// document, with or without its extension); nullptr when none came within ms.
+HWND WaitForTitledWindow(const std::vector<std::string>& titles, int ms = 15000);
 bool WaitUntil(const std::function<bool()>& condition, int ms);
 
 // Removes a folder and everything in it.

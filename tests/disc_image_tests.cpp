@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "DemoContent.h"
 #include "DiscImage.h"
 #include "MenuDocument.h"
 #include "TestUtil.h"
@@ -242,4 +243,41 @@ TEST(DiscImageCommand, LabelsFromTheDefaultMenu) {
     EXPECT_EQ(status, 1);
     EXPECT_NE(out.find("mngtool: Cannot read " + dir.Path("missing")), std::string::npos) << out;
     EXPECT_EQ(ReadBytes(dir.Path("old.zip")), std::vector<uint8_t>({'o', 'l', 'd'}));
+}
+
+// The demo disc, packed behind the real Windows player, checked clean, written as
+// an image and read back: every file as it was. The files read back are left in
+// the native build folder (iso-disc/), where win_signed_player_tests plays them
+// from a drive letter of their own under Wine. Skipped without the Windows player.
+TEST(DiscImageCommand, TheDemoDiscComesBackFromItsImageReadyToPlay) {
+    if (!stdfs::is_regular_file(HALVANE_WIN_PLAYER)) GTEST_SKIP() << "no Windows player at " HALVANE_WIN_PLAYER;
+    TempDir dir;
+    const std::string disc = dir.Path("disc/");
+    stdfs::create_directories(disc);
+    std::string error;
+    ASSERT_TRUE(demo::WriteDemoDisc(disc, [](demo::DemoMenu& m) {
+        m.doc.Background = testutil::Picture(demo::kMenuWidth, demo::kMenuHeight, m.backdrop);
+        for (TMenuButtonData& b : m.doc.Buttons)
+            for (int s = 0; s < 3; ++s) b.Images[s] = testutil::Picture(demo::kButtonWidth, demo::kButtonHeight, m.accent + s);
+        for (int s = 0; s < 3; ++s) m.doc.Glyph[s] = testutil::Picture(demo::kGlyphWidth, demo::kGlyphHeight, 9);
+    }, error)) << error;
+    const std::string mngtool = Quoted(testutil::MngtoolPath());
+    int status = -1;
+    std::string out = Shell(mngtool + " pack --force --player " + Quoted(HALVANE_WIN_PLAYER) + " " +
+                                Quoted(disc + "Autorun.exe") + " " + Quoted(disc + "main.mng") + " " +
+                                Quoted(disc + "more.mng"),
+                            &status);
+    ASSERT_EQ(status, 0) << out;
+    stdfs::remove(disc + "main.mng");
+    stdfs::remove(disc + "more.mng");
+    out = Shell(mngtool + " check " + Quoted(disc), &status);
+    EXPECT_EQ(status, 0) << "the demo disc works on another machine:\n" << out;
+
+    out = Shell(mngtool + " iso " + Quoted(disc) + " " + Quoted(dir.Path("demo.iso")), &status);
+    ASSERT_EQ(status, 0) << out;
+    EXPECT_EQ(VolumeId(dir.Path("demo.iso")), "HALVANE_DEMO_DISC");
+    const std::string copy = HALVANE_ISO_DISC;
+    stdfs::remove_all(copy);
+    ExtractIso(dir.Path("demo.iso"), copy);
+    ExpectSameTree(disc, copy + "/");
 }

@@ -248,14 +248,7 @@ TEST(EditorRoad, FromANewMenuToAPlayedDisc) {
     ASSERT_TRUE(pd::WaitForFile(disc + "probe-out.txt"));
     EXPECT_NE(pd::ReadText(disc + "probe-out.txt").find("args=\"hello\""), std::string::npos) << pd::ReadText(disc + "probe-out.txt");
     press(main, 2);
-    HWND document = nullptr;
-    pd::WaitUntil(
-        [&] {
-            document = FindWindowA(nullptr, "readme.txt - Notepad");
-            if (!document) document = FindWindowA(nullptr, "readme - Notepad");
-            return document != nullptr;
-        },
-        15000);
+    HWND document = pd::WaitForTitledWindow({"readme.txt - Notepad", "readme - Notepad"});
     EXPECT_TRUE(document) << "the document opened by its viewer";
     if (document) PostMessageA(document, WM_CLOSE, 0, 0);
     pd::BringToFront(player.MenuWindow());
