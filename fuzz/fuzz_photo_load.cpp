@@ -1,5 +1,6 @@
-// Feeds arbitrary bytes to the photo loader (JPEG through libjpeg, BMP) and sends
-// whatever it accepts through both scalers and the mask blend.
+// Feeds arbitrary bytes to the photo loader (JPEG through libjpeg with its EXIF
+// orientation, PNG through libpng, BMP) and sends whatever it accepts through
+// both scalers and the mask blend.
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -114,6 +114,11 @@ if [ -x /usr/bin/convert ]; then
   /usr/bin/convert -size 24x16 gradient:orange-navy -colorspace CMYK "$p/cmyk.jpg" 2>/dev/null || true
   /usr/bin/convert -size 24x16 gradient:orange-navy -sampling-factor 2x2 -quality 60 "$p/subsampled.jpg" 2>/dev/null || true
   /usr/bin/convert -size 24x16 gradient:orange-navy -type TrueColor "BMP3:$p/rgb24.bmp" 2>/dev/null || true
+  /usr/bin/convert -size 24x16 gradient:orange-navy "PNG24:$p/rgb.png" 2>/dev/null || true
+  /usr/bin/convert -size 24x16 gradient:orange-navy -colors 16 "PNG8:$p/palette.png" 2>/dev/null || true
+  /usr/bin/convert -size 24x16 gradient:orange-navy -alpha set -channel A -evaluate set 50% "PNG32:$p/alpha.png" 2>/dev/null || true
+  /usr/bin/convert -size 24x16 gradient:orange-navy -interlace PNG "$p/interlaced.png" 2>/dev/null || true
+  /usr/bin/convert -size 24x16 gradient:orange-navy -orient RightTop "$p/turned.jpg" 2>/dev/null || true
   /usr/bin/convert -size 24x16 gradient:orange-navy -colors 16 -type Palette "BMP3:$p/pal.bmp" 2>/dev/null || true
 fi
 # The editor's settings file as a new editor writes it seeds the settings
