@@ -46,11 +46,14 @@ else
 fi
 
 echo "== Windows tests under Wine"
-# Three groups run side by side, each with its own Wine prefix and X display: the
-# editor's tests, setup's (which installs into a prefix made fresh for it), and
-# all others. Most of their time is spent waiting for windows, so running them
+# Four groups run side by side, each with its own Wine prefix and X display: the
+# editor's tests (in two groups), setup's (which installs into a prefix made fresh
+# for it), and all others. Most of their time is spent waiting for windows, so running them
 # together takes little longer than the longest of them.
 editor_tests='^(Editor|editor_logic[.])'
+# The help viewer's and the road's tests take a third of the editor's time: a
+# group of their own beside it.
+editor_long_tests='^(EditorHelp|EditorRoad)[.]'
 setup_tests='^SetupInstall[.]'
 wine_group() {  # name, first display number, ctest arguments...
   local name=$1 display=$2
@@ -72,16 +75,19 @@ wine_group() {  # name, first display number, ctest arguments...
 # side by side.
 (wine_group others 99 -N) >"$logs/windows-discovery.log" 2>&1 || echo "Listing the Windows tests failed"
 rm -rf "$root/build/win/wineprefix-setup"
-(wine_group editor 89 -R "$editor_tests") >"$logs/windows-editor.log" 2>&1 &
+(wine_group editor 89 -R "$editor_tests" -E "$editor_long_tests") >"$logs/windows-editor.log" 2>&1 &
 editor_pid=$!
+(wine_group editor-long 69 -R "$editor_long_tests") >"$logs/windows-editor-long.log" 2>&1 &
+editor_long_pid=$!
 (wine_group setup 79 -R "$setup_tests") >"$logs/windows-setup.log" 2>&1 &
 setup_pid=$!
 (wine_group others 99 -E "$editor_tests|$setup_tests") >"$logs/windows-others.log" 2>&1 &
 others_pid=$!
 wait "$editor_pid" || true
+wait "$editor_long_pid" || true
 wait "$setup_pid" || true
 wait "$others_pid" || true
-for group in others setup editor; do
+for group in others setup editor editor-long; do
   echo "-- $group"
   cat "$logs/windows-$group.log"
   add_ctest_result "$logs/windows-$group.log"
