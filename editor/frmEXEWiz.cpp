@@ -93,9 +93,9 @@ void TfrmEXEWizCls::Run() {
             12, 80, 496, 30);
     AddText(p4, "Disc check: what another computer will do with this disc", 12, 114, 496, 14, true);
     lstCheck.Create(p4.hwnd(), 12, 130, 496, 150, kCheckListId);
-    btnIso.Create(p4.hwnd(), "Make a disc &image (.iso)...", 12, 288, 180, 25, kIsoId);
+    btnIso.Create(p4.hwnd(), "Make a disc &image (.iso)", 12, 288, 180, 25, kIsoId);
     btnIso.onClick = [this] { btnImage_Click(true); };
-    btnZip.Create(p4.hwnd(), "Copy for a &USB stick (.zip)...", 198, 288, 190, 25, kZipId);
+    btnZip.Create(p4.hwnd(), "Copy for a &USB stick (.zip)", 198, 288, 190, 25, kZipId);
     btnZip.onClick = [this] { btnImage_Click(false); };
     lblImage = AddText(p4, "", 12, 318, 496, 28);
 
