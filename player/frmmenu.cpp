@@ -54,6 +54,17 @@ void TfrmMenuCls::CreateButtonControls() {
         b.Shortcut.clear();
         b.PictureControl = pictures_[i];
 
+        for (auto& image : b.Images) image = std::make_unique<ui::Bitmap32>();
+    }
+    CreateKeyControls(1);
+}
+
+void TfrmMenuCls::CreateKeyControls(int count) {
+    // Keyboard controls are windows, and making them is a good part of the
+    // player's start: a menu gets as many as it has buttons (at least one), made in
+    // order as menus ask for them, so that Tab still goes from one to the next.
+    for (int i = 1; i <= std::min(count, 21); ++i) {
+        if (keys_[i]) continue;
         keys_[i] = std::make_unique<ui::Button>();
         ui::Button& k = *keys_[i];
         k.Create(hwnd(), "", -40, -40, 20, 20, kKeyIdBase + i);
@@ -64,8 +75,7 @@ void TfrmMenuCls::CreateButtonControls() {
         k.onKeyPress = [this](ui::Button& btn, ui::KeyEvent& e) { btnShortcutKeyPress(btn, e); };
         k.wantsChar = [](WPARAM ch) { return ch >= '1' && ch <= '8'; };
         k.onMouseWheel = [this](ui::Button&, int delta, bool& handled) { MouseWheel(delta, handled); };
-        b.KeyControl = &k;
-        for (auto& image : b.Images) image = std::make_unique<ui::Bitmap32>();
+        Menu.Buttons[i].KeyControl = &k;
     }
 }
 
@@ -234,6 +244,7 @@ bool TfrmMenuCls::LoadMenu(const std::string& name) {
     app.SetTitle(Menu.Title);
     text_ = loaded.Text;
     photoStyle_ = loaded.PhotoStyle;
+    CreateKeyControls(Menu.ButtonCount);
     for (int i = 1; i <= Menu.ButtonCount; ++i)
         keys_[i]->SetText(menulogic::KeyCaption(Menu.Buttons[i].Caption, Menu.Buttons[i].Shortcut));
     dpi_ = WindowDpi();
@@ -477,7 +488,7 @@ LRESULT TfrmMenuCls::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     } else if (msg == kRestoreFocus) {
         if (Ready && IsWindowVisible(hwnd()) && GetActiveWindow() == hwnd() && !IsChild(hwnd(), GetFocus())) {
-            const int n = SelectedButton >= 1 && SelectedButton <= 21 ? SelectedButton : 1;
+            const int n = SelectedButton >= 1 && SelectedButton <= 21 && keys_[SelectedButton] ? SelectedButton : 1;
             // The same button again: no new highlight or sound.
             restoringFocus_ = true;
             keys_[n]->SetFocus();
@@ -499,6 +510,7 @@ void TfrmMenuCls::btnShortcut_GotFocus(ui::Button& b) {
 }
 
 void TfrmMenuCls::FocusKeyControl(int n) {
+    if (n < 1 || n > 21 || !keys_[n]) return;
     // A control that has the focus already gets no focus event, yet a key that
     // names its button must still show that button selected (the first button is
     // focused silently when the menu appears).

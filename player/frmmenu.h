@@ -68,6 +68,7 @@ protected:
 
 private:
     void CreateButtonControls();
+    void CreateKeyControls(int count);
     void LoadBuiltInSounds();
     void RunSelected();
     void FocusKeyControl(int n);

@@ -242,6 +242,14 @@ protected:
         testutil::WriteBytes(broken + "Autorun.exe", exe);
         for (const std::string& t : kTexts) rendered_.push_back(RenderText(t));
 
+        // A menu of one button whose sub-menu has three.
+        const std::string grow = disc + "grow\\";
+        CreateDirectoryA(grow.c_str(), nullptr);
+        CopyFileA(ProbeExe().c_str(), (grow + "probe.exe").c_str(), FALSE);
+        TMenuDocument small = MakeMenu("Small", 300, 200, 0, 0);
+        small.Buttons.push_back(MakeButton("&More", "big.mng", 40));
+        ASSERT_TRUE(BuildDisc(grow, {{"small.mng", small}, {"big.mng", InputMenu("Input Big")}}));
+
         // The same menu beside an icon named like the executable.
         const std::string icon = disc + "icon\\";
         CreateDirectoryA(icon.c_str(), nullptr);
@@ -658,6 +666,33 @@ TEST_F(PlayerInput, MenuFollowsTheDisplayScalingAndItsTextFitsItsBox) {
         EXPECT_TRUE(player_.WaitForExit(5000)) << "the glyph's exit half did not end the player";
         player_.Stop();
     }
+}
+
+// A sub-menu with more buttons than the menu before it: every one of them works
+// from the keyboard, in order.
+TEST_F(PlayerInput, KeysReachEveryButtonOfALargerSubMenu) {
+    const std::string folder = Disc() + "grow\\";
+    ASSERT_TRUE(player_.Start(folder + "Autorun.exe", folder));
+    PlayerWindow small = player_.WaitForWindow("Small");
+    ASSERT_TRUE(small.hwnd);
+    ASSERT_TRUE(BringToFront(small.hwnd));
+    PressKey(VK_RETURN);  // the first button has the focus
+    w_ = player_.WaitForWindow("Input Big");
+    ASSERT_TRUE(w_.hwnd) << "the sub-menu did not load";
+    ASSERT_TRUE(WaitForPixel(X(70), Y(kButtonTops[2] + 15), kNormal));
+    ParkMouse();
+    BringToFront(w_.hwnd);
+    PressKey('1');
+    ASSERT_TRUE(WaitForSelection(1)) << Selection();
+    PressKey(VK_TAB);
+    EXPECT_TRUE(WaitForSelection(2)) << "Tab from the first: " << Selection();
+    PressKey(VK_TAB);
+    EXPECT_TRUE(WaitForSelection(3)) << "Tab from the second: " << Selection();
+    const std::string out = folder + "probe-out.txt";
+    DeleteFileA(out.c_str());
+    PressKey(VK_RETURN);
+    ASSERT_TRUE(WaitForFile(out));
+    EXPECT_NE(ReadText(out).find("gamma"), std::string::npos) << ReadText(out);
 }
 
 // What a screen reader announces: the focused keyboard control's caption and the
