@@ -261,7 +261,7 @@ TEST(PhotoOrientation, DamagedSegmentsEndTheSearch) {
 
 // A PNG to write: its kind, and the channel values row by row in its own bit depth
 // (1 for grey and palette indexes, 2 for grey and alpha, 3 for RGB, 4 for RGBA).
-struct PngSpec {
+struct PngPicture {
     int colorType, bitDepth, width, height;
     std::vector<uint16_t> samples;
     std::vector<png_color> palette = {};
@@ -282,7 +282,7 @@ void OnWrite(png_structp png, png_bytep data, size_t n) {
 
 void OnFlush(png_structp) {}
 
-std::vector<uint8_t> EncodePng(const PngSpec& s) {
+std::vector<uint8_t> EncodePng(const PngPicture& s) {
     const int channels = s.colorType == PNG_COLOR_TYPE_RGB_ALPHA ? 4
                          : s.colorType == PNG_COLOR_TYPE_RGB     ? 3
                          : s.colorType == PNG_COLOR_TYPE_GA      ? 2
@@ -329,7 +329,7 @@ TEST(PhotoPng, EveryKindLoadsOverWhite) {
     static const png_color_16 transparentGrey = {0, 0, 0, 0, 77};
     const struct {
         const char* what;
-        PngSpec png;
+        PngPicture png;
         std::vector<uint32_t> expected;
     } cases[] = {
         {"rgb",
@@ -390,24 +390,24 @@ TEST(PhotoPng, InterlacedLoadsAsPlain) {
     const std::vector<png_color> palette = {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {90, 80, 70}};
     const struct {
         const char* what;
-        PngSpec png;
+        PngPicture png;
     } cases[] = {
         {"rgb", {PNG_COLOR_TYPE_RGB, 8, w, h, rgb}},
         {"palette of 4 bits", {PNG_COLOR_TYPE_PALETTE, 4, w, h, indexes, palette}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        PngSpec spec = c.png;
-        const PixelImage plain = Decode(EncodePng(spec));
-        spec.interlaced = true;
-        const std::vector<uint8_t> interlaced = EncodePng(spec);
+        PngPicture picture = c.png;
+        const PixelImage plain = Decode(EncodePng(picture));
+        picture.interlaced = true;
+        const std::vector<uint8_t> interlaced = EncodePng(picture);
         ASSERT_EQ(interlaced[8 + 8 + 12], 1) << "the fixture is not interlaced";
         const PixelImage out = Decode(interlaced);
         ASSERT_EQ(out.Width(), w);
         ASSERT_EQ(out.Height(), h);
         for (int i = 0; i < w * h; ++i) {
-            const uint16_t* s = &c.png.samples[size_t(i) * (spec.colorType == PNG_COLOR_TYPE_RGB ? 3 : 1)];
-            const uint32_t want = spec.colorType == PNG_COLOR_TYPE_RGB
+            const uint16_t* s = &c.png.samples[size_t(i) * (picture.colorType == PNG_COLOR_TYPE_RGB ? 3 : 1)];
+            const uint32_t want = picture.colorType == PNG_COLOR_TYPE_RGB
                                       ? Rgb(s[0], s[1], s[2])
                                       : Rgb(palette[s[0]].red, palette[s[0]].green, palette[s[0]].blue);
             ASSERT_EQ(Hex(out.Pixels()[i]), Hex(want)) << "pixel " << i % w << ", " << i / w;
