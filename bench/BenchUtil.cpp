@@ -13,9 +13,8 @@
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>  // after <cstdio>: it needs FILE and size_t
-
 #include "BmpFile.h"
+#include "JpegFixture.h"
 #ifdef _WIN32
 #include <windows.h>
 #endif
@@ -65,36 +64,11 @@ PixelImage PhotoLike(int w, int h) {
 }
 
 std::vector<uint8_t> Jpeg(const PixelImage& img, int quality) {
-    jpeg_compress_struct c;
-    jpeg_error_mgr err;
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* mem = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &mem, &size);
-    c.image_width = JDIMENSION(img.Width());
-    c.image_height = JDIMENSION(img.Height());
-    c.input_components = 3;
-    c.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, quality, TRUE);
-    jpeg_start_compress(&c, TRUE);
-    std::vector<uint8_t> row(size_t(img.Width()) * 3);
-    while (c.next_scanline < c.image_height) {
-        for (int x = 0; x < img.Width(); ++x) {
-            const uint32_t p = img.At(x, int(c.next_scanline));
-            row[size_t(x) * 3] = uint8_t(p >> 16);
-            row[size_t(x) * 3 + 1] = uint8_t(p >> 8);
-            row[size_t(x) * 3 + 2] = uint8_t(p);
-        }
-        JSAMPROW rp = row.data();
-        jpeg_write_scanlines(&c, &rp, 1);
-    }
-    jpeg_finish_compress(&c);
-    std::vector<uint8_t> out(mem, mem + size);
-    jpeg_destroy_compress(&c);
-    std::free(mem);
-    return out;
+    // As a camera writes it: chroma subsampled.
+    testutil::JpegOptions o;
+    o.quality = quality;
+    o.fullResolution = false;
+    return testutil::EncodeJpeg(img, o);
 }
 
 bool WriteFile(const std::string& path, const std::vector<uint8_t>& data) {

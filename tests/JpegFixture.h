@@ -13,12 +13,21 @@
 
 namespace testutil {
 
-// A JPEG from libjpeg's own compressor, at quality 100 without subsampling. CMYK is
-// written inverted, as in the files that carry Adobe's marker (libjpeg writes it).
-// `app1` are the bodies (without marker and length) of APP1 segments, such as an
-// EXIF block, written after the JFIF header.
-inline std::vector<uint8_t> MakeJpeg(const PixelImage& img, J_COLOR_SPACE space, bool progressive = false,
-                                     const std::vector<std::vector<uint8_t>>& app1 = {}) {
+// How a JPEG fixture is written.
+struct JpegOptions {
+    J_COLOR_SPACE space = JCS_RGB;
+    int quality = 100;
+    bool fullResolution = true;  // no chroma subsampling
+    bool progressive = false;
+    // The bodies (without marker and length) of APP1 segments, such as an EXIF
+    // block, written after the JFIF header.
+    std::vector<std::vector<uint8_t>> app1;
+};
+
+// A JPEG from libjpeg's own compressor. CMYK is written inverted, as in the files
+// that carry Adobe's marker (libjpeg writes it).
+inline std::vector<uint8_t> EncodeJpeg(const PixelImage& img, const JpegOptions& o) {
+    const J_COLOR_SPACE space = o.space;
     jpeg_compress_struct c;
     jpeg_error_mgr err;
     c.err = jpeg_std_error(&err);
@@ -31,11 +40,12 @@ inline std::vector<uint8_t> MakeJpeg(const PixelImage& img, J_COLOR_SPACE space,
     c.input_components = space == JCS_GRAYSCALE ? 1 : space == JCS_CMYK ? 4 : 3;
     c.in_color_space = space;
     jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 100, TRUE);
-    for (int i = 0; i < c.num_components; ++i) c.comp_info[i].h_samp_factor = c.comp_info[i].v_samp_factor = 1;
-    if (progressive) jpeg_simple_progression(&c);
+    jpeg_set_quality(&c, o.quality, TRUE);
+    if (o.fullResolution)
+        for (int i = 0; i < c.num_components; ++i) c.comp_info[i].h_samp_factor = c.comp_info[i].v_samp_factor = 1;
+    if (o.progressive) jpeg_simple_progression(&c);
     jpeg_start_compress(&c, TRUE);
-    for (const std::vector<uint8_t>& segment : app1)
+    for (const std::vector<uint8_t>& segment : o.app1)
         jpeg_write_marker(&c, JPEG_APP0 + 1, segment.data(), unsigned(segment.size()));
     std::vector<uint8_t> row(size_t(img.Width()) * 4);
     while (c.next_scanline < c.image_height) {
@@ -66,6 +76,16 @@ inline std::vector<uint8_t> MakeJpeg(const PixelImage& img, J_COLOR_SPACE space,
     jpeg_destroy_compress(&c);
     std::free(mem);
     return out;
+}
+
+// At quality 100 without subsampling, as the loader's tests want it.
+inline std::vector<uint8_t> MakeJpeg(const PixelImage& img, J_COLOR_SPACE space, bool progressive = false,
+                                     const std::vector<std::vector<uint8_t>>& app1 = {}) {
+    JpegOptions o;
+    o.space = space;
+    o.progressive = progressive;
+    o.app1 = app1;
+    return EncodeJpeg(img, o);
 }
 
 }  // namespace testutil

@@ -29,6 +29,14 @@ private:
 // The mngtool program of this build, beside the test programs' folder.
 std::string MngtoolPath();
 
+#ifndef _WIN32
+// Runs argv[0] (looked up in PATH when it names no folder) with the rest as its
+// arguments, its standard output into outPath and its standard error into errPath,
+// or into outPath too when errPath is empty. The exit status; -1 when it could not
+// be started or did not exit.
+int RunProgram(const std::vector<std::string>& argv, const std::string& outPath, const std::string& errPath = "");
+#endif
+
 std::vector<uint8_t> ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& data);
 

@@ -8,9 +8,6 @@
 // The signed executable is left in the native build folder (signed-disc/), where
 // win_signed_player_tests, run later under Wine by tools/test.sh, plays it: Windows
 // code under Wine cannot start the Linux signing tools itself.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -21,8 +18,6 @@
 #include "DemoContent.h"
 #include "PeCertificate.h"
 #include "TestUtil.h"
-
-extern char** environ;
 
 using testutil::ReadBytes;
 using testutil::TempDir;
@@ -40,21 +35,8 @@ struct Outcome {
 // Runs program (looked up in PATH) with args; standard output and error together.
 Outcome RunTool(const std::vector<std::string>& args, const TempDir& dir) {
     const std::string outPath = dir.Path("run-output.txt");
-    std::vector<std::string> all = args;
-    std::vector<char*> argv;
-    for (std::string& a : all) argv.push_back(&a[0]);
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
     Outcome r;
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.status = WEXITSTATUS(status);
-    }
-    posix_spawn_file_actions_destroy(&actions);
+    r.status = testutil::RunProgram(args, outPath);
     const Bytes text = ReadBytes(outPath);
     r.out.assign(text.begin(), text.end());
     return r;

@@ -7,9 +7,9 @@
 # when the cache already holds a build made by this same script and toolchain file.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-cache=${HALVANE_CACHE:-$HOME/.cache/halvane}
-key=$(cat "$0" "$root/cmake/mingw-w64.cmake" | sha1sum | cut -c1-12)
-prefix="$cache/libarchive-mingw-$key"
+# shellcheck source=debian-source.sh
+. "$root/tools/debian-source.sh"
+prefix=$(debian_build_prefix libarchive "$0")
 if [ -f "$prefix/.done" ]; then
   echo "$prefix"
   exit 0
@@ -19,27 +19,13 @@ fail() {
   exit 1
 }
 mingw=/usr/x86_64-w64-mingw32
-[ -f "$mingw/lib/libz.a" ] && [ -f "$mingw/include/zlib.h" ] ||
-  fail "no mingw zlib in $mingw (tools/install-deps.sh installs libz-mingw-w64-dev)"
+mingw_zlib_present || fail "cannot build without it"
 
-work="$cache/libarchive-src"
+work="$halvane_cache/libarchive-src"
 rm -rf "$work" "$prefix"
 mkdir -p "$work"
 cd "$work"
-# The newest version the source lists name may not be on the mirror yet (a
-# security update listed before it is published): the others are tried in turn,
-# newest first.
-fetched=0
-for v in $(apt-cache showsrc libarchive 2>/dev/null | sed -n 's/^Version: //p' | sort -r -V -u); do
-  if apt-get source --download-only "libarchive=$v" >/dev/null 2>&1; then
-    fetched=1
-    break
-  fi
-  rm -f ./libarchive_*
-done
-[ "$fetched" = 1 ] || fail "apt-get source libarchive fetched nothing (are deb-src lists set up? tools/install-deps.sh does it)"
-dsc=$(ls libarchive_*.dsc | head -n 1)
-dpkg-source --no-check -x "$dsc" src >/dev/null || fail "dpkg-source could not unpack $dsc"
+dsc=$(debian_source_unpacked libarchive) || fail "no source of libarchive"
 # Only the static library is built and installed by hand: its install rule would
 # build the DLL as well. libarchive runs a test program to learn whether zlib was
 # built with ZLIB_WINAPI, which a cross build cannot run: Debian's mingw zlib is

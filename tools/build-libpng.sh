@@ -6,9 +6,9 @@
 # toolchain file.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-cache=${HALVANE_CACHE:-$HOME/.cache/halvane}
-key=$(cat "$0" "$root/cmake/mingw-w64.cmake" | sha1sum | cut -c1-12)
-prefix="$cache/libpng-mingw-$key"
+# shellcheck source=debian-source.sh
+. "$root/tools/debian-source.sh"
+prefix=$(debian_build_prefix libpng "$0")
 if [ -f "$prefix/.done" ]; then
   echo "$prefix"
   exit 0
@@ -18,27 +18,13 @@ fail() {
   exit 1
 }
 mingw=/usr/x86_64-w64-mingw32
-[ -f "$mingw/lib/libz.a" ] && [ -f "$mingw/include/zlib.h" ] ||
-  fail "no mingw zlib in $mingw (tools/install-deps.sh installs libz-mingw-w64-dev)"
+mingw_zlib_present || fail "cannot build without it"
 
-work="$cache/libpng-src"
+work="$halvane_cache/libpng-src"
 rm -rf "$work" "$prefix"
 mkdir -p "$work"
 cd "$work"
-# The newest version the source lists name may not be on the mirror yet (a
-# security update listed before it is published): the others are tried in turn,
-# newest first.
-fetched=0
-for v in $(apt-cache showsrc libpng1.6 2>/dev/null | sed -n 's/^Version: //p' | sort -r -V -u); do
-  if apt-get source --download-only "libpng1.6=$v" >/dev/null 2>&1; then
-    fetched=1
-    break
-  fi
-  rm -f ./libpng1.6_*
-done
-[ "$fetched" = 1 ] || fail "apt-get source libpng1.6 fetched nothing (are deb-src lists set up? tools/install-deps.sh does it)"
-dsc=$(ls libpng1.6_*.dsc | head -n 1)
-dpkg-source --no-check -x "$dsc" src >/dev/null || fail "dpkg-source could not unpack $dsc"
+dsc=$(debian_source_unpacked libpng1.6) || fail "no source of libpng1.6"
 {
   cmake -S src -B build -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
