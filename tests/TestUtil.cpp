@@ -39,6 +39,16 @@ TempDir::~TempDir() {
     sfs::remove_all(folder_, ec);
 }
 
+std::string SourceFile(const std::string& relative) {
+    std::string path = std::string(HALVANE_SOURCE_DIR) + "/" + relative;
+#ifdef _WIN32
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    path = "Z:" + path;
+#endif
+    return path;
+}
+
 std::vector<uint8_t> ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -26,6 +26,11 @@ private:
     std::string folder_;
 };
 
+// A file of the source tree by its path from the tree's root ("tests/data/x.bmp"),
+// as this program reaches it: under Wine through the drive that shows the whole
+// Linux file system.
+std::string SourceFile(const std::string& relative);
+
 // The mngtool program of this build, beside the test programs' folder.
 std::string MngtoolPath();
 

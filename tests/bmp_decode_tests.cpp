@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BmpFile.h"
+#include "TestUtil.h"
 #include "UBmpArray.h"
 
 namespace {
@@ -388,9 +389,6 @@ TEST(BmpDecode, RlePictureSizeAgainstItsData) {
 // rgb565-v5.bmp: 4 x 2, BI_BITFIELDS 5-6-5 behind a V5 header.
 // core-4bit.bmp: 5 x 3, the core header with 16 three-byte palette entries.
 TEST(BmpDecode, FilesFromAnotherWriter) {
-#ifdef _WIN32
-    GTEST_SKIP() << "the files are read from the source tree natively only";
-#endif
     const uint32_t navy = 0x000080, orange = 0xFFA500, white = 0xFFFFFF, red = 0xFF0000, lime = 0x00FF00,
                    yellow = 0xFFFF00;
     struct Case {
@@ -411,11 +409,10 @@ TEST(BmpDecode, FilesFromAnotherWriter) {
           lime,   lime,  lime, navy, navy,  //
           navy,   navy,  navy, navy, yellow}},
     };
-    const std::string folder = std::string(HALVANE_SOURCE_DIR) + "/tests/data/";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         PixelImage img;
-        ASSERT_TRUE(LoadBmpFile(folder + c.file, img));
+        ASSERT_TRUE(LoadBmpFile(testutil::SourceFile(std::string("tests/data/") + c.file), img));
         ASSERT_EQ(img.Width(), c.width);
         ASSERT_EQ(img.Height(), c.height);
         EXPECT_EQ(ValuesOf(img), c.expected);

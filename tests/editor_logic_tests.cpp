@@ -1052,10 +1052,9 @@ TEST(StyleCommand, RefusesWhatWouldNotMakeAStyle) {
     EXPECT_EQ(s.Name, "exists");
 }
 
-#ifdef HALVANE_SOURCE_DIR
 TEST(StyleCommand, BuiltInSkinPicturesMakeStyles) {
     TempDir dir;
-    const std::string skins = std::string(HALVANE_SOURCE_DIR) + "/resources/skins/";
+    const std::string skins = testutil::SourceFile("resources/skins/");
     ASSERT_EQ(RunStyle({skins + "skin00.bmp", dir.Path("professional.hlvsty")}), 0);
     ASSERT_EQ(RunStyle({"--from", "9", skins + "skin09.bmp", skins + "mask09.bmp", dir.Path("smooth.hlvsty")}), 0);
     TStyleFile plain, photo;
@@ -1068,4 +1067,3 @@ TEST(StyleCommand, BuiltInSkinPicturesMakeStyles) {
     EXPECT_EQ(plain.TitleFont.Color, int32_t(PixelToColor(BuiltInStyles()[0].params.titleColor)));
     EXPECT_EQ(photo.TextFont.Color, int32_t(PixelToColor(BuiltInStyles()[9].params.textColor)));
 }
-#endif

@@ -231,12 +231,11 @@ TEST(MngtoolCommandLine, MenuTextsInTheConsolesCharacterSet) {
     EXPECT_TRUE(Has(r.out, "title=\"1" + shown + "\"")) << r.out;
 }
 
+#ifdef _WIN32
 // A hand-edited file may ask for any size; the render holds every size to what
-// the editor allows, so the pictures it writes stay within those ranges.
+// the editor allows, so the pictures it writes stay within those ranges. (Only
+// the Windows build renders: it draws text with the system's fonts.)
 TEST(MngtoolRender, SizesOfAHandEditedFileStayWithinTheRanges) {
-#ifndef _WIN32
-    GTEST_SKIP() << "rendering needs the Windows build of mngtool";
-#endif
     TempDir dir;
     ASSERT_EQ(RunMngtool({"new", dir.Path("menu.mng")}, dir).status, 0);
     TMenuDocument doc;
@@ -265,6 +264,7 @@ TEST(MngtoolRender, SizesOfAHandEditedFileStayWithinTheRanges) {
         EXPECT_EQ(b.Images[0].Height(), 10);
     }
 }
+#endif
 
 // mngtool check: a line for each problem and exit status 1, then 0 once the disc
 // holds what its buttons need.

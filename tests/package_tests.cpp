@@ -594,11 +594,16 @@ TEST(PlayerCarrier, AttachRefusals) {
     EXPECT_FALSE(ExtractCarriedPlayer(Text("ApEX"), none, error));
 }
 
+// A real program of the Windows build: this one under Wine, the player natively.
 TEST(PlayerCarrier, RealProgramRoundTrip) {
+#ifdef _WIN32
     const Bytes self = ReadBytes(fs::ProgramPath());
+#else
+    const Bytes self = ReadBytes(HALVANE_WIN_PLAYER);
+    ASSERT_FALSE(self.empty()) << "no Windows player at " HALVANE_WIN_PLAYER " (tools/build.sh builds it first)";
+#endif
     const int64_t end = PeImageEnd(self);
-    if (end < 0) GTEST_SKIP() << "this build's programs are not PE programs";
-    EXPECT_GT(end, 0x200);
+    ASSERT_GT(end, 0x200) << "not a PE program";
     EXPECT_LE(end, int64_t(self.size()));
     Bytes carrier = self;
     std::string error;

@@ -439,10 +439,6 @@ TEST(PhotoLoad, FilesByContentNotByName) {
 // BMPs of the kinds Windows' own viewer opens load as photos too, whatever their
 // header: the size check reads the old core header as well.
 TEST(PhotoLoad, LessCommonBmpKindsLoad) {
-#ifdef _WIN32
-    GTEST_SKIP() << "the sample files are read from the source tree";
-#else
-    const std::string folder = std::string(HALVANE_SOURCE_DIR) + "/tests/data/";
     const struct {
         const char* file;
         int width, height;
@@ -451,13 +447,12 @@ TEST(PhotoLoad, LessCommonBmpKindsLoad) {
         SCOPED_TRACE(c.file);
         PixelImage out;
         std::string error;
-        ASSERT_TRUE(LoadPhotoFile(folder + c.file, out, error)) << error;
+        ASSERT_TRUE(LoadPhotoFile(testutil::SourceFile(std::string("tests/data/") + c.file), out, error)) << error;
         if (c.width) {
             EXPECT_EQ(out.Width(), c.width);
             EXPECT_EQ(out.Height(), c.height);
         }
     }
-#endif
 }
 
 TEST(PhotoLoad, DamagedFilesAreRefusedWithAMessage) {

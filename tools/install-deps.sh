@@ -16,7 +16,7 @@ PKGS=(
   valgrind ccache
   zip
   xorriso genisoimage
-  osslsigncode
+  osslsigncode openssl python3
 )
 
 need=()

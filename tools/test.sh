@@ -1,132 +1,230 @@
 #!/usr/bin/env bash
 # Installs, builds and runs every test: the portable code natively under
-# AddressSanitizer and UBSan, the Windows programs under Wine on a virtual X
-# display, and a short run of every fuzz target. Ends with one summary line
-# "N passed, M failed" and a non-zero exit status on any failure.
-#   HALVANE_FUZZ_SECONDS  time for each fuzz target (default 30)
-set -uo pipefail
+# AddressSanitizer and UBSan, the Windows programs under Wine on virtual X
+# displays, and a short run of every fuzz target. Ends with one summary line
+# "all: N passed, S skipped, M failed" and a non-zero exit status on any failure;
+# a skipped test is a failure unless allowed_skips below names it with a reason.
+#   HALVANE_FUZZ_SECONDS     time for each fuzz target (default 30)
+#   HALVANE_TEST_TIME_SCALE  how much longer than usual every wait may take (default 1)
+set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
+# Tests that may skip themselves on this machine, "Suite.Name|why". Keep it short:
+# a test that cannot apply somewhere is compiled only where it applies.
+allowed_skips=(
+)
+
+started=$SECONDS
+phase_start=$SECONDS
+phase() {  # title: ends the phase before with its time
+  echo "   ($((SECONDS - phase_start)) s)"
+  phase_start=$SECONDS
+  echo "== $1"
+}
+
+echo "== Build"
 if ! bash tools/build.sh; then
-  echo "build: 0 passed, 1 failed"
+  echo "The build failed"
+  echo
+  echo "all: 0 passed, 0 skipped, 1 failed"
   exit 1
 fi
 
 passed=0
+skipped=0
 failed=0
-add_ctest_result() {  # ctest log
-  local line
-  line=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$1" | tail -n 1)
-  if [ -z "$line" ]; then failed=$((failed + 1)); return; fi
-  local f t
-  f=$(echo "$line" | sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/')
-  t=$(echo "$line" | sed -E 's/.* failed out of ([0-9]+).*/\1/')
-  passed=$((passed + t - f))
-  failed=$((failed + f))
+problems=()
+# Adds a ctest run to the counts, from the JUnit file it wrote: a test that ran
+# and passed, one that failed, and one that skipped itself (allowed only when
+# allowed_skips names it); the failures and skips, with their reasons, go to the
+# list printed at the end.
+add_ctest_result() {  # what, ctest log, JUnit file
+  local what=$1 log=$2 junit=$3 counts line
+  if [ ! -s "$junit" ]; then
+    if grep -q '^No tests were found' "$log"; then
+      problems+=("$what: no tests were found")
+    else
+      problems+=("$what: ctest ended without its results (see $log)")
+    fi
+    failed=$((failed + 1))
+    return
+  fi
+  counts=$(ALLOWED="$(printf '%s\n' "${allowed_skips[@]+"${allowed_skips[@]}"}")" python3 - "$junit" <<'PY'
+import os, re, sys
+import xml.etree.ElementTree as ET
+allowed = {line.split("|", 1)[0] for line in os.environ["ALLOWED"].splitlines() if line.strip()}
+passed = skipped = failed = 0
+problems = []
+for case in ET.parse(sys.argv[1]).getroot().iter("testcase"):
+    name, status = case.get("name"), case.get("status")
+    out = case.findtext("system-out") or ""
+    if status == "run":
+        passed += 1
+    elif case.find("skipped") is not None:
+        m = re.search(r"Skipped\n(.*)", out)
+        reason = m.group(1).strip() if m else "no reason given"
+        if name in allowed:
+            skipped += 1
+        else:
+            failed += 1
+            problems.append(f"{name} was skipped: {reason}")
+    else:
+        failed += 1
+        problems.append(f"{name} {'failed' if status == 'fail' else 'did not run (' + str(status) + ')'}")
+print(passed, skipped, failed)
+for p in problems:
+    print(p)
+PY
+) || { problems+=("$what: its results could not be read ($junit)"); failed=$((failed + 1)); return; }
+  local n_passed n_skipped n_failed
+  read -r n_passed n_skipped n_failed <<<"$(head -n 1 <<<"$counts")"
+  passed=$((passed + n_passed)); skipped=$((skipped + n_skipped)); failed=$((failed + n_failed))
+  while IFS= read -r line; do
+    [ -n "$line" ] && problems+=("$what: $line")
+  done < <(tail -n +2 <<<"$counts")
 }
 
 logs="$root/build/test-logs"
 mkdir -p "$logs"
 jobs=$(nproc)
+export HALVANE_BUILD="$root/build/win"
+# shellcheck source=wine-env.sh
+. tools/wine-env.sh
 
-echo "== Native tests (AddressSanitizer, UndefinedBehaviorSanitizer)"
+# Every prefix of this run is a copy of one booted once, so that no prefix has its
+# first boot while other groups are starting theirs. It is made while the native
+# tests run.
+export HALVANE_WINE_TEMPLATE="$root/build/win/wineprefix-template"
+(halvane_wine_template "$HALVANE_WINE_TEMPLATE") >"$logs/wine-template.log" 2>&1 &
+template_pid=$!
+
+phase "Native tests (AddressSanitizer, UndefinedBehaviorSanitizer)"
+rm -f "$logs/native.xml"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build/native --output-on-failure -j"$jobs" 2>&1 | tee "$logs/native.log"
-add_ctest_result "$logs/native.log"
+  ctest --test-dir build/native --output-on-failure -j"$jobs" --output-junit "$logs/native.xml" 2>&1 |
+  tee "$logs/native.log" || true
+add_ctest_result native "$logs/native.log" "$logs/native.xml"
 
-echo "== Distribution"
+if ! wait "$template_pid"; then
+  echo "The Wine prefix for the Windows tests could not be made:"
+  cat "$logs/wine-template.log"
+fi
+
+phase "Distribution"
 # The setup tests install what a user gets: the folder tools/dist.sh makes.
 if HALVANE_RUN_BUILD="$root/build/win" bash tools/dist.sh >"$logs/dist.log" 2>&1; then
   echo "build/dist/Halvane made"
   passed=$((passed + 1))
 else
   echo "Making the distribution failed:"; tail -n 20 "$logs/dist.log"
+  problems+=("distribution: tools/dist.sh failed (see $logs/dist.log)")
   failed=$((failed + 1))
 fi
 
-echo "== Windows tests under Wine"
-# Four groups run side by side, each with its own Wine prefix and X display: the
-# editor's tests (in two groups), setup's (which installs into a prefix made fresh
-# for it), and all others. Most of their time is spent waiting for windows, so running them
-# together takes little longer than the longest of them.
-editor_tests='^(Editor|editor_logic[.])'
-# The help viewer's and the road's tests take a third of the editor's time: a
-# group of their own beside it.
-editor_long_tests='^(EditorHelp|EditorRoad)[.]'
-setup_tests='^SetupInstall[.]'
+# Each group of Windows tests has its own Wine prefix and X display, so groups run
+# side by side; whatever a group started is stopped when it ends, however it ends.
 wine_group() {  # name, first display number, ctest arguments...
   local name=$1 display=$2
   shift 2
-  export HALVANE_BUILD="$root/build/win" HALVANE_XVFB=1 HALVANE_WINE_DESKTOP=1280x1024
+  export HALVANE_XVFB=1 HALVANE_WINE_DESKTOP=1280x1024
   export HALVANE_WINEPREFIX="$root/build/win/wineprefix-$name" HALVANE_XVFB_FIRST=$display
   # shellcheck source=wine-env.sh
   . tools/wine-env.sh
+  trap halvane_wine_stop EXIT
   if ! halvane_wine_start; then
     echo "Wine could not be started for the $name tests"
     return 1
   fi
   ctest --test-dir build/win --output-on-failure "$@"
-  local rc=$?
-  halvane_wine_stop
-  return $rc
 }
-# The test lists are read from the programs once, before the groups read them
-# side by side.
-(wine_group others 99 -N) >"$logs/windows-discovery.log" 2>&1 || echo "Listing the Windows tests failed"
+run_group() {  # name, display, ctest arguments...: runs one group into its log
+  local name=$1
+  rm -f "$logs/windows-$name.xml"
+  (wine_group "$@" --output-junit "$logs/windows-$name.xml") >"$logs/windows-$name.log" 2>&1 || true
+}
+
+phase "Windows tests under Wine: programs that open no window"
+# These share one prefix and run side by side; ctest also reads here the test
+# lists of all the programs, which the groups below then read side by side.
+run_group others 99 -LE window -j"$jobs"
+cat "$logs/windows-others.log"
+add_ctest_result "windows (no window)" "$logs/windows-others.log" "$logs/windows-others.xml"
+mv "$logs/windows-others.log" "$logs/windows-nowindow.log"
+mv "$logs/windows-others.xml" "$logs/windows-nowindow.xml"
+
+phase "Windows tests under Wine: four groups with windows, side by side"
+# Most of their time is spent waiting for windows, so running them together takes
+# little longer than the longest of them.
+editor_tests='^(Editor|editor_logic[.])'
+# The help viewer's and the road's tests take a third of the editor's time: a
+# group of their own beside it.
+editor_long_tests='^(EditorHelp|EditorRoad)[.]'
+setup_tests='^SetupInstall[.]'
+# Setup installs into a prefix made fresh for each run.
 rm -rf "$root/build/win/wineprefix-setup"
-(wine_group editor 89 -R "$editor_tests" -E "$editor_long_tests") >"$logs/windows-editor.log" 2>&1 &
+run_group editor 89 -L window -R "$editor_tests" -E "$editor_long_tests" &
 editor_pid=$!
-(wine_group editor-long 69 -R "$editor_long_tests") >"$logs/windows-editor-long.log" 2>&1 &
+run_group editor-long 69 -L window -R "$editor_long_tests" &
 editor_long_pid=$!
-(wine_group setup 79 -R "$setup_tests") >"$logs/windows-setup.log" 2>&1 &
+run_group setup 79 -L window -R "$setup_tests" &
 setup_pid=$!
-(wine_group others 99 -E "$editor_tests|$setup_tests") >"$logs/windows-others.log" 2>&1 &
+run_group others 99 -L window -E "$editor_tests|$setup_tests" &
 others_pid=$!
-wait "$editor_pid" || true
-wait "$editor_long_pid" || true
-wait "$setup_pid" || true
-wait "$others_pid" || true
+wait "$editor_pid" "$editor_long_pid" "$setup_pid" "$others_pid" || true
 for group in others setup editor editor-long; do
   echo "-- $group"
   cat "$logs/windows-$group.log"
-  add_ctest_result "$logs/windows-$group.log"
+  add_ctest_result "windows ($group)" "$logs/windows-$group.log" "$logs/windows-$group.xml"
 done
 
-echo "== Fuzzing"
+phase "Fuzzing"
 seconds=${HALVANE_FUZZ_SECONDS:-30}
 corpus="$root/build/fuzz-corpus"
 mkdir -p "$corpus/menu" "$corpus/bmp" "$corpus/package" "$corpus/photo"
 # Small BMPs of the less common kinds (RLE, 5-6-5, the old core header) seed the
 # picture readers.
-cp tests/data/*.bmp "$corpus/bmp/" 2>/dev/null || true
-cp tests/data/*.bmp "$corpus/photo/" 2>/dev/null || true
+cp tests/data/*.bmp "$corpus/bmp/"
+cp tests/data/*.bmp "$corpus/photo/"
 # The demo disc's menus (with flat pictures, so they stay small) seed the menu
 # reader, and an autorun package of them behind a small stand-in player the
 # package reader; the package is made beside the menus, where pack also leaves
 # its Autorun.inf.
 seed="$root/build/demo-seed"
-build/native/tools/demodisc/demoseed "$seed" >/dev/null 2>&1 || true
-cp "$seed/main.mng" "$seed/more.mng" "$corpus/menu/" 2>/dev/null || true
-head -c 512 build/native/tools/demodisc/demoseed >"$seed/player.bin" 2>/dev/null || true
-build/native/tools/mngtool pack --force --player "$seed/player.bin" "$seed/Autorun.exe" \
-  "$seed/main.mng" "$seed/more.mng" >/dev/null 2>&1 && cp "$seed/Autorun.exe" "$corpus/package/demo.exe" || true
+seeded() {  # what, command...: a seed that cannot be made is a failure, said
+  local what=$1
+  shift
+  if ! "$@" >>"$logs/fuzz-seeds.log" 2>&1; then
+    problems+=("fuzzing: the seed $what could not be made (see $logs/fuzz-seeds.log)")
+    failed=$((failed + 1))
+  fi
+}
+: >"$logs/fuzz-seeds.log"
+seeded "demo menus" build/native/tools/demodisc/demoseed "$seed"
+seeded "menus copied" cp "$seed/main.mng" "$seed/more.mng" "$corpus/menu/"
+head -c 512 build/native/tools/demodisc/demoseed >"$seed/player.bin"
+seeded "package" build/native/tools/mngtool pack --force --player "$seed/player.bin" "$seed/Autorun.exe" \
+  "$seed/main.mng" "$seed/more.mng"
+seeded "package copied" cp "$seed/Autorun.exe" "$corpus/package/demo.exe"
 # Small photos of each kind the loader reads seed the photo loader.
-if [ -x /usr/bin/convert ]; then
-  p="$corpus/photo"
-  /usr/bin/convert -size 24x16 gradient:orange-navy "$p/rgb.jpg" 2>/dev/null || true
-  /usr/bin/convert -size 24x16 gradient:orange-navy -interlace JPEG "$p/progressive.jpg" 2>/dev/null || true
-  /usr/bin/convert -size 24x16 gradient:white-black -colorspace Gray "$p/grey.jpg" 2>/dev/null || true
-  /usr/bin/convert -size 24x16 gradient:orange-navy -colorspace CMYK "$p/cmyk.jpg" 2>/dev/null || true
-  /usr/bin/convert -size 24x16 gradient:orange-navy -sampling-factor 2x2 -quality 60 "$p/subsampled.jpg" 2>/dev/null || true
-  /usr/bin/convert -size 24x16 gradient:orange-navy -type TrueColor "BMP3:$p/rgb24.bmp" 2>/dev/null || true
-  /usr/bin/convert -size 24x16 gradient:orange-navy "PNG24:$p/rgb.png" 2>/dev/null || true
-  /usr/bin/convert -size 24x16 gradient:orange-navy -colors 16 "PNG8:$p/palette.png" 2>/dev/null || true
-  /usr/bin/convert -size 24x16 gradient:orange-navy -alpha set -channel A -evaluate set 50% "PNG32:$p/alpha.png" 2>/dev/null || true
-  /usr/bin/convert -size 24x16 gradient:orange-navy -interlace PNG "$p/interlaced.png" 2>/dev/null || true
-  /usr/bin/convert -size 24x16 gradient:orange-navy -orient RightTop "$p/turned.jpg" 2>/dev/null || true
-  /usr/bin/convert -size 24x16 gradient:orange-navy -colors 16 -type Palette "BMP3:$p/pal.bmp" 2>/dev/null || true
-fi
+p="$corpus/photo"
+for photo in "rgb.jpg|-size 24x16 gradient:orange-navy" \
+             "progressive.jpg|-size 24x16 gradient:orange-navy -interlace JPEG" \
+             "grey.jpg|-size 24x16 gradient:white-black -colorspace Gray" \
+             "cmyk.jpg|-size 24x16 gradient:orange-navy -colorspace CMYK" \
+             "subsampled.jpg|-size 24x16 gradient:orange-navy -sampling-factor 2x2 -quality 60" \
+             "BMP3:rgb24.bmp|-size 24x16 gradient:orange-navy -type TrueColor" \
+             "PNG24:rgb.png|-size 24x16 gradient:orange-navy" \
+             "PNG8:palette.png|-size 24x16 gradient:orange-navy -colors 16" \
+             "PNG32:alpha.png|-size 24x16 gradient:orange-navy -alpha set -channel A -evaluate set 50%" \
+             "interlaced.png|-size 24x16 gradient:orange-navy -interlace PNG" \
+             "turned.jpg|-size 24x16 gradient:orange-navy -orient RightTop" \
+             "BMP3:pal.bmp|-size 24x16 gradient:orange-navy -colors 16 -type Palette"; do
+  out=${photo%%|*}
+  case $out in *:*) out="${out%%:*}:$p/${out#*:}" ;; *) out="$p/$out" ;; esac
+  # shellcheck disable=SC2086
+  seeded "photo ${photo%%|*}" /usr/bin/convert ${photo#*|} "$out"
+done
 # The editor's settings file as a new editor writes it seeds the settings
 # reader; style files made by mngtool from a plain and a photo skin the style
 # file reader.
@@ -136,25 +234,52 @@ mkdir -p "$corpus/settings" "$corpus/style_file"
   for _ in $(seq 21); do printf '0\r\n'; done
   printf '%s\r\n' 0 0 1 0 1 -1 192 204 640 360 100 -1 0 ''
 } >"$corpus/settings/default.ini"
-build/native/tools/mngtool style --force resources/skins/skin00.bmp "$corpus/style_file/plain.hlvsty" >/dev/null 2>&1 || true
-build/native/tools/mngtool style --force --from 9 resources/skins/skin09.bmp resources/skins/mask09.bmp \
-  "$corpus/style_file/photo.hlvsty" >/dev/null 2>&1 || true
-for t in fuzz_menu_reader fuzz_bmp fuzz_package fuzz_photo_load fuzz_settings fuzz_style_file; do
-  dir="$corpus/${t#fuzz_}"
-  [ "$t" = fuzz_menu_reader ] && dir="$corpus/menu"
-  [ "$t" = fuzz_bmp ] && dir="$corpus/bmp"
-  [ "$t" = fuzz_package ] && dir="$corpus/package"
-  [ "$t" = fuzz_photo_load ] && dir="$corpus/photo"
-  if build/native/fuzz/$t "$dir" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=65536 \
-       -print_final_stats=1 >"$logs/$t.log" 2>&1; then
-    echo "$t: $(grep -E 'stat::number_of_executed_units' "$logs/$t.log" | awk '{print $2}') runs, no finding"
+seeded "plain style" build/native/tools/mngtool style --force resources/skins/skin00.bmp \
+  "$corpus/style_file/plain.hlvsty"
+seeded "photo style" build/native/tools/mngtool style --force --from 9 resources/skins/skin09.bmp \
+  resources/skins/mask09.bmp "$corpus/style_file/photo.hlvsty"
+fuzz() {  # target: runs it for the time given, into its log
+  local t=$1 dir
+  case $t in
+    fuzz_menu_reader) dir="$corpus/menu" ;;
+    *) dir="$corpus/${t#fuzz_}" ;;
+  esac
+  mkdir -p "$dir"
+  build/native/fuzz/$t "$dir" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=65536 \
+    -print_final_stats=1 >"$logs/$t.log" 2>&1
+}
+fuzz_report() {  # target, status
+  if [ "$2" = 0 ]; then
+    echo "$1: $(grep -E 'stat::number_of_executed_units' "$logs/$1.log" | awk '{print $2}') runs, no finding"
     passed=$((passed + 1))
   else
-    echo "$t: FINDING"; tail -n 40 "$logs/$t.log"
+    echo "$1: FINDING"; tail -n 40 "$logs/$1.log"
+    problems+=("fuzzing: $1 found a fault (see $logs/$1.log)")
     failed=$((failed + 1))
   fi
+}
+# Two targets at a time, one a core.
+targets=(fuzz_menu_reader fuzz_bmp fuzz_package fuzz_photo_load fuzz_settings fuzz_style_file)
+for ((i = 0; i < ${#targets[@]}; i += 2)); do
+  a=${targets[i]} b=${targets[i + 1]:-}
+  status_a=0 status_b=0
+  fuzz "$a" &
+  pid_a=$!
+  if [ -n "$b" ]; then fuzz "$b" & pid_b=$!; fi
+  wait "$pid_a" || status_a=$?
+  fuzz_report "$a" "$status_a"
+  if [ -n "$b" ]; then
+    wait "$pid_b" || status_b=$?
+    fuzz_report "$b" "$status_b"
+  fi
 done
+echo "   ($((SECONDS - phase_start)) s)"
 
 echo
-echo "all: $passed passed, $failed failed"
+if [ ${#problems[@]} -gt 0 ]; then
+  echo "What failed:"
+  printf '  %s\n' "${problems[@]}"
+fi
+echo "Took $(((SECONDS - started) / 60)) min $(((SECONDS - started) % 60)) s."
+echo "all: $passed passed, $skipped skipped, $failed failed"
 [ "$failed" -eq 0 ]
