@@ -1,6 +1,7 @@
 // The player's resource script, linked into this test program the way the player
 // links it: the built-in sounds are found by name as the player looks them up and
-// are wave data that Windows itself accepts, and the icon holds every size.
+// are wave data that Windows itself accepts and plays, heard in full, and the icon
+// holds every size.
 #include <windows.h>
 #include <mmsystem.h>
 
@@ -8,6 +9,8 @@
 
 #include <string>
 #include <vector>
+
+#include "SoundRecorder.h"
 
 namespace {
 
@@ -77,14 +80,25 @@ TEST(PlayerResources, BuiltInSoundsAreWaveData) {
 }
 
 TEST(PlayerResources, BuiltInSoundsPlayFromMemory) {
-    if (waveOutGetNumDevs() == 0) GTEST_SKIP() << "no sound output device";
+    const std::string missing = sound_test::MissingDevices();
+    ASSERT_TRUE(missing.empty()) << missing;
     for (const char* name : kSounds) {
         SCOPED_TRACE(name);
         std::vector<char> bytes = ResourceBytes(name, "WAVE");
         ASSERT_FALSE(bytes.empty());
+        const sound_test::Sound played = sound_test::WaveSound(bytes);
+        ASSERT_GT(played.seconds, 0.0);
+        sound_test::Recorder recorder;
+        ASSERT_TRUE(recorder.Start()) << recorder.Error();
         // Synchronously, so that the whole sound is decoded and played before
         // the buffer goes away; no default sound, so a rejected buffer fails.
         EXPECT_TRUE(PlaySoundA(bytes.data(), nullptr, SND_MEMORY | SND_SYNC | SND_NODEFAULT));
+        // What was played last may still be on its way to the recording.
+        EXPECT_TRUE(recorder.WaitForSounds(1, 10000)) << "nothing was heard";
+        const std::vector<sound_test::Sound> heard = sound_test::FindSounds(recorder.Stop(), sound_test::kRate);
+        ASSERT_EQ(heard.size(), 1u) << sound_test::Describe(heard);
+        EXPECT_NEAR(heard[0].seconds, played.seconds, sound_test::LengthTolerance(played.seconds))
+            << sound_test::Describe(heard);
     }
     // The same call on damaged data fails, so the successes above mean something.
     std::vector<char> broken = ResourceBytes("click_wav", "WAVE");

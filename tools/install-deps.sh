@@ -17,6 +17,7 @@ PKGS=(
   zip
   xorriso genisoimage
   osslsigncode
+  pulseaudio pulseaudio-utils
 )
 
 need=()
