@@ -147,14 +147,16 @@ std::vector<Sound> FindSounds(const std::vector<int16_t>& samples, int rate, int
     const double blockSeconds = double(block) / rate;
     std::vector<Sound> sounds;
     int crossings = 0;
-    double lastLoud = -1;
+    double lastLoud = -1, loudBlockSeconds = 0;
     auto finish = [&] {
-        if (!sounds.empty() && sounds.back().seconds > 0) sounds.back().frequency = crossings / 2.0 / sounds.back().seconds;
+        if (!sounds.empty() && loudBlockSeconds > 0) sounds.back().frequency = crossings / 2.0 / loudBlockSeconds;
     };
     for (size_t at = 0; at + block <= samples.size(); at += block) {
-        int peak = 0, blockCrossings = 0;
+        int peak = 0, blockCrossings = 0, loud = 0;
         for (size_t i = at; i < at + block; ++i) {
-            peak = std::max(peak, std::abs(int(samples[i])));
+            const int v = std::abs(int(samples[i]));
+            peak = std::max(peak, v);
+            if (v > threshold) ++loud;
             if (i > 0 && (samples[i - 1] < 0) != (samples[i] < 0)) ++blockCrossings;
         }
         if (peak <= threshold) continue;
@@ -163,11 +165,16 @@ std::vector<Sound> FindSounds(const std::vector<int16_t>& samples, int rate, int
             finish();
             sounds.push_back(Sound{t, 0, 0, 0, 0});
             crossings = 0;
+            loudBlockSeconds = 0;
         }
-        sounds.back().seconds += blockSeconds;
-        sounds.back().span = t + blockSeconds - sounds.back().start;
-        sounds.back().peak = std::max(sounds.back().peak, peak);
+        Sound& sound = sounds.back();
+        // Counted in samples, not in blocks: when the player feeds the server
+        // late, a sound comes in pieces, and each piece would add part of a block.
+        sound.seconds += double(loud) / rate;
+        sound.span = t + blockSeconds - sound.start;
+        sound.peak = std::max(sound.peak, peak);
         crossings += blockCrossings;
+        loudBlockSeconds += blockSeconds;
         lastLoud = t;
     }
     finish();
@@ -187,10 +194,10 @@ std::vector<int16_t> WaveSamples(const std::vector<char>& bytes, int* rate) {
     return samples;
 }
 
-std::vector<char> ToneWave(double hz, double seconds, int rate, int amplitude) {
-    const uint32_t count = static_cast<uint32_t>(seconds * rate);
+std::vector<char> WaveFile(const std::vector<int16_t>& samples, int rate) {
+    const uint32_t bytes = static_cast<uint32_t>(samples.size() * 2);
     std::vector<char> out{'R', 'I', 'F', 'F'};
-    PutLE(out, 36 + count * 2, 4);
+    PutLE(out, 36 + bytes, 4);
     for (char c : std::string("WAVEfmt ")) out.push_back(c);
     PutLE(out, 16, 4);
     PutLE(out, WAVE_FORMAT_PCM, 2);
@@ -200,14 +207,33 @@ std::vector<char> ToneWave(double hz, double seconds, int rate, int amplitude) {
     PutLE(out, 2, 2);
     PutLE(out, 16, 2);
     for (char c : std::string("data")) out.push_back(c);
-    PutLE(out, count * 2, 4);
+    PutLE(out, bytes, 4);
+    for (int16_t v : samples) PutLE(out, static_cast<uint16_t>(v), 2);
+    return out;
+}
+
+std::vector<char> ToneWave(double hz, double seconds, int rate, int amplitude) {
+    std::vector<int16_t> samples(static_cast<size_t>(seconds * rate));
     const double fade = 0.005 * rate;
-    for (uint32_t i = 0; i < count; ++i) {
+    const size_t count = samples.size();
+    for (size_t i = 0; i < count; ++i) {
         const double edge = std::min({1.0, i / fade, (count - 1 - i) / fade});
         const double v = amplitude * edge * std::sin(2 * 3.14159265358979 * hz * i / rate);
-        PutLE(out, static_cast<uint16_t>(static_cast<int16_t>(std::lround(v))), 2);
+        samples[i] = static_cast<int16_t>(std::lround(v));
     }
-    return out;
+    return WaveFile(samples, rate);
+}
+
+void SaveRecording(const std::string& name, const std::vector<int16_t>& samples) {
+    char exe[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, exe, MAX_PATH);
+    std::string path = exe;
+    path = path.substr(0, path.find_last_of('\\') + 1) + name;
+    const std::vector<char> bytes = WaveFile(samples, kRate);
+    if (FILE* f = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
 }
 
 Sound WaveSound(const std::vector<char>& waveBytes) {

@@ -56,7 +56,7 @@ private:
 // with no more than a short pause inside.
 struct Sound {
     double start = 0;    // seconds from the beginning of the recording
-    double seconds = 0;  // loud blocks only, so a short pause inside does not count
+    double seconds = 0;  // of samples that pass the threshold, so pauses inside do not count
     double span = 0;     // from the start to the end of its last loud block
     int peak = 0;        // the loudest sample
     double frequency = 0;  // from the zero crossings in the loud blocks, in Hz
@@ -75,6 +75,9 @@ std::vector<Sound> FindSounds(const std::vector<int16_t>& samples, int rate, int
 // when it is not one.
 std::vector<int16_t> WaveSamples(const std::vector<char>& bytes, int* rate);
 
+// A mono 16-bit wave file of these samples.
+std::vector<char> WaveFile(const std::vector<int16_t>& samples, int rate);
+
 // A mono 16-bit wave file of a sine tone of hz at rate, seconds long, faded in and
 // out over 5 ms so that it starts and ends without a click.
 std::vector<char> ToneWave(double hz, double seconds, int rate = 22050, int amplitude = 12000);
@@ -83,9 +86,13 @@ std::vector<char> ToneWave(double hz, double seconds, int rate = 22050, int ampl
 // measured as the recording is.
 Sound WaveSound(const std::vector<char>& waveBytes);
 
-// How far a recorded sound's length may be from the played one's: the 10 ms
-// blocks cut both at different places, and converting the rate blurs the edges.
+// How far a recorded sound's length may be from the played one's: converting
+// the rate blurs the edges and the quiet ends.
 inline double LengthTolerance(double seconds) { return 0.03 + 0.05 * seconds; }
+
+// Saves a recording beside the test program as a wave file, for a person to
+// listen to when a test failed.
+void SaveRecording(const std::string& name, const std::vector<int16_t>& samples);
 
 // What a recording held, for failure messages: each sound's start, length, peak
 // and frequency.

@@ -158,8 +158,8 @@ protected:
     }
 
     // Starts the player, lets its start sound end, ends the player through the
-    // exit half of its glyph and gives every sound heard meanwhile.
-    std::vector<sound_test::Sound> PlayToExit() {
+    // exit half of its glyph and gives what was heard meanwhile.
+    std::vector<int16_t> PlayToExit() {
         ParkMouse();  // no button under the mouse, so no highlight sound
         sound_test::Recorder recorder;
         if (!recorder.Start()) {
@@ -182,15 +182,17 @@ protected:
         Click(gx, gy);
         EXPECT_TRUE(player.WaitForExit(20000)) << "the glyph's exit half did not end the player";
         EXPECT_TRUE(recorder.WaitForSounds(2, 10000)) << "no exit sound";
-        return sound_test::FindSounds(recorder.Stop(), sound_test::kRate);
+        return recorder.Stop();
     }
 
-    // The first sound heard at start and the last before the end are these.
+    // The first sound heard at start and the last before the end are these;
+    // tones are told by their pitch too.
     void ExpectStartAndExit(const std::vector<char>& start, const std::vector<char>& exit, bool tones) {
-        const std::vector<sound_test::Sound> heard = PlayToExit();
-        ASSERT_EQ(heard.size(), 2u) << sound_test::Describe(heard);
+        const std::vector<int16_t> recording = PlayToExit();
+        const std::vector<sound_test::Sound> heard = sound_test::FindSounds(recording, sound_test::kRate);
+        EXPECT_EQ(heard.size(), 2u) << sound_test::Describe(heard);
         const std::pair<const char*, const std::vector<char>*> played[] = {{"start", &start}, {"exit", &exit}};
-        for (size_t i = 0; i < 2; ++i) {
+        for (size_t i = 0; i < 2 && heard.size() == 2; ++i) {
             SCOPED_TRACE(played[i].first);
             const sound_test::Sound wave = sound_test::WaveSound(*played[i].second);
             ASSERT_GT(wave.seconds, 0.0);
@@ -199,6 +201,10 @@ protected:
             if (tones) {
                 EXPECT_NEAR(heard[i].frequency, wave.frequency, 0.1 * wave.frequency) << sound_test::Describe(heard);
             }
+        }
+        if (HasFailure()) {
+            const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+            sound_test::SaveRecording("heard-" + test + ".wav", recording);
         }
     }
 
@@ -225,7 +231,8 @@ TEST_F(PlayerSounds, SoundFilesBesideThePlayerReplaceTheBuiltInOnes) {
         testutil::WriteBytes(Disc() + name, bytes);
     }
     const double builtInExit = sound_test::WaveSound(BuiltIn("exit_wav")).seconds;
-    ASSERT_GT(sound_test::WaveSound(exit).seconds - builtInExit, 0.5) << "the tone must be told from the built-in sound";
+    ASSERT_GT(sound_test::WaveSound(exit).seconds - builtInExit, 0.5)
+        << "the tone must be told from the built-in sound";
     ExpectStartAndExit(start, exit, true);
 }
 

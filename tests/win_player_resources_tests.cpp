@@ -95,10 +95,14 @@ TEST(PlayerResources, BuiltInSoundsPlayFromMemory) {
         EXPECT_TRUE(PlaySoundA(bytes.data(), nullptr, SND_MEMORY | SND_SYNC | SND_NODEFAULT));
         // What was played last may still be on its way to the recording.
         EXPECT_TRUE(recorder.WaitForSounds(1, 10000)) << "nothing was heard";
-        const std::vector<sound_test::Sound> heard = sound_test::FindSounds(recorder.Stop(), sound_test::kRate);
-        ASSERT_EQ(heard.size(), 1u) << sound_test::Describe(heard);
-        EXPECT_NEAR(heard[0].seconds, played.seconds, sound_test::LengthTolerance(played.seconds))
-            << sound_test::Describe(heard);
+        const std::vector<int16_t> recording = recorder.Stop();
+        const std::vector<sound_test::Sound> heard = sound_test::FindSounds(recording, sound_test::kRate);
+        EXPECT_EQ(heard.size(), 1u) << sound_test::Describe(heard);
+        if (heard.size() == 1) {
+            EXPECT_NEAR(heard[0].seconds, played.seconds, sound_test::LengthTolerance(played.seconds))
+                << sound_test::Describe(heard);
+        }
+        if (HasFailure()) sound_test::SaveRecording(std::string("heard-") + name + ".wav", recording);
     }
     // The same call on damaged data fails, so the successes above mean something.
     std::vector<char> broken = ResourceBytes("click_wav", "WAVE");

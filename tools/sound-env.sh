@@ -52,7 +52,8 @@ halvane_sound_export() {
 halvane_sound_start() {
   local dir
   dir=$(halvane_sound_dir)
-  if [ -n "${HALVANE_SOUND_PID:-}" ] && halvane_sound_is_server "$HALVANE_SOUND_PID" && halvane_sound_answers "$dir"; then
+  if [ -n "${HALVANE_SOUND_PID:-}" ] && halvane_sound_is_server "$HALVANE_SOUND_PID" &&
+    halvane_sound_answers "$dir"; then
     halvane_sound_export "$dir"
     return 0
   fi
@@ -86,10 +87,11 @@ EOF
   printf 'autospawn = no\ncookie-file = %s/cookie\n' "$dir" >"$dir/client.conf"
   # The server's own state (and its cookie) stays in the folder, HOME and all: as
   # root it would otherwise write into root's home. Not a system-wide server: that
-  # mode wants a user of its own and refuses the modules a test needs. Without a
-  # display or a session bus it cannot start a bus daemon that would outlive it.
-  env -u DISPLAY -u DBUS_SESSION_BUS_ADDRESS HOME="$dir/state" XDG_RUNTIME_DIR="$dir" PULSE_RUNTIME_PATH="$dir" PULSE_STATE_PATH="$dir/state" \
-    PULSE_CONFIG_PATH="$dir/state" \
+  # mode wants a user of its own to drop root for and serves the whole machine,
+  # not one group. Without a display or a session bus it cannot start a bus
+  # daemon that would outlive it.
+  env -u DISPLAY -u DBUS_SESSION_BUS_ADDRESS HOME="$dir/state" XDG_RUNTIME_DIR="$dir" \
+    PULSE_RUNTIME_PATH="$dir" PULSE_STATE_PATH="$dir/state" PULSE_CONFIG_PATH="$dir/state" \
     pulseaudio --daemonize=no --system=no -n --file="$dir/server.pa" --exit-idle-time=-1 \
       --high-priority=no --realtime=no --use-pid-file=no --log-target=stderr --log-level=notice \
       </dev/null >"$dir/log" 2>&1 &
