@@ -35,8 +35,8 @@ std::string MissingDevices() {
     if (waveOutGetNumDevs() == 0) missing = "no sound output device";
     if (waveInGetNumDevs() == 0) missing += std::string(missing.empty() ? "" : " and ") + "no recording device";
     if (!missing.empty())
-        missing += ": the tests hear the programs through a sound server of their own (tools/sound-env.sh: "
-                   "halvane_sound_start before halvane_wine_start)";
+        missing += ": the tests hear the programs through a sound server of their own "
+                   "(tools/sound-env.sh), which their group of tests did not start";
     return missing;
 }
 

@@ -35,10 +35,11 @@ halvane_sound_dir() {
   echo "/tmp/halvane-sound-$key"
 }
 
-# True when the PulseAudio process pid is running (not a reused pid of another program).
+# True when pid is the server started for folder dir (and not a reused pid).
 halvane_sound_is_server() {
-  local pid=$1
-  [ -n "$pid" ] && [ -d "/proc/$pid" ] && [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = pulseaudio ]
+  local pid=$1 dir=$2
+  [ -n "$pid" ] && [ -r "/proc/$pid/cmdline" ] &&
+    tr '\0' '\n' <"/proc/$pid/cmdline" 2>/dev/null | grep -qxF -- "--file=$dir/server.pa"
 }
 
 halvane_sound_answers() {
@@ -52,7 +53,7 @@ halvane_sound_export() {
 halvane_sound_start() {
   local dir
   dir=$(halvane_sound_dir)
-  if [ -n "${HALVANE_SOUND_PID:-}" ] && halvane_sound_is_server "$HALVANE_SOUND_PID" &&
+  if [ -n "${HALVANE_SOUND_PID:-}" ] && halvane_sound_is_server "$HALVANE_SOUND_PID" "$dir" &&
     halvane_sound_answers "$dir"; then
     halvane_sound_export "$dir"
     return 0
@@ -65,11 +66,11 @@ halvane_sound_start() {
   # file) ends, and the folder with its socket goes.
   local old
   old=$(cat "$dir/pid" 2>/dev/null || true)
-  if halvane_sound_is_server "$old"; then
+  if halvane_sound_is_server "$old" "$dir"; then
     kill "$old" 2>/dev/null || true
     local _
-    for _ in $(seq 1 50); do halvane_sound_is_server "$old" || break; sleep 0.1; done
-    if halvane_sound_is_server "$old"; then kill -9 "$old" 2>/dev/null || true; fi
+    for _ in $(seq 1 50); do halvane_sound_is_server "$old" "$dir" || break; sleep 0.1; done
+    if halvane_sound_is_server "$old" "$dir"; then kill -9 "$old" 2>/dev/null || true; fi
   fi
   rm -rf "$dir"
   if ! mkdir -p "$dir/state" || ! chmod 700 "$dir"; then
@@ -96,6 +97,7 @@ EOF
       --high-priority=no --realtime=no --use-pid-file=no --log-target=stderr --log-level=notice \
       </dev/null >"$dir/log" 2>&1 &
   HALVANE_SOUND_PID=$!
+  HALVANE_SOUND_RUNDIR=$dir
   echo "$HALVANE_SOUND_PID" >"$dir/pid"
   local deadline=$((SECONDS + 15))
   while [ "$SECONDS" -lt "$deadline" ]; do
@@ -119,10 +121,9 @@ EOF
 }
 
 halvane_sound_stop() {
-  local dir
-  dir=$(halvane_sound_dir)
   if [ -n "${HALVANE_SOUND_PID:-}" ]; then
-    if halvane_sound_is_server "$HALVANE_SOUND_PID"; then kill "$HALVANE_SOUND_PID" 2>/dev/null || true; fi
+    local dir=$HALVANE_SOUND_RUNDIR
+    if halvane_sound_is_server "$HALVANE_SOUND_PID" "$dir"; then kill "$HALVANE_SOUND_PID" 2>/dev/null || true; fi
     wait "$HALVANE_SOUND_PID" 2>/dev/null || true
     HALVANE_SOUND_PID=
     rm -rf "$dir"
