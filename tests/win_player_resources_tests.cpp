@@ -82,28 +82,32 @@ TEST(PlayerResources, BuiltInSoundsAreWaveData) {
 TEST(PlayerResources, BuiltInSoundsPlayFromMemory) {
     const std::string missing = sound_test::MissingDevices();
     ASSERT_TRUE(missing.empty()) << missing;
+    // One recording of the five sounds played one after the other, each heard to
+    // its end before the next.
+    sound_test::Recorder recorder;
+    ASSERT_TRUE(recorder.Start()) << recorder.Error();
+    std::vector<sound_test::Sound> played;
     for (const char* name : kSounds) {
         SCOPED_TRACE(name);
         std::vector<char> bytes = ResourceBytes(name, "WAVE");
         ASSERT_FALSE(bytes.empty());
-        const sound_test::Sound played = sound_test::WaveSound(bytes);
-        ASSERT_GT(played.seconds, 0.0);
-        sound_test::Recorder recorder;
-        ASSERT_TRUE(recorder.Start()) << recorder.Error();
+        played.push_back(sound_test::WaveSound(bytes));
+        ASSERT_GT(played.back().seconds, 0.0);
         // Synchronously, so that the whole sound is decoded and played before
         // the buffer goes away; no default sound, so a rejected buffer fails.
         EXPECT_TRUE(PlaySoundA(bytes.data(), nullptr, SND_MEMORY | SND_SYNC | SND_NODEFAULT));
         // What was played last may still be on its way to the recording.
-        EXPECT_TRUE(recorder.WaitForSounds(1, 10000)) << "nothing was heard";
-        const std::vector<int16_t> recording = recorder.Stop();
-        const std::vector<sound_test::Sound> heard = sound_test::FindSounds(recording, sound_test::kRate);
-        EXPECT_EQ(heard.size(), 1u) << sound_test::Describe(heard);
-        if (heard.size() == 1) {
-            EXPECT_NEAR(heard[0].seconds, played.seconds, sound_test::LengthTolerance(played.seconds))
-                << sound_test::Describe(heard);
-        }
-        if (HasFailure()) sound_test::SaveRecording(std::string("heard-") + name + ".wav", recording);
+        EXPECT_TRUE(recorder.WaitForSounds(played.size(), 10000)) << "not heard";
     }
+    const std::vector<int16_t> recording = recorder.Stop();
+    const std::vector<sound_test::Sound> heard = sound_test::FindSounds(recording, sound_test::kRate);
+    EXPECT_EQ(heard.size(), played.size()) << sound_test::Describe(heard);
+    for (size_t i = 0; i < played.size() && heard.size() == played.size(); ++i) {
+        SCOPED_TRACE(kSounds[i]);
+        EXPECT_NEAR(heard[i].seconds, played[i].seconds, sound_test::LengthTolerance(played[i].seconds))
+            << sound_test::Describe(heard);
+    }
+    if (HasFailure()) sound_test::SaveRecording("heard-built-in-sounds.wav", recording);
     // The same call on damaged data fails, so the successes above mean something.
     std::vector<char> broken = ResourceBytes("click_wav", "WAVE");
     ASSERT_FALSE(broken.empty());
