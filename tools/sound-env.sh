@@ -43,7 +43,8 @@ halvane_sound_is_server() {
 }
 
 halvane_sound_answers() {
-  PULSE_SERVER="unix:$1/native" PULSE_CLIENTCONFIG="$1/client.conf" pactl info </dev/null >/dev/null 2>&1
+  PULSE_SERVER="unix:$1/native" PULSE_RUNTIME_PATH="$1" PULSE_CLIENTCONFIG="$1/client.conf" \
+    pactl info </dev/null >/dev/null 2>&1
 }
 
 halvane_sound_export() {
