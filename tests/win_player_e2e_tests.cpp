@@ -1,6 +1,6 @@
 // The player as a user meets it: an autorun executable made from the real player
 // and menus, started as its own process, driven with real mouse input under the
-// window system, and watched from outside.
+// window system, and watched (and heard) from outside.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include "FileSys.h"
 #include "MenuType.h"
 #include "PlayerDriver.h"
+#include "SoundRecorder.h"
 #include "TestUtil.h"
 #include "menulogic.h"
 
@@ -129,6 +130,110 @@ TEST_F(PlayerDisc, SubMenuLoadsAndExitEndsThePlayer) {
     ASSERT_TRUE(WaitForButtonsInPlace(w, 160));
     Click(w.rect.left + 70, w.rect.top + 175);
     EXPECT_EQ(WaitForSingleObject(player_.Process(), 10000), WAIT_OBJECT_0) << "the exit button did not end the player";
+}
+
+// The player's sounds as they are heard: recorded from the tests' sound server
+// from before the player starts until after it ended through its exit glyph.
+class PlayerSounds : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string missing = sound_test::MissingDevices();
+        ASSERT_TRUE(missing.empty()) << missing;
+        TMenuDocument main = MakeMenu("Sound Main", kMenuW, 200, 0, 0);
+        main.Buttons.push_back(MakeButton("&Quiet", "", 40));
+        ASSERT_TRUE(BuildDisc(dir_.Folder(), {{"main.mng", main}}));
+    }
+
+    std::string Disc() const { return dir_.Folder(); }
+
+    // The wave the player carries under this name, as the built disc holds it.
+    std::vector<char> BuiltIn(const char* name) const {
+        std::vector<char> bytes;
+        HMODULE m = LoadLibraryExA((Disc() + "Autorun.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        HRSRC r = m ? FindResourceA(m, name, "WAVE") : nullptr;
+        const char* p = r ? static_cast<const char*>(LockResource(LoadResource(m, r))) : nullptr;
+        if (p) bytes.assign(p, p + SizeofResource(m, r));
+        if (m) FreeLibrary(m);
+        return bytes;
+    }
+
+    // Starts the player, lets its start sound end, ends the player through the
+    // exit half of its glyph and gives what was heard meanwhile.
+    std::vector<int16_t> PlayToExit() {
+        ParkMouse();  // no button under the mouse, so no highlight sound
+        sound_test::Recorder recorder;
+        if (!recorder.Start()) {
+            ADD_FAILURE() << recorder.Error();
+            return {};
+        }
+        PlayerProcess player;
+        if (!player.Start(Disc() + "Autorun.exe", Disc())) {
+            ADD_FAILURE() << "the player did not start";
+            return {};
+        }
+        const PlayerWindow w = player.WaitForWindow("Sound Main");
+        if (!w.hwnd) {
+            ADD_FAILURE() << "the player showed no menu";
+            return {};
+        }
+        EXPECT_TRUE(recorder.WaitForSounds(1, 20000)) << "the start sound was not heard to its end";
+        const int gx = w.rect.left + kMenuW - 22 + 13, gy = w.rect.top + 5 + 4;
+        EXPECT_TRUE(WaitForPixel(gx, gy, 0x00808080)) << "no glyph";
+        Click(gx, gy);
+        EXPECT_TRUE(player.WaitForExit(20000)) << "the glyph's exit half did not end the player";
+        EXPECT_TRUE(recorder.WaitForSounds(2, 10000)) << "no exit sound";
+        return recorder.Stop();
+    }
+
+    // The first sound heard at start and the last before the end are these;
+    // tones are told by their pitch too.
+    void ExpectStartAndExit(const std::vector<char>& start, const std::vector<char>& exit, bool tones) {
+        const std::vector<int16_t> recording = PlayToExit();
+        const std::vector<sound_test::Sound> heard = sound_test::FindSounds(recording, sound_test::kRate);
+        EXPECT_EQ(heard.size(), 2u) << sound_test::Describe(heard);
+        const std::pair<const char*, const std::vector<char>*> played[] = {{"start", &start}, {"exit", &exit}};
+        for (size_t i = 0; i < 2 && heard.size() == 2; ++i) {
+            SCOPED_TRACE(played[i].first);
+            const sound_test::Sound wave = sound_test::WaveSound(*played[i].second);
+            ASSERT_GT(wave.seconds, 0.0);
+            EXPECT_NEAR(heard[i].seconds, wave.seconds, sound_test::LengthTolerance(wave.seconds))
+                << sound_test::Describe(heard);
+            if (tones) {
+                EXPECT_NEAR(heard[i].frequency, wave.frequency, 0.1 * wave.frequency) << sound_test::Describe(heard);
+            }
+        }
+        if (HasFailure()) {
+            const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+            sound_test::SaveRecording("heard-" + test + ".wav", recording);
+        }
+    }
+
+    static constexpr int kMenuW = 320;
+    testutil::TempDir dir_;
+};
+
+// The exit sound is played to its end before the player ends: ended earlier, it
+// would be cut short.
+TEST_F(PlayerSounds, BuiltInExitSoundIsHeardToItsEnd) {
+    const std::vector<char> start = BuiltIn("start_wav"), exit = BuiltIn("exit_wav");
+    ASSERT_FALSE(start.empty());
+    ASSERT_FALSE(exit.empty());
+    ExpectStartAndExit(start, exit, false);
+}
+
+// Wave files beside the player are played instead of the built-in sounds: tones
+// of their own pitch and length, the exit one longer than the built-in one and
+// also heard to its end.
+TEST_F(PlayerSounds, SoundFilesBesideThePlayerReplaceTheBuiltInOnes) {
+    const std::vector<char> start = sound_test::ToneWave(440, 0.9), exit = sound_test::ToneWave(330, 1.4);
+    for (const auto& [name, wave] : {std::make_pair("start.wav", &start), std::make_pair("exit.wav", &exit)}) {
+        const std::vector<uint8_t> bytes(wave->begin(), wave->end());
+        testutil::WriteBytes(Disc() + name, bytes);
+    }
+    const double builtInExit = sound_test::WaveSound(BuiltIn("exit_wav")).seconds;
+    ASSERT_GT(sound_test::WaveSound(exit).seconds - builtInExit, 0.5)
+        << "the tone must be told from the built-in sound";
+    ExpectStartAndExit(start, exit, true);
 }
 
 }  // namespace

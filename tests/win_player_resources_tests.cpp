@@ -1,6 +1,7 @@
 // The player's resource script, linked into this test program the way the player
 // links it: the built-in sounds are found by name as the player looks them up and
-// are wave data that Windows itself accepts, and the icon holds every size.
+// are wave data that Windows itself accepts and plays, heard in full, and the icon
+// holds every size.
 #include <windows.h>
 #include <mmsystem.h>
 
@@ -8,6 +9,8 @@
 
 #include <string>
 #include <vector>
+
+#include "SoundRecorder.h"
 
 namespace {
 
@@ -77,15 +80,34 @@ TEST(PlayerResources, BuiltInSoundsAreWaveData) {
 }
 
 TEST(PlayerResources, BuiltInSoundsPlayFromMemory) {
-    if (waveOutGetNumDevs() == 0) GTEST_SKIP() << "no sound output device";
+    const std::string missing = sound_test::MissingDevices();
+    ASSERT_TRUE(missing.empty()) << missing;
+    // One recording of the five sounds played one after the other, each heard to
+    // its end before the next.
+    sound_test::Recorder recorder;
+    ASSERT_TRUE(recorder.Start()) << recorder.Error();
+    std::vector<sound_test::Sound> played;
     for (const char* name : kSounds) {
         SCOPED_TRACE(name);
         std::vector<char> bytes = ResourceBytes(name, "WAVE");
         ASSERT_FALSE(bytes.empty());
+        played.push_back(sound_test::WaveSound(bytes));
+        ASSERT_GT(played.back().seconds, 0.0);
         // Synchronously, so that the whole sound is decoded and played before
         // the buffer goes away; no default sound, so a rejected buffer fails.
         EXPECT_TRUE(PlaySoundA(bytes.data(), nullptr, SND_MEMORY | SND_SYNC | SND_NODEFAULT));
+        // What was played last may still be on its way to the recording.
+        EXPECT_TRUE(recorder.WaitForSounds(played.size(), 10000)) << "not heard";
     }
+    const std::vector<int16_t> recording = recorder.Stop();
+    const std::vector<sound_test::Sound> heard = sound_test::FindSounds(recording, sound_test::kRate);
+    EXPECT_EQ(heard.size(), played.size()) << sound_test::Describe(heard);
+    for (size_t i = 0; i < played.size() && heard.size() == played.size(); ++i) {
+        SCOPED_TRACE(kSounds[i]);
+        EXPECT_NEAR(heard[i].seconds, played[i].seconds, sound_test::LengthTolerance(played[i].seconds))
+            << sound_test::Describe(heard);
+    }
+    if (HasFailure()) sound_test::SaveRecording("heard-built-in-sounds.wav", recording);
     // The same call on damaged data fails, so the successes above mean something.
     std::vector<char> broken = ResourceBytes("click_wav", "WAVE");
     ASSERT_FALSE(broken.empty());

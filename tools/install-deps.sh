@@ -17,6 +17,7 @@ PKGS=(
   zip
   xorriso genisoimage
   osslsigncode openssl python3
+  pulseaudio pulseaudio-utils
 )
 
 need=()

@@ -17,6 +17,11 @@
 # making has been checked; a half-made one is removed and made again, once. What
 # failed is printed with Wine's own output, from the log beside the prefix.
 
+# On a display of our own the programs get a sound server of their own too, which
+# the tests record; on the user's display they play through the user's sound.
+# shellcheck source=sound-env.sh
+. "$(dirname "${BASH_SOURCE[0]}")/sound-env.sh"
+
 halvane_wine_bin() {
   if [ -x /usr/lib/wine/wine64 ]; then echo /usr/lib/wine/wine64; else command -v wine64 || command -v wine; fi
 }
@@ -197,6 +202,7 @@ halvane_wine_template() {  # folder
 
 halvane_wine_start() {
   halvane_start_display || return 1
+  if [ -n "${HALVANE_XVFB_PID:-}" ] && ! halvane_sound_start; then halvane_wine_stop; return 1; fi
   if ! halvane_prepare_prefix; then halvane_wine_stop; return 1; fi
   HALVANE_WINE_LOG="${WINEPREFIX%/}.log"
   echo "--- start $(date '+%H:%M:%S') on $DISPLAY" >>"$HALVANE_WINE_LOG"
@@ -244,4 +250,5 @@ halvane_wine_stop() {
   HALVANE_DESKTOP_PID=
   if [ -n "${HALVANE_XVFB_PID:-}" ]; then kill "$HALVANE_XVFB_PID" 2>/dev/null || true; wait "$HALVANE_XVFB_PID" 2>/dev/null || true; fi
   HALVANE_XVFB_PID=
+  halvane_sound_stop
 }
