@@ -568,6 +568,12 @@ try:
     info = subprocess.run(['/usr/bin/isoinfo', '-d', '-i', iso], env=env, capture_output=True, text=True).stdout
     if 'Joliet' not in info:
         raise Exception('no Joliet names: ' + info)
+    # xorriso gives what it extracts from an image without Unix permissions no
+    # write permission; the test's folder is removed afterwards.
+    for folder, _, files in os.walk(os.path.join(root, 'back-iso')):
+        os.chmod(folder, 0o755)
+        for f in files:
+            os.chmod(os.path.join(folder, f), 0o644)
     result = 'read'
 except BaseException as e:
     result = 'failed: ' + str(e)
