@@ -13,13 +13,12 @@
 #include <system_error>
 #include <vector>
 
-#ifdef _WIN32
-#include <windows.h>
-#include <sys/stat.h>
-#else
 #include <clocale>
 #include <locale.h>
 #include <sys/stat.h>
+
+#ifdef _WIN32
+#include <windows.h>
 #endif
 
 #include "FileSys.h"
@@ -47,6 +46,28 @@ namespace {
 // The program's paths are ANSI texts; the walk and the names in the image go
 // through wide names on Windows, so that libarchive writes them in Unicode.
 #ifdef _WIN32
+// libarchive converts names with the C library's character set, and takes the
+// "C" locale to hold only the first 256 characters of Unicode: the euro sign
+// and the dashes of Windows-1252 would have no form. This thread uses the
+// system's ANSI code page while it writes (names outside it are refused).
+class AnsiLocale {
+public:
+    AnsiLocale() : perThread_(_configthreadlocale(_ENABLE_PER_THREAD_LOCALE)) {
+        if (const char* old = std::setlocale(LC_CTYPE, nullptr)) old_ = old;
+        std::setlocale(LC_CTYPE, ("." + std::to_string(GetACP())).c_str());
+    }
+    ~AnsiLocale() {
+        std::setlocale(LC_CTYPE, old_.c_str());
+        if (perThread_ != -1) _configthreadlocale(perThread_);
+    }
+    AnsiLocale(const AnsiLocale&) = delete;
+    AnsiLocale& operator=(const AnsiLocale&) = delete;
+
+private:
+    int perThread_;
+    std::string old_ = "C";
+};
+
 stdfs::path PathOf(const std::string& ansi) {
     const int n = MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), nullptr, 0);
     std::wstring w(n, L'\0');
@@ -276,7 +297,9 @@ bool WriteArchive(Format format, const std::string& folder, const std::string& o
         error = "Cannot write " + out + ": it names a folder";
         return false;
     }
-#ifndef _WIN32
+#ifdef _WIN32
+    AnsiLocale ansi;
+#else
     Utf8Locale utf8;
 #endif
     std::string shownBase = folder;

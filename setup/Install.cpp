@@ -5,9 +5,12 @@
 
 #include <ctime>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "Application.h"
 #include "Form1.h"
+#include "SetupLog.h"
 #include "SetupRules.h"
 #include "SetupServices.h"
 #include "TesselUtils.h"
@@ -28,6 +31,39 @@ bool FolderExists(const std::string& path) {
 }
 
 bool FileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+bool Names(const std::vector<std::string>& paths, const std::string& path) {
+    for (const std::string& p : paths)
+        if (lstrcmpiA(p.c_str(), path.c_str()) == 0) return true;
+    return false;
+}
+
+// What the log of an installation already in the folder says it made. Setup run
+// again into that folder keeps these in its own log (where they still exist),
+// so that the uninstall removes what either run made.
+struct TEarlierInstallation {
+    std::vector<std::string> folders, files;
+};
+
+TEarlierInstallation ReadEarlierLog(const std::string& log) {
+    TEarlierInstallation e;
+    if (!FileExists(log)) return e;
+    try {
+        for (int n = 1;; ++n) {
+            const std::string folder = ReadLogValue(log, "created folder (" + std::to_string(n) + "):");
+            if (folder.empty()) break;
+            e.folders.push_back(folder);
+        }
+        for (int n = 1;; ++n) {
+            const std::string file = ReadLogValue(log, "created file (" + std::to_string(n) + "):");
+            if (file.empty()) break;
+            e.files.push_back(file);
+        }
+    } catch (const std::exception&) {
+        // An unreadable log names nothing.
+    }
+    return e;
+}
 
 }  // namespace
 
@@ -55,6 +91,10 @@ void TForm1Cls::InstallSteps() {
         app.ProcessMessages();
     };
     const std::string logPath = setupFolder_ + "setup.log";
+    // Read before the new log is made: setup may run from the installation folder.
+    const std::string typed = InstallFolderOf(Text1.Text());
+    const TEarlierInstallation earlier =
+        HasDriveLetter(typed) ? ReadEarlierLog(typed + "setup.log") : TEarlierInstallation{};
     log_.Create(logPath);
     log_.Write("Setup start: " + Now());
     const std::string desktop = SpecialFolder(CSIDL_DESKTOPDIRECTORY) + "\\";
@@ -69,8 +109,15 @@ void TForm1Cls::InstallSteps() {
     }
 
     progress(5);
+    std::vector<std::string> logged;
     for (const std::string& folder : FoldersOnTheWay(installFolder_)) {
-        if (FolderExists(folder)) continue;
+        if (FolderExists(folder)) {
+            if (Names(earlier.folders, folder)) {
+                log_.LogCreatedFolder(folder);
+                logged.push_back(folder);
+            }
+            continue;
+        }
         if (!CreateDirectoryA(folder.c_str(), nullptr))
             throw std::runtime_error("Unable to create the folder \"" + folder + "\". " + SystemErrorText(GetLastError()));
         log_.LogCreatedFolder(folder);
@@ -80,6 +127,7 @@ void TForm1Cls::InstallSteps() {
     for (const char* name : InstalledFiles()) {
         CopyFileA((setupFolder_ + name).c_str(), (installFolder_ + name).c_str(), FALSE);
         log_.LogCreatedFile(installFolder_ + name);
+        logged.push_back(installFolder_ + name);
     }
 
     progress(40);
@@ -87,6 +135,9 @@ void TForm1Cls::InstallSteps() {
     const std::string groupFolder = SpecialFolder(CSIDL_PROGRAMS) + "\\" + group + "\\";
     log_.LogCreatedFolder(groupFolder);
     CreateGroupFolder(group);
+    logged.push_back(groupFolder);
+    for (const std::string& folder : earlier.folders)
+        if (!Names(logged, folder) && FolderExists(folder)) log_.LogCreatedFolder(folder);
 
     progress(60);
     for (size_t i = 0; i < ShortcutRows().size(); ++i) {
@@ -95,14 +146,18 @@ void TForm1Cls::InstallSteps() {
         CreateShortcut(installFolder_ + row.Target, link, row.Caption, row.Arguments);
         if (FileExists(link)) {
             log_.LogCreatedFile(link);
+            logged.push_back(link);
             if (Check100x[i].Checked()) {
                 const std::string copy = desktop + row.Caption + ".lnk";
                 CopyFileA(link.c_str(), copy.c_str(), FALSE);
                 log_.LogCreatedFile(copy);
+                logged.push_back(copy);
             }
         }
         progress(65 + 5 * static_cast<int>(i + 1));
     }
+    for (const std::string& file : earlier.files)
+        if (!Names(logged, file) && FileExists(file)) log_.LogCreatedFile(file);
 
     if (Check2.Checked()) {
         RegisterFileType(".mng", installFolder_ + "Halvane Menu Editor.exe", "Halvane Menu");

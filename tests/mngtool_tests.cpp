@@ -3,15 +3,22 @@
 // character set.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "BuiltInStyles.h"
 #endif
 
 #include "AnsiText.h"
+#include "BmpFile.h"
 #include "FileSys.h"
 #include "MenuDocument.h"
 #include "TestUtil.h"
@@ -37,7 +44,11 @@ std::string ReadText(const std::string& path) {
 // Runs mngtool with args (none holding a double quote), its standard output and
 // error caught in files of dir.
 Outcome RunMngtool(const std::vector<std::string>& args, const TempDir& dir) {
-    const std::string outPath = dir.Path("stdout.txt"), errPath = dir.Path("stderr.txt");
+    // Files of their own for each run: under Wine the last run's files can still
+    // be held open for a moment after it ended.
+    static int runs = 0;
+    const std::string n = std::to_string(++runs);
+    const std::string outPath = dir.Path("stdout" + n + ".txt"), errPath = dir.Path("stderr" + n + ".txt");
     const std::string program = Mngtool();
     Outcome r;
 #ifdef _WIN32
@@ -231,41 +242,6 @@ TEST(MngtoolCommandLine, MenuTextsInTheConsolesCharacterSet) {
     EXPECT_TRUE(Has(r.out, "title=\"1" + shown + "\"")) << r.out;
 }
 
-#ifdef _WIN32
-// A hand-edited file may ask for any size; the render holds every size to what
-// the editor allows, so the pictures it writes stay within those ranges. (Only
-// the Windows build renders: it draws text with the system's fonts.)
-TEST(MngtoolRender, SizesOfAHandEditedFileStayWithinTheRanges) {
-    TempDir dir;
-    ASSERT_EQ(RunMngtool({"new", dir.Path("menu.mng")}, dir).status, 0);
-    TMenuDocument doc;
-    ASSERT_TRUE(LoadMenuDocument(doc, "menu.mng", dir.Folder(), false));
-    doc.AutoSizeMenu = 0;
-    doc.AutoSizeButtons = 0;
-    doc.MenuWidth = 2147483647;
-    doc.MenuHeight = -5;
-    doc.ButtonWidth = 100000;
-    doc.ButtonHeight = 0;
-    doc.ButtonGap = 1000;
-    doc.TitleFont.Size = 2147483647;
-    doc.ButtonFont.Size = -2147483647 - 1;
-    doc.TitleShadowDepth = 99;
-    ASSERT_TRUE(SaveMenuDocument(doc, "edited.mng", dir.Folder(), false, false));
-
-    const Outcome r = RunMngtool({"render", dir.Path("edited.mng"), dir.Path("out.mng")}, dir);
-    ASSERT_EQ(r.status, 0) << r.err;
-    TMenuDocument out;
-    ASSERT_TRUE(LoadMenuDocument(out, "out.mng", dir.Folder(), true));
-    EXPECT_EQ(out.Background.Width(), 1024);
-    EXPECT_EQ(out.Background.Height(), 60);
-    ASSERT_FALSE(out.Buttons.empty());
-    for (const auto& b : out.Buttons) {
-        EXPECT_EQ(b.Images[0].Width(), 240);
-        EXPECT_EQ(b.Images[0].Height(), 10);
-    }
-}
-#endif
-
 // mngtool check: a line for each problem and exit status 1, then 0 once the disc
 // holds what its buttons need.
 TEST(MngtoolCheck, ProblemsAndExitStatus) {
@@ -301,3 +277,375 @@ TEST(MngtoolCheck, ProblemsAndExitStatus) {
 
     EXPECT_EQ(RunMngtool({"check"}, dir).status, 2);
 }
+
+namespace {
+
+bool SamePixels(const PixelImage& a, const PixelImage& b) {
+    if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            if (a.At(x, y) != b.At(x, y)) return false;
+    return true;
+}
+
+}  // namespace
+
+// mngtool extract: every picture of the menu as a 32-bit BMP named after its
+// place, each reading back to the pixels the menu holds, and nothing else.
+TEST(MngtoolExtract, EveryPictureAsABmpOfTheMenusPixels) {
+    TempDir dir;
+    const TMenuDocument d = testutil::SampleMenu(3);
+    ASSERT_TRUE(SaveMenuDocument(d, "menu.mng", dir.Folder(), false, true));
+    const std::string folder = dir.Path("pictures");
+    const Outcome r = RunMngtool({"extract", dir.Path("menu.mng"), folder}, dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Has(r.out, "13 pictures written")) << r.out;
+
+    std::vector<std::pair<std::string, const PixelImage*>> expected = {{"background.bmp", &d.Background}};
+    const char* const buttonStates[] = {"normal", "highlight", "pressed"};
+    const char* const glyphStates[] = {"normal", "minimise", "exit"};
+    for (size_t k = 0; k < d.Buttons.size(); ++k)
+        for (int s = 0; s < 3; ++s)
+            expected.push_back({"button0" + std::to_string(k + 1) + "-" + buttonStates[s] + ".bmp", &d.Buttons[k].Images[s]});
+    for (int s = 0; s < 3; ++s) expected.push_back({std::string("glyph-") + glyphStates[s] + ".bmp", &d.Glyph[s]});
+    std::vector<std::string> want, got;
+    for (const auto& e : expected) want.push_back(e.first);
+    for (const auto& f : std::filesystem::directory_iterator(folder)) got.push_back(f.path().filename().string());
+    std::sort(want.begin(), want.end());
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, want);
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.first);
+        const std::string path = folder + fs::Separator() + e.first;
+        const std::vector<uint8_t> bytes = ReadBytes(path);
+        ASSERT_GE(bytes.size(), 30u);
+        EXPECT_EQ(bytes[28] | bytes[29] << 8, 32) << "bits per pixel";
+        PixelImage back;
+        ASSERT_TRUE(LoadBmpFile(path, back));
+        EXPECT_TRUE(SamePixels(back, *e.second)) << back.Width() << "x" << back.Height();
+    }
+}
+
+#ifdef _WIN32
+// Rendering draws text with the system's fonts: only the Windows build of
+// mngtool renders.
+
+namespace {
+
+bool Blank(const PixelImage& p) {
+    for (int y = 0; y < p.Height(); ++y)
+        for (int x = 0; x < p.Width(); ++x)
+            if (p.At(x, y) != p.At(0, 0)) return false;
+    return true;
+}
+
+// Every button has three pictures of one size, placed inside the background.
+void ExpectRenderedPictures(const TMenuDocument& d) {
+    EXPECT_FALSE(d.Background.Empty());
+    EXPECT_FALSE(Blank(d.Background)) << "the background is drawn";
+    for (size_t k = 0; k < d.Buttons.size(); ++k) {
+        SCOPED_TRACE("button " + std::to_string(k + 1));
+        const TMenuButtonData& b = d.Buttons[k];
+        ASSERT_FALSE(b.Images[0].Empty());
+        EXPECT_FALSE(Blank(b.Images[0])) << "the caption is drawn";
+        for (int s = 1; s < 3; ++s) {
+            EXPECT_EQ(b.Images[s].Width(), b.Images[0].Width());
+            EXPECT_EQ(b.Images[s].Height(), b.Images[0].Height());
+        }
+        EXPECT_FALSE(SamePixels(b.Images[0], b.Images[1])) << "normal and highlight differ";
+        EXPECT_GE(b.Left, 0);
+        EXPECT_GE(b.Top, 0);
+        EXPECT_LE(b.Left + b.Images[0].Width(), d.Background.Width());
+        EXPECT_LE(b.Top + b.Images[0].Height(), d.Background.Height());
+    }
+    for (int s = 0; s < 3; ++s) EXPECT_FALSE(d.Glyph[s].Empty()) << "glyph " << s;
+}
+
+}  // namespace
+
+// mngtool new: the editor's new menu, rendered: "My Disc Menu" in "XP Style"
+// with one exit button.
+TEST(MngtoolNew, WritesTheNewMenuRendered) {
+    TempDir dir;
+    const Outcome r = RunMngtool({"new", dir.Path("new.mng")}, dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    TMenuDocument d;
+    ASSERT_TRUE(LoadMenuDocument(d, "new.mng", dir.Folder(), true));
+    EXPECT_EQ(d.Title, "My Disc Menu");
+    EXPECT_EQ(d.MenuText, "Welcome to my menu, here you can access the contents of my disc.");
+    EXPECT_EQ(d.StyleNumber, 5);
+    EXPECT_STREQ(BuiltInStyles()[5].name, "XP Style");
+    EXPECT_EQ(d.TitleFont.Name, BuiltInStyles()[5].titleFont.face);
+    EXPECT_EQ(d.ButtonAnimation, BuiltInStyles()[5].animation);
+    EXPECT_EQ(d.PhotoStyle, 0);
+    ASSERT_EQ(d.Buttons.size(), 1u);
+    const TMenuButtonData& b = d.Buttons[0];
+    EXPECT_EQ(b.Caption, "&Close Menu");
+    EXPECT_EQ(b.Shortcut, "C");
+    EXPECT_EQ(b.Command, "");
+    EXPECT_EQ(b.ExitMenu, 1);
+    EXPECT_EQ(b.MinimizeMenu, 0);
+    ExpectRenderedPictures(d);
+    EXPECT_TRUE(Has(r.out, dir.Path("new.mng") + ": 1 buttons, " + std::to_string(d.Background.Width()) + "x" +
+                               std::to_string(d.Background.Height())))
+        << r.out;
+}
+
+// mngtool render --style N: the fields style N sets (number, fonts, entry
+// animation, gap) replace the menu's, its texts and buttons stay as they were,
+// and the pictures are drawn anew in that style. A photo style without its
+// photo writes nothing.
+TEST(MngtoolRender, StyleNAppliesItsFieldsAndDrawsThePictures) {
+    TempDir dir;
+    TMenuDocument in = testutil::SampleMenu(2);
+    in.StyleNumber = 3;
+    in.ButtonGap = 30;
+    in.AutoSizeMenu = 1;
+    in.AutoSizeButtons = 1;
+    in.MenuWidth = 400;
+    in.MenuHeight = 300;
+    in.ButtonWidth = 120;
+    in.ButtonHeight = 28;
+    in.TitleFont = {"Courier New", 20, 0, 0, 0, 0, 0};
+    in.ButtonFont = {"Courier New", 10, 0, 0, 0, 0, 0};
+    in.TextFont = {"Courier New", 10, 0, 0, 0, 0, 0};
+    in.PhotoPath.clear();
+    in.PhotoStyle = 0;
+    ASSERT_TRUE(SaveMenuDocument(in, "in.mng", dir.Folder(), false, true));
+    std::vector<PixelImage> backgrounds;
+    for (int style : {0, 5, 8}) {
+        SCOPED_TRACE("style " + std::to_string(style));
+        const std::string name = "style" + std::to_string(style) + ".mng";
+        const Outcome r = RunMngtool({"render", "--style", std::to_string(style), dir.Path("in.mng"), dir.Path(name)}, dir);
+        ASSERT_EQ(r.status, 0) << r.err;
+        TMenuDocument d;
+        ASSERT_TRUE(LoadMenuDocument(d, name, dir.Folder(), true));
+        const BuiltInStyle& s = BuiltInStyles()[static_cast<size_t>(style)];
+        EXPECT_EQ(d.StyleNumber, style);
+        EXPECT_EQ(d.TitleFont.Name, s.titleFont.face);
+        EXPECT_EQ(d.TextFont.Name, s.textFont.face);
+        EXPECT_EQ(d.ButtonFont.Name, s.buttonFont.face);
+        EXPECT_EQ(d.ButtonAnimation, s.animation);
+        EXPECT_EQ(d.ButtonGap, 8);
+        EXPECT_EQ(d.Title, in.Title);
+        EXPECT_EQ(d.MenuText, in.MenuText);
+        ASSERT_EQ(d.Buttons.size(), in.Buttons.size());
+        for (size_t k = 0; k < d.Buttons.size(); ++k) {
+            EXPECT_EQ(d.Buttons[k].Caption, in.Buttons[k].Caption);
+            EXPECT_EQ(d.Buttons[k].Command, in.Buttons[k].Command);
+            EXPECT_EQ(d.Buttons[k].Argument, in.Buttons[k].Argument);
+            EXPECT_EQ(d.Buttons[k].Description, in.Buttons[k].Description);
+            EXPECT_EQ(d.Buttons[k].ExitMenu, in.Buttons[k].ExitMenu);
+            EXPECT_FALSE(SamePixels(d.Buttons[k].Images[0], in.Buttons[k].Images[0])) << "drawn anew";
+        }
+        ExpectRenderedPictures(d);
+        for (const PixelImage& other : backgrounds) EXPECT_FALSE(SamePixels(d.Background, other)) << "each style its own";
+        backgrounds.push_back(d.Background);
+    }
+
+    const Outcome photo = RunMngtool({"render", "--style", "10", dir.Path("in.mng"), dir.Path("photo.mng")}, dir);
+    EXPECT_EQ(photo.status, 1);
+    EXPECT_TRUE(Has(photo.err, "Could not locate original source background")) << photo.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.Path("photo.mng")));
+}
+
+// A hand-edited file may ask for any size; the render holds every size to what
+// the editor allows, so the pictures it writes stay within those ranges.
+TEST(MngtoolRender, SizesOfAHandEditedFileStayWithinTheRanges) {
+    TempDir dir;
+    ASSERT_EQ(RunMngtool({"new", dir.Path("menu.mng")}, dir).status, 0);
+    TMenuDocument doc;
+    ASSERT_TRUE(LoadMenuDocument(doc, "menu.mng", dir.Folder(), false));
+    doc.AutoSizeMenu = 0;
+    doc.AutoSizeButtons = 0;
+    doc.MenuWidth = 2147483647;
+    doc.MenuHeight = -5;
+    doc.ButtonWidth = 100000;
+    doc.ButtonHeight = 0;
+    doc.ButtonGap = 1000;
+    doc.TitleFont.Size = 2147483647;
+    doc.ButtonFont.Size = -2147483647 - 1;
+    doc.TitleShadowDepth = 99;
+    ASSERT_TRUE(SaveMenuDocument(doc, "edited.mng", dir.Folder(), false, false));
+
+    const Outcome r = RunMngtool({"render", dir.Path("edited.mng"), dir.Path("out.mng")}, dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    TMenuDocument out;
+    ASSERT_TRUE(LoadMenuDocument(out, "out.mng", dir.Folder(), true));
+    EXPECT_EQ(out.Background.Width(), 1024);
+    EXPECT_EQ(out.Background.Height(), 60);
+    ASSERT_FALSE(out.Buttons.empty());
+    for (const auto& b : out.Buttons) {
+        EXPECT_EQ(b.Images[0].Width(), 240);
+        EXPECT_EQ(b.Images[0].Height(), 10);
+    }
+}
+
+
+namespace {
+
+// A folder on the Unix side, under /tmp, reached as Z:\tmp\... so that the Unix
+// programs that read the results back find it by its Unix path.
+struct UnixFolder {
+    std::string unix, windows;
+    UnixFolder() {
+        unix = "/tmp/halvane-accents-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount());
+        windows = "Z:" + unix + "/";
+        std::replace(windows.begin(), windows.end(), '/', '\\');
+        CreateDirectoryA(windows.c_str(), nullptr);
+    }
+    ~UnixFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(windows, ec);
+    }
+};
+
+std::vector<uint8_t> WideFileBytes(const std::filesystem::path& p) {
+    std::vector<uint8_t> bytes;
+    if (FILE* f = _wfopen(p.c_str(), L"rb")) {
+        uint8_t buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
+        std::fclose(f);
+    }
+    return bytes;
+}
+
+// Every file and folder below root by its relative (wide) name; folders map to
+// "/", files to their bytes.
+std::map<std::wstring, std::string> WideTree(const std::wstring& root) {
+    std::map<std::wstring, std::string> tree;
+    std::error_code ec;
+    for (std::filesystem::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::wstring rel = it->path().lexically_relative(root).wstring();
+        if (it->is_directory()) {
+            tree[rel] = "/";
+        } else {
+            const std::vector<uint8_t> b = WideFileBytes(it->path());
+            tree[rel] = std::string(b.begin(), b.end());
+        }
+    }
+    return tree;
+}
+
+std::string Narrow(const std::wstring& w) {
+    const int n = WideCharToMultiByte(CP_UTF8, 0, w.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string s(static_cast<size_t>(n > 0 ? n - 1 : 0), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, w.c_str(), -1, &s[0], n, nullptr, nullptr);
+    return s;
+}
+
+// Starts a program of the Unix side (Wine runs native executables named by
+// their Z: path).
+bool RunUnixProgram(const std::string& program, const std::string& args) {
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    std::string line = program + " " + args;
+    if (!CreateProcessA(("Z:" + program).c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        return false;
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return true;
+}
+
+// Reads the image and the zip of root back on the Unix side: zipfile extracts
+// the zip into back-zip, xorriso the image's Joliet names into back-iso.
+constexpr const char* kReadBack = R"(import os, subprocess, sys, zipfile
+root = sys.argv[1]
+try:
+    z = zipfile.ZipFile(os.path.join(root, 'disc.zip'))
+    for i in z.infolist():
+        if not i.flag_bits & 0x800 and any(ord(c) > 127 for c in i.filename):
+            raise Exception('a name not marked as UTF-8: ' + i.filename)
+    z.extractall(os.path.join(root, 'back-zip'))
+    env = dict(os.environ, LC_ALL='C.UTF-8')
+    iso = os.path.join(root, 'disc.iso')
+    r = subprocess.run(['/usr/bin/xorriso', '-abort_on', 'FAILURE', '-indev', iso, '-osirrox', 'on',
+                        '-extract', '/', os.path.join(root, 'back-iso')], env=env, capture_output=True, text=True)
+    if r.returncode:
+        raise Exception('xorriso: ' + r.stdout + r.stderr)
+    info = subprocess.run(['/usr/bin/isoinfo', '-d', '-i', iso], env=env, capture_output=True, text=True).stdout
+    if 'Joliet' not in info:
+        raise Exception('no Joliet names: ' + info)
+    # xorriso gives what it extracts from an image without Unix permissions no
+    # write permission; the test's folder is removed afterwards.
+    for folder, _, files in os.walk(os.path.join(root, 'back-iso')):
+        os.chmod(folder, 0o755)
+        for f in files:
+            os.chmod(os.path.join(folder, f), 0o644)
+    result = 'read'
+except BaseException as e:
+    result = 'failed: ' + str(e)
+with open(os.path.join(root, 'result.txt'), 'w') as f:
+    f.write(result)
+)";
+
+}  // namespace
+
+// The Windows mngtool writes a disc folder whose names have Windows-1252
+// accents as a disc image and a zip; read back on the Unix side by xorriso
+// (the image's Joliet names, which Windows shows) and Python's zipfile, every
+// folder and file comes back under its own name with its own bytes.
+TEST(MngtoolDiscImage, AccentedNamesComeBackFromTheImageAndTheZip) {
+    UnixFolder root;
+    const std::wstring disc = std::filesystem::path(root.windows + "disc").wstring();
+    const struct {
+        const wchar_t* name;
+        const char* bytes;  // nullptr: a folder
+    } items[] = {
+        {L"Caf\u00e9 menu.txt", "caf\xe9"},
+        {L"\u00dcbersicht", nullptr},
+        {L"\u00dcbersicht\\Gr\u00fc\u00dfe aus K\u00f6ln.txt", "gr\xfc\xdf" "e"},
+        {L"\u00dcbersicht\\\u00c9t\u00e9 \u00e0 la plage", nullptr},
+        {L"\u00dcbersicht\\\u00c9t\u00e9 \u00e0 la plage\\\u20ac Preise \u2013 na\u00efve.txt", "prices"},
+        {L"Autorun.inf", "[autorun]\r\n"},
+    };
+    ASSERT_TRUE(CreateDirectoryW(disc.c_str(), nullptr));
+    for (const auto& item : items) {
+        const std::wstring path = disc + L"\\" + item.name;
+        if (!item.bytes) {
+            ASSERT_TRUE(CreateDirectoryW(path.c_str(), nullptr)) << Narrow(path);
+            continue;
+        }
+        FILE* f = _wfopen(path.c_str(), L"wb");
+        ASSERT_TRUE(f) << Narrow(path);
+        std::fputs(item.bytes, f);
+        std::fclose(f);
+    }
+    const std::map<std::wstring, std::string> want = WideTree(disc);
+    ASSERT_EQ(want.size(), std::size(items));
+
+    TempDir dir;
+    for (const char* command : {"iso", "zip"}) {
+        const Outcome r = RunMngtool({command, root.windows + "disc", root.windows + "disc." + command}, dir);
+        ASSERT_EQ(r.status, 0) << command << ": " << r.err;
+    }
+    const std::string script = root.windows + "readback.py";
+    testutil::WriteBytes(script, std::vector<uint8_t>(kReadBack, kReadBack + std::strlen(kReadBack)));
+    ASSERT_TRUE(RunUnixProgram("/usr/bin/python3", root.unix + "/readback.py " + root.unix))
+        << "Wine could not start /usr/bin/python3";
+    // The process handle Wine gives for a Unix program does not tell when it
+    // ends: the script's last act is writing its result.
+    std::vector<uint8_t> result;
+    for (int waited = 0; result.empty() && waited < 60000; waited += 100) {
+        Sleep(100);
+        result = ReadBytes(root.windows + "result.txt");
+    }
+    ASSERT_EQ(std::string(result.begin(), result.end()), "read");
+
+    for (const char* back : {"back-iso", "back-zip"}) {
+        SCOPED_TRACE(back);
+        const std::map<std::wstring, std::string> got = WideTree(std::filesystem::path(root.windows + back).wstring());
+        for (const auto& [name, bytes] : want) {
+            auto it = got.find(name);
+            if (it == got.end()) {
+                ADD_FAILURE() << Narrow(name) << " is missing";
+                continue;
+            }
+            EXPECT_EQ(it->second, bytes) << Narrow(name);
+        }
+        for (const auto& entry : got) EXPECT_TRUE(want.count(entry.first)) << Narrow(entry.first) << " was not on the disc";
+    }
+}
+#endif

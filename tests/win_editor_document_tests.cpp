@@ -2,6 +2,7 @@
 // them, on the running editor.
 #include <gtest/gtest.h>
 
+#include "BmpFile.h"
 #include "EditorDriver.h"
 #include "FileSys.h"
 #include "TestUtil.h"
@@ -254,4 +255,76 @@ TEST(EditorDocument, DamagedAndOutOfRangeFiles) {
     EXPECT_EQ(menu.bottom - menu.top, 60);
     EXPECT_TRUE(e.Running());
     ASSERT_TRUE(e.Close());
+}
+
+namespace {
+
+// A button's fields as the user set them, for comparing documents.
+std::vector<std::string> ButtonFields(const TMenuDocument& d) {
+    std::vector<std::string> out;
+    for (const TMenuButtonData& b : d.Buttons)
+        out.push_back(b.Caption + "|" + b.Command + "|" + b.Argument + "|" + b.Description + "|" +
+                      std::to_string(b.MinimizeMenu) + std::to_string(b.ExitMenu) + std::to_string(b.MaximizeWindow));
+    return out;
+}
+
+}  // namespace
+
+// A photo-style menu whose photo has gone: the editor names the missing file
+// and offers to pick another. Declined, the menu opens in the first style;
+// with another photo it keeps its style. Either way every text and button of
+// the menu is there, and the file on disk is left as it was.
+TEST(EditorDocument, PhotoMenuWhosePhotoIsGone) {
+    constexpr int kMyPhotoSharp = 10;
+    const struct {
+        const char* what;
+        bool pickAnother;
+        int style;
+    } cases[] = {{"declined", false, 0}, {"another photo", true, kMyPhotoSharp}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Editor ed;
+        EditorProcess& e = ed.e;
+        const std::string menu = ed.dir.Path("holiday.mng"), gone = ed.dir.Path("beach.jpg");
+        const std::string another = ed.dir.Path("another.bmp");
+        ASSERT_TRUE(SaveBmpFile(another, PixelImage(160, 120, 0x00336699)));
+        WriteMenu(menu, "Holiday", 3, kMyPhotoSharp);
+        TMenuDocument d = ReadMenu(menu);
+        d.PhotoPath = gone;
+        d.PhotoStyle = -1;
+        d.MenuText = "Pictures of the summer";
+        d.Buttons[0].Command = "\\photos\\";
+        d.Buttons[0].Description = "The photo folder";
+        d.Buttons[1].Argument = "/slideshow";
+        d.Buttons[1].MinimizeMenu = 1;
+        ASSERT_TRUE(SaveMenuDocument(d, "holiday.mng", ed.dir.Folder(), false, true));
+        const std::vector<uint8_t> file = testutil::ReadBytes(menu);
+
+        e.Command(Open1);
+        ASSERT_TRUE(e.ChooseFile(kOpenTitle, menu));
+        EXPECT_EQ(e.Answer(IDOK), "Could not locate original source background: \r\r" + gone);
+        if (c.pickAnother) {
+            ASSERT_TRUE(e.ChooseFile("Open Photo...", another));
+        } else {
+            ASSERT_TRUE(e.CancelFileDialog("Open Photo..."));
+        }
+        ASSERT_TRUE(pd::WaitUntil([&] { return e.Text(Edit1) == "Holiday"; }, 10000)) << "the menu opens";
+        e.WaitIdle();
+        EXPECT_TRUE(NoDialogFor(e, 1000)) << "nothing more to answer";
+        ASSERT_TRUE(e.Running());
+        EXPECT_EQ(e.Caption(), "holiday.mng (Holiday) - Halvane Menu Editor");
+        EXPECT_EQ(e.ComboIndex(ComboBox1), c.style);
+        EXPECT_EQ(testutil::ReadBytes(menu), file) << "opening changes nothing on disk";
+
+        const TMenuDocument saved = ed.Saved("copy.mng");
+        EXPECT_EQ(saved.Title, "Holiday");
+        EXPECT_EQ(saved.MenuText, "Pictures of the summer");
+        EXPECT_EQ(ButtonFields(saved), ButtonFields(d));
+        EXPECT_EQ(saved.StyleNumber, c.style);
+        if (c.pickAnother) {
+            EXPECT_EQ(saved.PhotoPath, another);
+            EXPECT_EQ(saved.PhotoStyle, -1);
+        }
+        ASSERT_TRUE(e.Close());
+    }
 }

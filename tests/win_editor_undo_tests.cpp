@@ -105,3 +105,66 @@ TEST(EditorUndo, TwoEditorsKeepTheirOwnHistory) {
     }
     EXPECT_TRUE(fs::ListFiles(a.dir.Folder(), "*.und").empty());
 }
+
+namespace {
+
+// The document as saved, in one line: title, menu text and each button's
+// fields in menu order.
+std::string Described(const TMenuDocument& d) {
+    std::string s = d.Title + " / " + d.MenuText;
+    for (const TMenuButtonData& b : d.Buttons)
+        s += " | " + b.Caption + " [" + b.Command + "] {" + b.Description + "}" + (b.ExitMenu ? " exit" : "");
+    return s;
+}
+
+}  // namespace
+
+// Each button-list edit (add, paste, move up and down, delete) is one step:
+// undo goes back to the document as it was just before the edit, with what was
+// typed into the title and the button fields until then, and redo comes back
+// to each later state, the last one with what was typed after the last edit.
+TEST(EditorUndo, ButtonListEditsAndTypedFieldsComeBackAtEachStep) {
+    Editor ed;
+    EditorProcess& e = ed.e;
+    ASSERT_EQ(e.Text(Edit2), "&Close Menu") << "the new menu's button is selected";
+    const std::string text = e.Text(Memo1);
+    const auto typeInto = [&](int box, const std::string& typed) {
+        EditorProcess::TypeInto(e.Control(box), typed);
+        e.Sync();
+    };
+    const auto line = [&](const std::string& buttons) { return "Trip Photos / " + text + buttons; };
+    const std::string close = " | &Close Menu [] {Leaves the menu} exit", readMe = " | &Read Me [readme.txt] {The notes}",
+                      copy = " | &Copy [readme.txt] {The notes}";
+    std::vector<std::string> states;
+    const auto shown = [&] { return Described(ed.Saved("menu.mng")); };
+
+    typeInto(Edit1, "Trip Photos");
+    typeInto(Memo2, "Leaves the menu");
+    states.push_back(line(close));
+    e.CommandAndWait(AddButton1);
+    typeInto(Edit2, "&Read Me");
+    typeInto(Edit4, "readme.txt");
+    typeInto(Memo2, "The notes");
+    states.push_back(line(close + readMe));
+    e.CommandAndWait(Copy1);
+    e.CommandAndWait(Paste1);
+    typeInto(Edit2, "&Copy");
+    states.push_back(line(close + readMe + copy));
+    e.ToolClick(ToolBar2, ToolButton(32));  // Move Up: the copy becomes the second
+    states.push_back(line(close + copy + readMe));
+    e.ToolClick(ToolBar2, ToolButton(29));  // the first button
+    e.ToolClick(ToolBar2, ToolButton(33));  // Move Down
+    states.push_back(line(copy + close + readMe));
+    e.CommandAndWait(Delete1);  // the moved button, now the second
+    states.push_back(line(copy + readMe));
+    ASSERT_EQ(shown(), states.back());
+
+    for (size_t k = states.size() - 1; k-- > 0;) {
+        e.CommandAndWait(Undo1);
+        EXPECT_EQ(shown(), states[k]) << "undo to state " << k;
+    }
+    for (size_t k = 1; k < states.size(); ++k) {
+        e.CommandAndWait(Redo1);
+        EXPECT_EQ(shown(), states[k]) << "redo to state " << k;
+    }
+}

@@ -257,3 +257,44 @@ TEST(PlayerBare, ReportsThatNothingIsPacked) {
     EXPECT_EQ(said.front(), "Could not retrieve packed files");
     EXPECT_TRUE(player.WaitForExit(10000)) << "the player ends";
 }
+
+// A button that starts a program with the exit switch, and one with the
+// minimise switch: the program runs with its argument, then the player ends, or
+// stays running minimised.
+TEST(PlayerSwitches, TheCommandRunsThenThePlayerEndsOrMinimises) {
+    const struct {
+        const char* what;
+        bool exit;
+    } cases[] = {{"exit", true}, {"minimise", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testutil::TempDir dir;
+        const std::string disc = dir.Folder();
+        ASSERT_TRUE(CopyFileA(ProbeExe().c_str(), (disc + "probe.exe").c_str(), FALSE));
+        TMenuDocument menu = MakeMenu("Switches", 320, 240, 0, 0);
+        menu.Buttons.push_back(MakeButton("&Run", "%probe.exe", 40));
+        menu.Buttons.back().Argument = c.what;
+        (c.exit ? menu.Buttons.back().ExitMenu : menu.Buttons.back().MinimizeMenu) = 1;
+        menu.Buttons.push_back(MakeButton("&Stay", "", 80));
+        ASSERT_TRUE(BuildDisc(disc, {{"main.mng", menu}}));
+
+        PlayerProcess player;
+        ASSERT_TRUE(player.Start(disc + "Autorun.exe", disc));
+        const PlayerWindow w = player.WaitForWindow("Switches");
+        ASSERT_TRUE(w.hwnd);
+        const int bx = w.rect.left + 70, by = w.rect.top + 55;
+        ASSERT_TRUE(WaitForPixel(bx, by, kNormal)) << "the button did not arrive";
+        ASSERT_FALSE(IsIconic(w.hwnd));
+        Click(bx, by);
+        ASSERT_TRUE(WaitForFile(disc + "probe-out.txt")) << "the button's program did not run";
+        const std::string out = ReadText(disc + "probe-out.txt");
+        EXPECT_NE(out.find("args=\"" + std::string(c.what) + "\"\n"), std::string::npos) << out;
+        if (c.exit) {
+            EXPECT_TRUE(player.WaitForExit(10000)) << "the player did not end";
+        } else {
+            EXPECT_TRUE(WaitUntil([&] { return IsIconic(w.hwnd) != FALSE; }, 5000)) << "the player was not minimised";
+            EXPECT_FALSE(player.WaitForExit(1000)) << "the player ended";
+            EXPECT_TRUE(IsWindow(w.hwnd));
+        }
+    }
+}

@@ -10,13 +10,16 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "FileSys.h"
 #include "PlayerDriver.h"
 #include "SetupIds.h"
 #include "SetupLog.h"
+#include "TestUtil.h"
 
 namespace pd = player_driver;
 using namespace setup_ids;
@@ -207,25 +210,118 @@ std::vector<std::string> Lines(const std::string& path) {
     return lines;
 }
 
+// What the user changes on the way through the wizard.
+struct Choices {
+    bool sampleOnDesktop = true;  // ticks the sample's desktop shortcut
+    bool fileType = true;         // leaves "Halvane menus (.MNG)" ticked
+};
+
+// Clicks a control of the setup window until done holds. A click lost on a
+// loaded machine is given once more (one that only came late would show as a
+// page too far or a box ticked twice).
+bool ClickUntil(HWND w, HWND control, const std::function<bool()>& done) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        pd::BringToFront(w);
+        ClickOn(control);
+        if (pd::WaitUntil(done, 5000 * (attempt + 1))) return true;
+    }
+    return false;
+}
+
+// "&Next >" until the wizard shows stage (or, from stage 4, is installing).
+bool NextTo(HWND w, int stage) {
+    return ClickUntil(w, Item(w, Command2000), [&] { return Stage(w) == stage || (stage == 5 && Stage(w) == 6); });
+}
+
+bool Tick(HWND w, int box, bool ticked) {
+    return ClickUntil(w, Item(w, box), [&] {
+        return SendMessageA(Item(w, box), BM_GETCHECK, 0, 0) == (ticked ? BST_CHECKED : BST_UNCHECKED);
+    });
+}
+
 // Walks the wizard to the end with the keyboard: the folder typed, the group
-// kept, the sample's desktop shortcut ticked with the mouse.
-HWND Install(const SetupFolder& s, const std::string& folder, HANDLE& process) {
+// kept, the sample's desktop shortcut ticked with the mouse (and the file type
+// unticked when chosen so).
+HWND Install(const SetupFolder& s, const std::string& folder, HANDLE& process, const Choices& choices = {}) {
     process = StartProgram(s.Setup(), "");
     HWND w = WaitForSetupWindow();
     if (!w) return nullptr;
-    Next(w);
-    pd::WaitUntil([&] { return Stage(w) == 1; }, 5000);
+    NextTo(w, 1);
     TypeInto(Item(w, Text1), folder);
-    Next(w);
-    pd::WaitUntil([&] { return Stage(w) == 2; }, 5000);
-    Next(w);
-    pd::WaitUntil([&] { return Stage(w) == 3; }, 5000);
-    ClickOn(Item(w, Check1001 + 2));
-    Next(w);
-    pd::WaitUntil([&] { return Stage(w) == 4; }, 5000);
-    Next(w);
+    NextTo(w, 2);
+    NextTo(w, 3);
+    if (choices.sampleOnDesktop) Tick(w, Check1001 + 2, true);
+    NextTo(w, 4);
+    if (!choices.fileType) Tick(w, Check2, false);
+    NextTo(w, 5);
     pd::WaitUntil([&] { return Stage(w) == 6; }, 30000);
     return w;
+}
+
+// Clicks Close (or Cancel) and waits for the program to end. A click that did
+// not reach the window (on a loaded machine) is given once more, with the
+// screen saved to show why.
+bool ClickToEnd(HWND w, HANDLE process) {
+    pd::BringToFront(w);
+    ClickOn(Item(w, Command1));
+    if (WaitForSingleObject(process, 5000) == WAIT_OBJECT_0) return true;
+    pd::SaveScreen("setup-close-not-ended.bmp");
+    pd::BringToFront(w);
+    ClickOn(Item(w, Command1));
+    return WaitForSingleObject(process, 10000) == WAIT_OBJECT_0;
+}
+
+// Close on the last page ends setup.
+bool CloseSetup(HWND w, HANDLE process) {
+    const bool ended = ClickToEnd(w, process);
+    if (!ended) TerminateProcess(process, 1);
+    CloseHandle(process);
+    return ended;
+}
+
+// Starts the uninstall shortcut's command from the installation folder and
+// returns the window of the copy it leaves to (its welcome page).
+HWND StartUninstaller(const std::string& folder) {
+    HANDLE first = StartProgram(folder + "Halvane Software Setup.exe", "/U");
+    if (!first) return nullptr;
+    WaitForSingleObject(first, 15000);
+    CloseHandle(first);
+    return WaitForSetupWindow();
+}
+
+// Runs the uninstaller to its end, confirming the question; the window on the
+// page that lists what stayed.
+HWND Uninstall(const std::string& folder) {
+    HWND u = StartUninstaller(folder);
+    if (!u) return nullptr;
+    Next(u);
+    EXPECT_EQ(Answer(IDYES), "Are you sure you wish to remove Halvane from your system?");
+    EXPECT_TRUE(pd::WaitUntil([&] { return TextOf(Item(u, Command1)) == "&Close"; }, 30000));
+    return u;
+}
+
+// Close ends the uninstaller.
+void CloseUninstaller(HWND u) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(u, &pid);
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
+    EXPECT_TRUE(process && ClickToEnd(u, process)) << "Close ends the uninstaller";
+    if (process) CloseHandle(process);
+}
+
+// The names in a folder, for telling what a run left there.
+std::vector<std::string> Listing(const std::string& folder) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found{};
+    HANDLE h = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (h == INVALID_HANDLE_VALUE) return names;
+    do {
+        const std::string name = found.cFileName;
+        if (name != "." && name != "..") names.push_back(name);
+    } while (FindNextFileA(h, &found));
+    FindClose(h);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 struct Installed {
@@ -362,10 +458,7 @@ TEST(SetupInstall, UninstallKeepsWhatTheInstallationDidNotMake) {
     HWND w = Install(s, inst.folder.substr(0, inst.folder.size() - 1), setup);
     ASSERT_TRUE(w);
     ASSERT_EQ(Stage(w), 6);
-    pd::BringToFront(w);
-    ClickOn(Item(w, Command1));
-    if (WaitForSingleObject(setup, 10000) != WAIT_OBJECT_0) TerminateProcess(setup, 1);
-    CloseHandle(setup);
+    CloseSetup(w, setup);
 
     const std::string outside = inst.root + "-outside\\keep.txt";
     CreateDirectoryA((inst.root + "-outside").c_str(), nullptr);
@@ -385,15 +478,8 @@ TEST(SetupInstall, UninstallKeepsWhatTheInstallationDidNotMake) {
         for (const std::string& l : lines) log << l << "\r\n";
     }
 
-    HANDLE first = StartProgram(inst.folder + "Halvane Software Setup.exe", "/U");
-    ASSERT_TRUE(first);
-    WaitForSingleObject(first, 15000);
-    CloseHandle(first);
-    HWND u = WaitForSetupWindow();
+    HWND u = Uninstall(inst.folder);
     ASSERT_TRUE(u);
-    Next(u);
-    EXPECT_EQ(Answer(IDYES), "Are you sure you wish to remove Halvane from your system?");
-    pd::WaitUntil([&] { return TextOf(Item(u, Command1)) == "&Close"; }, 30000);
 
     EXPECT_TRUE(Exists(outside)) << "a file outside the installation";
     EXPECT_TRUE(Exists(inst.folder + "My Menu.mng"));
@@ -492,4 +578,188 @@ TEST(SetupInstall, ChecksOfFolderAndGroupAndTheNetworkPathStop) {
     ClickOn(Item(w, Command1));
     EXPECT_EQ(WaitForSingleObject(setup, 10000), WAIT_OBJECT_0);
     CloseHandle(setup);
+}
+
+// Setup run again into the folder of an installation, with other choices: one
+// installation afterwards, its files those of the second run, and its uninstall
+// removes what both runs made.
+TEST(SetupInstall, SetupAgainIntoTheSameFolderLeavesOneInstallation) {
+    SetupFolder s;
+    Installed inst("HalvaneAgain");
+    const std::string typed = inst.folder.substr(0, inst.folder.size() - 1);
+    HANDLE setup = nullptr;
+    HWND w = Install(s, typed, setup);
+    ASSERT_TRUE(w);
+    ASSERT_EQ(Stage(w), 6);
+    ASSERT_TRUE(CloseSetup(w, setup));
+    ASSERT_TRUE(Exists(inst.desktop + "Sample Menu.lnk"));
+    pd::WriteText(inst.folder + "Halvane Online.url", "damaged since");
+
+    // The second run, while the first installation is there; the sample's
+    // desktop shortcut is not wanted this time.
+    w = Install(s, typed, setup, Choices{false, true});
+    ASSERT_TRUE(w);
+    ASSERT_EQ(Stage(w), 6) << "the second installation ended on the last page";
+    ASSERT_TRUE(CloseSetup(w, setup));
+    std::vector<std::string> expected(std::begin(kFiles), std::end(kFiles));
+    expected.push_back("setup.log");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Listing(inst.folder.substr(0, inst.folder.size() - 1)), expected);
+    for (const char* name : kFiles)
+        EXPECT_EQ(testutil::ReadBytes(inst.folder + name), testutil::ReadBytes(s.folder + name)) << name << " replaced";
+    const std::vector<std::string> log = Lines(inst.folder + "setup.log");
+    ASSERT_GE(log.size(), 4u);
+    EXPECT_EQ(log[0].rfind("Setup start: ", 0), 0u);
+    EXPECT_EQ(log[2], "Installation Path: " + inst.folder);
+    EXPECT_EQ(log.back().rfind("Setup End: ", 0), 0u);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Setup End: " + log.back().substr(11)), 1) << "one run in the log";
+    EXPECT_EQ(ReadLink(inst.group + "Halvane Menu Editor.lnk").path, inst.folder + "Halvane Menu Editor.exe");
+    EXPECT_EQ(ClassesValue(".mng\\shell\\open\\command"), "\"" + inst.folder + "Halvane Menu Editor.exe\" \"%1\"");
+
+    HWND u = Uninstall(inst.folder);
+    ASSERT_TRUE(u);
+    const std::string tick(1, static_cast<char>(252));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(TextOf(Item(u, lblStat000 + i)), tick) << "group " << i;
+    EXPECT_FALSE(IsWindowVisible(Item(u, Memo1))) << TextOf(Item(u, Memo1));
+    EXPECT_FALSE(Exists(inst.root)) << "the folders the first run made";
+    EXPECT_FALSE(Exists(inst.group));
+    for (const char* link : {"Halvane Menu Editor", "Halvane Help", "Sample Menu"})
+        EXPECT_FALSE(Exists(inst.desktop + link + ".lnk")) << link << " (the first run's desktop shortcut)";
+    EXPECT_EQ(ClassesValue(".mng"), "(none)");
+    CloseUninstaller(u);
+    pd::RemoveTree(inst.root);
+    DeleteFileA((inst.desktop + "Sample Menu.lnk").c_str());
+}
+
+// With "Halvane menus (.MNG)" unticked the rest is installed and no key is
+// written; the uninstall then says the file type was not there to remove.
+TEST(SetupInstall, WithoutTheFileTypeNoKeyIsWritten) {
+    ASSERT_EQ(ClassesValue(".mng"), "(none)") << "left by an earlier test";
+    SetupFolder s;
+    Installed inst("HalvaneNoType");
+    HANDLE setup = nullptr;
+    HWND w = Install(s, inst.folder.substr(0, inst.folder.size() - 1), setup, Choices{true, false});
+    ASSERT_TRUE(w);
+    ASSERT_EQ(Stage(w), 6);
+    ASSERT_TRUE(CloseSetup(w, setup));
+
+    for (const char* key : {".mng", ".mng\\shell\\open\\command", ".mng\\DefaultIcon"})
+        EXPECT_EQ(ClassesValue(key), "(none)") << key;
+    for (const char* name : kFiles) EXPECT_TRUE(Exists(inst.folder + name)) << name;
+    for (const char* link : {"Halvane Menu Editor", "Halvane Help", "Sample Menu", "Halvane Software Uninstall",
+                             "Halvane Online"})
+        EXPECT_TRUE(Exists(inst.group + link + ".lnk")) << link;
+    EXPECT_TRUE(Exists(inst.desktop + "Sample Menu.lnk"));
+    const std::vector<std::string> log = Lines(inst.folder + "setup.log");
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.find("association") != std::string::npos; }), 0);
+    EXPECT_EQ(log[log.size() - 2], "Created file (13): " + inst.group + "Halvane Online.lnk") << "the last before the end";
+    EXPECT_EQ(log.back().rfind("Setup End: ", 0), 0u);
+
+    HWND u = Uninstall(inst.folder);
+    ASSERT_TRUE(u);
+    const std::string tick(1, static_cast<char>(252)), cross(1, static_cast<char>(251));
+    EXPECT_EQ(TextOf(Item(u, lblStat000)), tick);
+    EXPECT_EQ(TextOf(Item(u, lblStat001)), tick);
+    EXPECT_EQ(TextOf(Item(u, lblStat002)), cross);
+    EXPECT_EQ(TextOf(Item(u, Memo1)), "Error removing file association\r\n");
+    EXPECT_FALSE(Exists(inst.root));
+    EXPECT_FALSE(Exists(inst.group));
+    EXPECT_FALSE(Exists(inst.desktop + "Sample Menu.lnk"));
+    CloseUninstaller(u);
+    pd::RemoveTree(inst.root);
+}
+
+// Cancel (or the window's close keys) on any page before the installation
+// ends setup and leaves nothing: no folder, file, shortcut, key or log.
+TEST(SetupInstall, CancelBeforeTheInstallationLeavesNothing) {
+    SetupFolder s;
+    const std::string programs = Special(CSIDL_PROGRAMS), desktop = Special(CSIDL_DESKTOPDIRECTORY);
+    const std::vector<std::string> programsBefore = Listing(programs), desktopBefore = Listing(desktop);
+    const std::string typeBefore = ClassesValue(".mng");
+    std::vector<std::string> setupFiles(std::begin(kFiles), std::end(kFiles));
+    std::sort(setupFiles.begin(), setupFiles.end());
+    const struct {
+        int stage;
+        bool altF4;
+    } cases[] = {{0, false}, {1, false}, {2, false}, {3, false}, {4, false}, {4, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("stage " + std::to_string(c.stage) + (c.altF4 ? ", Alt+F4" : ", Cancel"));
+        Installed inst("HalvaneCancel");
+        HANDLE setup = StartProgram(s.Setup(), "");
+        ASSERT_TRUE(setup);
+        HWND w = WaitForSetupWindow();
+        ASSERT_TRUE(w);
+        while (Stage(w) < c.stage) {
+            const int stage = Stage(w);
+            if (stage == 1) TypeInto(Item(w, Text1), inst.folder.substr(0, inst.folder.size() - 1));
+            if (stage == 3) Tick(w, Check1001 + 2, true);
+            ASSERT_TRUE(NextTo(w, stage + 1)) << "from stage " << stage;
+        }
+        bool ended = false;
+        if (c.altF4) {
+            for (int attempt = 0; attempt < 2 && !ended; ++attempt) {
+                pd::BringToFront(w);
+                pd::PressKey(VK_F4, true);
+                ended = WaitForSingleObject(setup, 5000) == WAIT_OBJECT_0;
+            }
+        } else {
+            ended = ClickToEnd(w, setup);
+        }
+        EXPECT_TRUE(ended) << "setup ends";
+        if (!ended) TerminateProcess(setup, 1);
+        CloseHandle(setup);
+        EXPECT_FALSE(Exists(inst.root));
+        EXPECT_EQ(Listing(programs), programsBefore) << "the Start menu";
+        EXPECT_EQ(Listing(desktop), desktopBefore) << "the desktop";
+        EXPECT_EQ(ClassesValue(".mng"), typeBefore);
+        EXPECT_EQ(Listing(s.folder.substr(0, s.folder.size() - 1)), setupFiles) << "no log beside setup";
+        pd::RemoveTree(inst.root);
+    }
+}
+
+// An installation whose setup.log has gone: the uninstaller says it cannot
+// read the log and removes nothing; with the log back it removes everything.
+TEST(SetupInstall, UninstallWithoutTheLogRemovesNothing) {
+    SetupFolder s;
+    Installed inst("HalvaneNoLog");
+    HANDLE setup = nullptr;
+    HWND w = Install(s, inst.folder.substr(0, inst.folder.size() - 1), setup);
+    ASSERT_TRUE(w);
+    ASSERT_EQ(Stage(w), 6);
+    ASSERT_TRUE(CloseSetup(w, setup));
+    const std::string log = inst.folder + "setup.log";
+    ASSERT_TRUE(DeleteFileA(log.c_str()));
+    pd::WriteText(inst.folder + "My Menu.mng", "the user's own");
+    const std::string command = ClassesValue(".mng\\shell\\open\\command");
+
+    HWND u = StartUninstaller(inst.folder);
+    ASSERT_TRUE(u);
+    Next(u);
+    EXPECT_EQ(Answer(IDYES), "Are you sure you wish to remove Halvane from your system?");
+    const std::string said = Answer(IDOK);
+    EXPECT_EQ(said.rfind("Cannot open file \"" + log + "\".", 0), 0u) << said;
+    EXPECT_TRUE(pd::WaitUntil([&] { return TextOf(Item(u, Command1)) == "&Close"; }, 10000));
+    for (const char* name : kFiles) EXPECT_TRUE(Exists(inst.folder + name)) << name;
+    EXPECT_EQ(pd::ReadText(inst.folder + "My Menu.mng"), "the user's own");
+    for (const char* link : {"Halvane Menu Editor", "Halvane Help", "Sample Menu", "Halvane Software Uninstall",
+                             "Halvane Online"})
+        EXPECT_TRUE(Exists(inst.group + link + ".lnk")) << link;
+    for (const char* link : {"Halvane Menu Editor", "Halvane Help", "Sample Menu"})
+        EXPECT_TRUE(Exists(inst.desktop + link + ".lnk")) << link;
+    EXPECT_EQ(ClassesValue(".mng\\shell\\open\\command"), command);
+    CloseUninstaller(u);
+
+    // With the log back (setup left its first copy beside itself) the
+    // uninstall removes the installation and keeps the user's menu.
+    ASSERT_TRUE(CopyFileA((s.folder + "setup.log").c_str(), log.c_str(), FALSE));
+    u = Uninstall(inst.folder);
+    ASSERT_TRUE(u);
+    EXPECT_FALSE(Exists(inst.folder + "Halvane Menu Editor.exe"));
+    EXPECT_TRUE(Exists(inst.folder + "My Menu.mng"));
+    EXPECT_FALSE(Exists(inst.group));
+    EXPECT_FALSE(Exists(inst.desktop + "Sample Menu.lnk"));
+    EXPECT_EQ(ClassesValue(".mng"), "(none)");
+    CloseUninstaller(u);
+    pd::RemoveTree(inst.root);
 }
