@@ -294,6 +294,12 @@ void TForm1::LayoutClient() {
 }
 
 LRESULT TForm1::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    static const UINT syncMessage = RegisterWindowMessageA("HalvaneEditorSync");
+    if (msg == syncMessage && syncMessage) {
+        syncCookie_ = wp;
+        AnswerSync(false);
+        return 0;
+    }
     switch (msg) {
     case WM_GETMINMAXINFO: {
         auto* mm = reinterpret_cast<MINMAXINFO*>(lp);
@@ -377,7 +383,17 @@ void TForm1::Timer1Timer() {
     if (rerender_ == 0) {
         rerender_ = -1;
         CreateSkin();
+        AnswerSync(false);
     }
+}
+
+void TForm1::AnswerSync(bool atTopLevel) {
+    if (!syncCookie_ || !hwnd_ || rerender_ >= 0) return;
+    // Below the main loop a handler is still running, unless it waits in a
+    // modal dialog (which disables this window) for an answer.
+    if (!atTopLevel && IsWindowEnabled(hwnd_)) return;
+    SetPropA(hwnd_, "HalvaneEditorSynced", reinterpret_cast<HANDLE>(syncCookie_));
+    syncCookie_ = 0;
 }
 
 void TForm1::FormCloseQuery() {

@@ -54,7 +54,7 @@ Outcome RunMngtool(const std::vector<std::string>& args, const TempDir& dir) {
     si.hStdError = err;
     PROCESS_INFORMATION pi{};
     if (CreateProcessA(nullptr, &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
-        WaitForSingleObject(pi.hProcess, 60000);
+        WaitForSingleObject(pi.hProcess, testutil::Deadline(60000));
         DWORD code = 0;
         GetExitCodeProcess(pi.hProcess, &code);
         r.status = static_cast<int>(code);

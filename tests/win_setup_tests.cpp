@@ -17,6 +17,7 @@
 #include "PlayerDriver.h"
 #include "SetupIds.h"
 #include "SetupLog.h"
+#include "TestUtil.h"
 
 namespace pd = player_driver;
 using namespace setup_ids;
@@ -307,12 +308,12 @@ TEST(SetupInstall, InstallsLaunchesTheSampleAndUninstallsWithoutATrace) {
     HANDLE sampleProcess = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, samplePid);
     if (sampleProcess) {
         TerminateProcess(sampleProcess, 0);
-        WaitForSingleObject(sampleProcess, 5000);
+        WaitForSingleObject(sampleProcess, testutil::Deadline(5000));
         CloseHandle(sampleProcess);
     }
     pd::BringToFront(w);
     ClickOn(Item(w, Command1));
-    const bool closed = WaitForSingleObject(setup, 10000) == WAIT_OBJECT_0;
+    const bool closed = WaitForSingleObject(setup, testutil::Deadline(10000)) == WAIT_OBJECT_0;
     EXPECT_TRUE(closed) << "Close ends setup";
     if (!closed) TerminateProcess(setup, 1);
     CloseHandle(setup);
@@ -323,7 +324,8 @@ TEST(SetupInstall, InstallsLaunchesTheSampleAndUninstallsWithoutATrace) {
     // The uninstall shortcut's command: the program leaves to a copy of itself.
     HANDLE first = StartProgram(inst.folder + "Halvane Software Setup.exe", "/U");
     ASSERT_TRUE(first);
-    EXPECT_EQ(WaitForSingleObject(first, 15000), WAIT_OBJECT_0) << "the copy in the installation folder ends";
+    EXPECT_EQ(WaitForSingleObject(first, testutil::Deadline(15000)), WAIT_OBJECT_0)
+        << "the copy in the installation folder ends";
     CloseHandle(first);
     HWND u = WaitForSetupWindow();
     ASSERT_TRUE(u);
@@ -346,7 +348,7 @@ TEST(SetupInstall, InstallsLaunchesTheSampleAndUninstallsWithoutATrace) {
     EXPECT_EQ(ClassesValue(".mng"), "(none)");
 
     ClickOn(Item(u, Command1));
-    EXPECT_EQ(WaitForSingleObject(copy, 10000), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(copy, testutil::Deadline(10000)), WAIT_OBJECT_0);
     CloseHandle(copy);
     EXPECT_TRUE(pd::WaitUntil([&] { return !Exists(copyPath); }, 20000))
         << "the uninstaller's copy deletes itself: " << copyPath;
@@ -364,7 +366,7 @@ TEST(SetupInstall, UninstallKeepsWhatTheInstallationDidNotMake) {
     ASSERT_EQ(Stage(w), 6);
     pd::BringToFront(w);
     ClickOn(Item(w, Command1));
-    if (WaitForSingleObject(setup, 10000) != WAIT_OBJECT_0) TerminateProcess(setup, 1);
+    if (WaitForSingleObject(setup, testutil::Deadline(10000)) != WAIT_OBJECT_0) TerminateProcess(setup, 1);
     CloseHandle(setup);
 
     const std::string outside = inst.root + "-outside\\keep.txt";
@@ -387,7 +389,7 @@ TEST(SetupInstall, UninstallKeepsWhatTheInstallationDidNotMake) {
 
     HANDLE first = StartProgram(inst.folder + "Halvane Software Setup.exe", "/U");
     ASSERT_TRUE(first);
-    WaitForSingleObject(first, 15000);
+    WaitForSingleObject(first, testutil::Deadline(15000));
     CloseHandle(first);
     HWND u = WaitForSetupWindow();
     ASSERT_TRUE(u);
@@ -490,6 +492,6 @@ TEST(SetupInstall, ChecksOfFolderAndGroupAndTheNetworkPathStop) {
     EXPECT_EQ(log[2], "Installation Path: \\\\server\\share\\Halvane\\");
     EXPECT_EQ(log[3], "Invalid installation path entered.");
     ClickOn(Item(w, Command1));
-    EXPECT_EQ(WaitForSingleObject(setup, 10000), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(setup, testutil::Deadline(10000)), WAIT_OBJECT_0);
     CloseHandle(setup);
 }
