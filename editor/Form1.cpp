@@ -378,13 +378,12 @@ void TForm1::MarkReady(bool ready) {
 }
 
 void TForm1::Timer1Timer() {
-    if (rerender_ < 0) return;
-    --rerender_;
-    if (rerender_ == 0) {
+    if (rerender_ >= 0 && --rerender_ == 0) {
         rerender_ = -1;
         CreateSkin();
-        AnswerSync(false);
     }
+    // A dialog that opened after the cookie came waits for the user now.
+    AnswerSync(false);
 }
 
 void TForm1::AnswerSync(bool atTopLevel) {
