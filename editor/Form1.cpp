@@ -294,6 +294,12 @@ void TForm1::LayoutClient() {
 }
 
 LRESULT TForm1::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    static const UINT syncMessage = RegisterWindowMessageA("HalvaneEditorSync");
+    if (msg == syncMessage && syncMessage) {
+        syncCookie_ = wp;
+        AnswerSync(false);
+        return 0;
+    }
     switch (msg) {
     case WM_GETMINMAXINFO: {
         auto* mm = reinterpret_cast<MINMAXINFO*>(lp);
@@ -372,12 +378,21 @@ void TForm1::MarkReady(bool ready) {
 }
 
 void TForm1::Timer1Timer() {
-    if (rerender_ < 0) return;
-    --rerender_;
-    if (rerender_ == 0) {
+    if (rerender_ >= 0 && --rerender_ == 0) {
         rerender_ = -1;
         CreateSkin();
     }
+    // A dialog that opened after the cookie came waits for the user now.
+    AnswerSync(false);
+}
+
+void TForm1::AnswerSync(bool atTopLevel) {
+    if (!syncCookie_ || !hwnd_ || rerender_ >= 0) return;
+    // Below the main loop a handler is still running, unless it waits in a
+    // modal dialog (which disables this window) for an answer.
+    if (!atTopLevel && IsWindowEnabled(hwnd_)) return;
+    SetPropA(hwnd_, "HalvaneEditorSynced", reinterpret_cast<HANDLE>(syncCookie_));
+    syncCookie_ = 0;
 }
 
 void TForm1::FormCloseQuery() {

@@ -164,6 +164,13 @@ public:
     // For the benchmark: the same steps the commands take, without dialogs.
     UndoHistory& History() { return undo_; }
 
+    // Programs that drive the editor from outside (its tests) post the message
+    // registered as "HalvaneEditorSync" with a cookie; the cookie comes back as
+    // the window's property "HalvaneEditorSynced" once everything posted before
+    // it has run to its end (or waits for the user in a dialog) and no render is
+    // pending. The main loop calls this after each message it handles.
+    void AnswerSync(bool atTopLevel);
+
 protected:
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
@@ -390,6 +397,7 @@ private:
     std::string restingText_;
     bool started_ = false;
     bool splashClosed_ = false;
+    WPARAM syncCookie_ = 0;  // a cookie not answered yet (0: none)
     bool quitting_ = false;
 
     // --- Editor folders and settings ---

@@ -123,7 +123,8 @@ bool EditorProcess::Running() const {
 }
 
 bool EditorProcess::WaitForExit(int ms) {
-    return !pi_.hProcess || WaitForSingleObject(pi_.hProcess, ms) == WAIT_OBJECT_0;
+    return !pi_.hProcess ||
+           WaitForSingleObject(pi_.hProcess, static_cast<DWORD>(testutil::Deadline(ms))) == WAIT_OBJECT_0;
 }
 
 bool EditorProcess::Close(int ms) {
@@ -135,7 +136,7 @@ void EditorProcess::Kill() {
     if (!pi_.hProcess) return;
     if (WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT) {
         TerminateProcess(pi_.hProcess, 1);
-        WaitForSingleObject(pi_.hProcess, 5000);
+        WaitForSingleObject(pi_.hProcess, static_cast<DWORD>(testutil::Deadline(5000)));
     }
     CloseHandle(pi_.hThread);
     CloseHandle(pi_.hProcess);
@@ -157,18 +158,25 @@ namespace {
 // the wait after a while, leaving the dialog for the test.
 LRESULT SendAndWait(HWND h, UINT msg, WPARAM wp, LPARAM lp, int ms = 20000) {
     DWORD_PTR result = 0;
-    SendMessageTimeoutA(h, msg, wp, lp, SMTO_NORMAL, static_cast<UINT>(ms), &result);
+    SendMessageTimeoutA(h, msg, wp, lp, SMTO_NORMAL, static_cast<UINT>(testutil::Deadline(ms)), &result);
     return static_cast<LRESULT>(result);
 }
 
 }  // namespace
 
-void EditorProcess::Sync() const {
-    // Sent messages go before posted ones; a posted message and a wait for the
-    // window's timer tick after it make sure what was posted has run.
-    SendAndWait(main_, WM_NULL, 0, 0);
-    Sleep(150);
-    SendAndWait(main_, WM_NULL, 0, 0);
+bool EditorProcess::Sync(int ms) const {
+    // The editor answers this message with its cookie once everything posted
+    // before it has been handled to the end (or waits in a dialog) and no render
+    // of the preview is pending.
+    static const UINT message = RegisterWindowMessageA("HalvaneEditorSync");
+    static UINT_PTR last = 0;
+    if (!main_ || !message) return false;
+    const UINT_PTR cookie = ++last;
+    if (!PostMessageA(main_, message, cookie, 0)) return false;
+    const bool answered = pd::WaitUntil(
+        [&] { return reinterpret_cast<UINT_PTR>(GetPropA(main_, "HalvaneEditorSynced")) == cookie || !Running(); }, ms);
+    if (!answered) ADD_FAILURE() << "the editor did not answer within " << testutil::Deadline(ms) << " ms";
+    return answered && Running();
 }
 
 void EditorProcess::CommandAndWait(int id) const { SendAndWait(main_, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
@@ -374,6 +382,8 @@ FILETIME WriteTime(const std::string& path) {
 
 TMenuDocument QuietEditor::Saved(const std::string& name) {
     const std::string path = dir.Path(name);
+    // What was asked of the editor so far is in the menu, rendered, before it is saved.
+    e.Sync();
     const FILETIME before = WriteTime(path);
     if (e.Caption().find(name + " (") != 0) {
         e.Command(editor_ids::SaveAs1);

@@ -52,8 +52,10 @@ public:
     void Command(int id) const;
     // Runs a command and waits until the window handles messages again.
     void CommandAndWait(int id) const;
-    // Waits until the editor has handled everything sent so far.
-    void Sync() const;
+    // Waits until the editor has handled everything posted to it so far (and
+    // rendered what that changed), or waits for an answer in a dialog; false when
+    // it did not say so within ms.
+    bool Sync(int ms = 20000) const;
 
     std::string Text(int id) const;
     // The text of any window of the editor, asked of the window itself.
@@ -121,8 +123,9 @@ struct QuietEditor {
     EditorProcess e;
     // argument: the command line after the program; waitReady: until started.
     explicit QuietEditor(const std::string& argument = "", bool waitReady = true);
-    // Saves as name (Save As the first time, then Save), answers the warning
-    // about a missing exit button when it comes, and reads the fields back.
+    // Once the editor has handled what it was asked (Sync), saves as name (Save
+    // As the first time, then Save), answers the warning about a missing exit
+    // button when it comes, and reads the fields back.
     TMenuDocument Saved(const std::string& name = "menu.mng");
 };
 

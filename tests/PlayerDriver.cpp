@@ -9,6 +9,7 @@
 #include "FileSys.h"
 #include "MenuType.h"
 #include "Package.h"
+#include "TestUtil.h"
 #include "mdlfilebin.h"
 
 namespace player_driver {
@@ -103,7 +104,7 @@ void PlayerProcess::Stop() {
     if (!pi_.hProcess) return;
     if (WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT) {
         TerminateProcess(pi_.hProcess, 1);
-        WaitForSingleObject(pi_.hProcess, 5000);
+        WaitForSingleObject(pi_.hProcess, static_cast<DWORD>(testutil::Deadline(5000)));
     }
     CloseHandle(pi_.hThread);
     CloseHandle(pi_.hProcess);
@@ -112,7 +113,9 @@ void PlayerProcess::Stop() {
 
 bool PlayerProcess::Running() const { return pi_.hProcess && WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT; }
 
-bool PlayerProcess::WaitForExit(int ms) { return WaitForSingleObject(pi_.hProcess, ms) == WAIT_OBJECT_0; }
+bool PlayerProcess::WaitForExit(int ms) {
+    return WaitForSingleObject(pi_.hProcess, static_cast<DWORD>(testutil::Deadline(ms))) == WAIT_OBJECT_0;
+}
 
 namespace {
 
@@ -369,14 +372,7 @@ bool WaitForFile(const std::string& path, int ms) {
     return WaitUntil([&] { return fs::FileExists(path) && !ReadText(path).empty(); }, ms);
 }
 
-bool WaitUntil(const std::function<bool()>& condition, int ms) {
-    const DWORD start = GetTickCount();
-    for (;;) {
-        if (condition()) return true;
-        if (static_cast<int>(GetTickCount() - start) >= ms) return false;
-        Sleep(40);
-    }
-}
+bool WaitUntil(const std::function<bool()>& condition, int ms) { return testutil::WaitFor(condition, ms); }
 
 void RemoveTree(const std::string& folder) {
     std::error_code ec;
@@ -394,7 +390,7 @@ bool RunUnix(const std::string& program, const std::string& args) {
     std::string cmd = program + " " + args;
     if (!CreateProcessA(("Z:" + program).c_str(), &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
         return false;
-    WaitForSingleObject(pi.hProcess, 10000);
+    WaitForSingleObject(pi.hProcess, static_cast<DWORD>(testutil::Deadline(10000)));
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
     return true;
@@ -427,7 +423,8 @@ DiscDrive::~DiscDrive() {
 std::string ControlText(HWND h) {
     char text[4096] = {};
     DWORD_PTR n = 0;
-    SendMessageTimeoutA(h, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 10000, &n);
+    SendMessageTimeoutA(h, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_NORMAL,
+                        static_cast<UINT>(testutil::Deadline(10000)), &n);
     return std::string(text, static_cast<size_t>(n));
 }
 

@@ -112,6 +112,8 @@ bool WaitForFile(const std::string& path, int ms = 10000);
 // A top-level window with one of these titles (a viewer names its window after the
 // document, with or without its extension); nullptr when none came within ms.
 HWND WaitForTitledWindow(const std::vector<std::string>& titles, int ms = 15000);
+// Checks condition until it holds (true) or the deadline of ms has passed
+// (testutil::Deadline: stretched on slow machines).
 bool WaitUntil(const std::function<bool()>& condition, int ms);
 
 // Removes a folder and everything in it.

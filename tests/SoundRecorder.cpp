@@ -1,5 +1,7 @@
 #include "SoundRecorder.h"
 
+#include "TestUtil.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -89,7 +91,7 @@ bool Recorder::Start() {
     // first buffer is full.
     const DWORD start = GetTickCount();
     while (!(headers_[0].dwFlags & WHDR_DONE)) {
-        if (GetTickCount() - start > 15000) {
+        if (GetTickCount() - start > DWORD(testutil::Deadline(15000))) {
             error_ = "the recording device gave nothing within 15 s";
             Close();
             return false;
@@ -119,7 +121,7 @@ bool Recorder::WaitForSounds(size_t count, int ms) const {
             double(samples.size()) / kRate - (sounds.back().start + sounds.back().span) >= quietSeconds)
             return true;
         Sleep(100);
-    } while (GetTickCount() - start < DWORD(ms));
+    } while (GetTickCount() - start < DWORD(testutil::Deadline(ms)));
     return false;
 }
 

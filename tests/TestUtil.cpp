@@ -11,9 +11,11 @@ extern char** environ;
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <thread>
 
 #include "FileSys.h"
 #include "MenuType.h"
@@ -21,6 +23,32 @@ extern char** environ;
 namespace testutil {
 
 namespace sfs = std::filesystem;
+
+namespace {
+
+double TimeScale() {
+    static const double scale = [] {
+        const char* text = std::getenv("HALVANE_TEST_TIME_SCALE");
+        if (!text || !*text) return 1.0;
+        char* end = nullptr;
+        const double v = std::strtod(text, &end);
+        return (end && *end == '\0' && v > 0 && v <= 1000) ? v : 1.0;
+    }();
+    return scale;
+}
+
+}  // namespace
+
+int Deadline(int ms) { return ms <= 0 ? ms : static_cast<int>(ms * TimeScale() + 0.5); }
+
+bool WaitFor(const std::function<bool()>& condition, int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(Deadline(ms));
+    for (;;) {
+        if (condition()) return true;
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
 
 TempDir::TempDir() {
     static std::atomic<unsigned> n{0};

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,13 @@ private:
 // as this program reaches it: under Wine through the drive that shows the whole
 // Linux file system.
 std::string SourceFile(const std::string& relative);
+
+// A deadline of ms milliseconds for a wait of the tests, stretched on a slow
+// machine by the factor in HALVANE_TEST_TIME_SCALE (a number, 1 when unset).
+// Every wait's deadline goes through here.
+int Deadline(int ms);
+// Checks condition until it holds (true) or Deadline(ms) has passed (false).
+bool WaitFor(const std::function<bool()>& condition, int ms);
 
 // The mngtool program of this build, beside the test programs' folder.
 std::string MngtoolPath();

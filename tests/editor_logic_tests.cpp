@@ -965,18 +965,24 @@ TEST(StyleCommand, MakesStyleFilesFromSkinPictures) {
     ASSERT_TRUE(SaveBmpFile(dir.Path("photo.bmp"), photoSkin));
     ASSERT_TRUE(SaveBmpFile(dir.Path("mask.bmp"), mask));
 
+    // Font sizes in points of the styles' fonts, whose heights are in pixels at
+    // 96 dots per inch: 13 pixels are 10 points (9.75), 29 are 22 (21.75), 32 are 24.
+    struct Points {
+        int title, text, button;
+    };
     struct Case {
         std::vector<std::string> args;
         int from;
         const char* name;
         const char* message;
         bool photo;
+        Points points;
     } cases[] = {
-        {{dir.Path("plain.bmp"), dir.Path("Corporate.hlvsty")}, 0, "Corporate", "", false},
+        {{dir.Path("plain.bmp"), dir.Path("Corporate.hlvsty")}, 0, "Corporate", "", false, {22, 10, 10}},
         {{"--from", "6", "--name", "Blue", "--message", "Installed.", dir.Path("plain.bmp"), dir.Path("b.x.hlvsty")},
-         6, "Blue", "Installed.", false},
+         6, "Blue", "Installed.", false, {24, 10, 10}},
         {{"--from", "9", dir.Path("photo.bmp"), dir.Path("mask.bmp"), dir.Path("Frames.hlvsty")}, 9, "Frames", "",
-         true},
+         true, {22, 10, 10}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.back());
@@ -995,12 +1001,13 @@ TEST(StyleCommand, MakesStyleFilesFromSkinPictures) {
             const TStyleFont& got;
             const StyleFont& want;
             uint32_t rgb;
-        } fonts[] = {{s.TextFont, from.textFont, params.textColor},
-                     {s.ButtonFont, from.buttonFont, params.buttonColor},
-                     {s.TitleFont, from.titleFont, params.titleColor}};
+            int points;
+        } fonts[] = {{s.TextFont, from.textFont, params.textColor, c.points.text},
+                     {s.ButtonFont, from.buttonFont, params.buttonColor, c.points.button},
+                     {s.TitleFont, from.titleFont, params.titleColor, c.points.title}};
         for (const auto& f : fonts) {
             EXPECT_EQ(f.got.Face, f.want.face);
-            EXPECT_EQ(f.got.Size, PixelsToPoints(f.want.height));
+            EXPECT_EQ(f.got.Size, f.points) << f.want.height << " pixels";
             EXPECT_EQ(f.got.Bold, f.want.bold);
             EXPECT_EQ(f.got.Italic, f.want.italic);
             EXPECT_EQ(f.got.Alignment, f.want.alignment);

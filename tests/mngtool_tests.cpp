@@ -65,7 +65,7 @@ Outcome RunMngtool(const std::vector<std::string>& args, const TempDir& dir) {
     si.hStdError = err;
     PROCESS_INFORMATION pi{};
     if (CreateProcessA(nullptr, &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
-        WaitForSingleObject(pi.hProcess, 60000);
+        WaitForSingleObject(pi.hProcess, testutil::Deadline(60000));
         DWORD code = 0;
         GetExitCodeProcess(pi.hProcess, &code);
         r.status = static_cast<int>(code);
@@ -628,10 +628,12 @@ TEST(MngtoolDiscImage, AccentedNamesComeBackFromTheImageAndTheZip) {
     // The process handle Wine gives for a Unix program does not tell when it
     // ends: the script's last act is writing its result.
     std::vector<uint8_t> result;
-    for (int waited = 0; result.empty() && waited < 60000; waited += 100) {
-        Sleep(100);
-        result = ReadBytes(root.windows + "result.txt");
-    }
+    testutil::WaitFor(
+        [&] {
+            result = ReadBytes(root.windows + "result.txt");
+            return !result.empty();
+        },
+        60000);
     ASSERT_EQ(std::string(result.begin(), result.end()), "read");
 
     for (const char* back : {"back-iso", "back-zip"}) {

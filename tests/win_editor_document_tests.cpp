@@ -26,7 +26,9 @@ struct Editor : QuietEditor {
     }
 };
 
-bool NoDialogFor(const EditorProcess& e, int ms) { return !e.WaitForDialog("", ms); }
+// Once the editor has handled what it was sent, a dialog it opened would be up
+// (the time it once waited for one is no longer needed).
+bool NoDialogFor(const EditorProcess& e, int) { return e.Sync() && !e.FindDialog(""); }
 
 }  // namespace
 

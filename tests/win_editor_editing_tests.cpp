@@ -299,11 +299,10 @@ TEST(EditorAnimation, PlaysAndEndsInPlace) {
     GetWindowRect(menu, &area);
     const std::vector<uint32_t> atRest = pd::ScreenArea(area);
     e.SelectComboAsync(ComboBox3, 3);  // glide in from the bottom
-    Sleep(300);
-    const std::vector<uint32_t> midway = pd::ScreenArea(area);
-    pd::WaitUntil([&] { return pd::ScreenArea(area) == atRest; }, 15000);
-    EXPECT_NE(midway, atRest);
-    EXPECT_EQ(pd::ScreenArea(area), atRest);
+    EXPECT_TRUE(pd::WaitUntil([&] { return pd::ScreenArea(area) != atRest; }, 10000)) << "no animation shows";
+    // The animation has run to its end once the editor has handled the choice.
+    ASSERT_TRUE(e.Sync(30000));
+    EXPECT_TRUE(pd::WaitUntil([&] { return pd::ScreenArea(area) == atRest; }, 5000)) << "the buttons end in place";
     EXPECT_EQ(ed.Saved().ButtonAnimation, 3);
 }
 

@@ -9,6 +9,7 @@
 #include "EditorDriver.h"
 #include "FileSys.h"
 #include "TestUtil.h"
+#include "mdlfilebin.h"
 
 using namespace editor_driver;
 using namespace editor_ids;
@@ -71,6 +72,69 @@ POINT ButtonPoint(const TMenuDocument& d, int k, POINT origin) {
     return POINT{origin.x + b.Left + 12, origin.y + b.Top + 8};
 }
 
+// Which children of a dialog show, in their order: another page of a wizard
+// shows as a change.
+std::vector<bool> ShownChildren(HWND dialog) {
+    std::vector<bool> shown;
+    for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+        shown.push_back(IsWindowVisible(c) != FALSE);
+    return shown;
+}
+
+FILETIME WriteTime(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA a{};
+    GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &a);
+    return a.ftLastWriteTime;
+}
+
+// Saves the editor's named menu with Ctrl+S and waits until it is written and the
+// editor has finished saving.
+bool SaveWithKeyboard(const EditorProcess& e, const std::string& path) {
+    const FILETIME before = WriteTime(path);
+    pd::BringToFront(e.Main());
+    pd::PressCtrlKey('S');
+    const bool written = pd::WaitUntil(
+        [&] {
+            const FILETIME now = WriteTime(path);
+            return CompareFileTime(&now, &before) != 0;
+        },
+        20000);
+    return e.Sync() && written;
+}
+
+// Waits until the player's menu window shows every button of d (read with its
+// pictures) at rest in its place, with its normal or its highlighted picture,
+// and the window no longer changes.
+bool ButtonsAtRest(const pd::PlayerProcess& player, const TMenuDocument& d) {
+    std::vector<uint32_t> last;
+    return pd::WaitUntil(
+        [&] {
+            const pd::PlayerWindow w = player.WaitForWindow("", 0);
+            if (!w.hwnd) return false;
+            for (const TMenuButtonData& b : d.Buttons) {
+                const PixelImage& normal = b.Images[0];
+                const PixelImage& lit = b.Images[1];
+                if (normal.Width() <= 20 || normal.Height() <= 10) return false;
+                for (const POINT at : {POINT{12, 8}, POINT{normal.Width() / 2, normal.Height() / 2}}) {
+                    const uint32_t shown = pd::ScreenPixel(w.rect.left + b.Left + at.x, w.rect.top + b.Top + at.y);
+                    if (shown != normal.At(at.x, at.y) && shown != lit.At(at.x, at.y)) return false;
+                }
+            }
+            std::vector<uint32_t> now = pd::ScreenArea(w.rect);
+            const bool still = now == last;
+            last = std::move(now);
+            return still;
+        },
+        15000);
+}
+
+// A saved menu with its pictures.
+TMenuDocument ReadMenuWithPictures(const std::string& folder, const std::string& name) {
+    TMenuDocument d;
+    LoadMenuDocument(d, name, folder, true);
+    return d;
+}
+
 }  // namespace
 
 TEST(EditorRoad, FromANewMenuToAPlayedDisc) {
@@ -111,6 +175,7 @@ TEST(EditorRoad, FromANewMenuToAPlayedDisc) {
     pd::TypeText(disc + "main");
     pd::PressKey(VK_RETURN);
     ASSERT_TRUE(pd::WaitForFile(disc + "main.mng"));
+    ASSERT_TRUE(pd::WaitUntil([&] { return e.Caption().find("main.mng (") == 0; }, 20000)) << e.Caption();
     e.WaitIdle();
 
     // Each button: a caption, then its command from the wizard.
@@ -133,10 +198,7 @@ TEST(EditorRoad, FromANewMenuToAPlayedDisc) {
     for (const Step& s : steps) {
         SCOPED_TRACE(s.caption);
         // Where the buttons are now: saved, then read back.
-        pd::BringToFront(e.Main());
-        pd::PressCtrlKey('S');
-        pd::Sleep(800);
-        e.WaitIdle();
+        ASSERT_TRUE(SaveWithKeyboard(e, disc + "main.mng"));
         const TMenuDocument now = ReadMenu(disc + "main.mng");
         RECT menu{};
         GetWindowRect(e.Control(pnlMenuBack), &menu);
@@ -149,10 +211,16 @@ TEST(EditorRoad, FromANewMenuToAPlayedDisc) {
         ASSERT_TRUE(wizard);
         ClickInDialog(wizard, s.action);
         if (s.field) {
-            while (IsWindow(wizard) && !IsWindowVisible(GetDlgItem(wizard, s.field))) {
+            // Next until the page with the target's box shows; a click has been
+            // handled once the page changes and the editor has done with it.
+            for (int page = 0; page < 4 && IsWindow(wizard) && !IsWindowVisible(GetDlgItem(wizard, s.field)); ++page) {
+                const std::vector<bool> before = ShownChildren(wizard);
                 ClickInDialog(wizard, "&Next >>");
-                pd::Sleep(200);
+                ASSERT_TRUE(pd::WaitUntil([&] { return !IsWindow(wizard) || ShownChildren(wizard) != before; }, 5000))
+                    << "Next showed no other page";
+                ASSERT_TRUE(e.Sync());
             }
+            ASSERT_TRUE(IsWindowVisible(GetDlgItem(wizard, s.field))) << "the wizard shows no box for the target";
             TypeIntoBox(GetDlgItem(wizard, s.field), s.target);
         }
         ClickInDialog(wizard, "&Finish");
@@ -160,11 +228,8 @@ TEST(EditorRoad, FromANewMenuToAPlayedDisc) {
         pd::WaitUntil([&] { return !IsWindow(wizard) || !IsWindowVisible(wizard); }, 5000);
         if (s.button == 3) TypeIntoBox(e.Control(Edit3), "hello");
     }
-    pd::BringToFront(e.Main());
-    pd::PressCtrlKey('S');
-    pd::Sleep(1500);
-    e.WaitIdle();
-    const TMenuDocument main = ReadMenu(disc + "main.mng");
+    ASSERT_TRUE(SaveWithKeyboard(e, disc + "main.mng"));
+    const TMenuDocument main = ReadMenuWithPictures(disc, "main.mng");
     ASSERT_EQ(main.Buttons.size(), 6u);
     EXPECT_EQ(main.Title, "Road Menu");
     EXPECT_EQ(main.StyleNumber, 6);
@@ -224,8 +289,8 @@ TEST(EditorRoad, FromANewMenuToAPlayedDisc) {
     ASSERT_TRUE(player.Start(disc + "Autorun.exe", disc));
     pd::PlayerWindow w = player.WaitForWindow("Road Menu");
     ASSERT_TRUE(w.hwnd);
-    pd::Sleep(2500);  // the buttons glide in
-    const TMenuDocument sub = ReadMenu(disc + "sub.mng");
+    ASSERT_TRUE(ButtonsAtRest(player, main)) << "the buttons glide in";
+    const TMenuDocument sub = ReadMenuWithPictures(disc, "sub.mng");
     // Presses button k of the menu the player shows now.
     auto press = [&](const TMenuDocument& d, int k) {
         const RECT r = player.WaitForWindow("").rect;
@@ -234,10 +299,10 @@ TEST(EditorRoad, FromANewMenuToAPlayedDisc) {
     };
     press(main, 4);
     ASSERT_TRUE(player.WaitForWindow("Sub Menu").hwnd) << "the sub-menu";
-    pd::Sleep(1500);
+    ASSERT_TRUE(ButtonsAtRest(player, sub));
     press(sub, 1);
     ASSERT_TRUE(player.WaitForWindow("Road Menu").hwnd) << "back to the main menu";
-    pd::Sleep(2500);
+    ASSERT_TRUE(ButtonsAtRest(player, main));
     press(main, 6);
     HWND message = player.WaitForOtherWindow("#32770", "", 10000);
     ASSERT_TRUE(message);

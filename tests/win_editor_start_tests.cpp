@@ -119,9 +119,10 @@ TEST(EditorStart, ShortOrDamagedSettingsFile) {
     const struct {
         const char* name;
         std::string text;
+        bool tip;  // tip 0 comes: its flag was not read (the twelve lines turn tips 0 to 2 off)
     } cases[] = {
-        {"twelve lines", "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\nC:\\Menus\\\r\nC:\\Other\\\r\n1\r\n1\r\n1\r\n"},
-        {"garbage", std::string("\x01\x02zz\r\n\xff\xfe not a number\r\n-\r\n99999999999999999999\r\n", 47)},
+        {"twelve lines", "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\nC:\\Menus\\\r\nC:\\Other\\\r\n1\r\n1\r\n1\r\n", false},
+        {"garbage", std::string("\x01\x02zz\r\n\xff\xfe not a number\r\n-\r\n99999999999999999999\r\n", 47), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -130,8 +131,13 @@ TEST(EditorStart, ShortOrDamagedSettingsFile) {
         EditorProcess e;
         ASSERT_TRUE(e.Start(dir.Folder()));
         ASSERT_TRUE(e.WaitReady());
-        // Tip 0 (or 1) may come: the flags of a damaged file are not all set.
-        if (HWND tip = e.WaitForDialog(" Tip", 4000)) EditorProcess::Press(tip, IDOK);
+        // Once ready, the start-up tip is up, or none comes.
+        HWND tip = e.FindDialog(" Tip");
+        EXPECT_EQ(tip != nullptr, c.tip);
+        if (tip) {
+            EXPECT_NE(pd::WindowText(GetDlgItem(tip, TipLabel1)).find("Creating your menu is easy"), std::string::npos);
+            EditorProcess::Press(tip, IDOK);
+        }
         EXPECT_EQ(Expanded(e)[4], true);
         ASSERT_TRUE(e.Close());
         const std::vector<std::string> lines = Lines(ReadSettingsText(dir.Folder()));
@@ -163,8 +169,7 @@ TEST(EditorStart, CommandLine) {
         ASSERT_TRUE(e.WaitReady());
         EXPECT_EQ(e.Caption(), "given.mng (Given Menu) - Halvane Menu Editor");
         EXPECT_EQ(e.Text(Edit1), "Given Menu");
-        pd::WaitUntil([] { return false; }, 1500);
-        EXPECT_FALSE(e.FindDialog(" Tip"));
+        EXPECT_FALSE(e.FindDialog(" Tip")) << "once ready, a tip would be up";
         ASSERT_TRUE(e.Close());
     }
     {
@@ -231,11 +236,20 @@ TEST(EditorPalettes, OneAtATimeAndColumnWidth) {
 TEST(EditorStart, SettingsWhereTheProgramFolderCannotTakeThem) {
     char appData[MAX_PATH] = {};
     ASSERT_TRUE(GetEnvironmentVariableA("APPDATA", appData, MAX_PATH));
-    const std::string user = std::string(appData) + "\\Halvane\\Halvane Menu Editor.ini";
-    struct Cleanup {
-        std::string path;
-        ~Cleanup() { DeleteFileA(path.c_str()); }
-    } cleanup{user};
+    const std::string folder = std::string(appData) + "\\Halvane\\";
+    const std::string user = folder + "Halvane Menu Editor.ini";
+    // The user's settings as they were come back however the test ends.
+    struct KeepUserSettings {
+        std::string folder, path;
+        bool hadFolder = GetFileAttributesA(folder.c_str()) != INVALID_FILE_ATTRIBUTES;
+        bool hadFile = GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+        std::vector<uint8_t> bytes = hadFile ? testutil::ReadBytes(path) : std::vector<uint8_t>();
+        ~KeepUserSettings() {
+            if (hadFile) testutil::WriteBytes(path, bytes);
+            else DeleteFileA(path.c_str());
+            if (!hadFolder) RemoveDirectoryA(folder.c_str());
+        }
+    } keep{folder, user};
     DeleteFileA(user.c_str());
     testutil::TempDir dir;
     // A folder in the way of the settings file: it cannot be written there.
@@ -244,7 +258,9 @@ TEST(EditorStart, SettingsWhereTheProgramFolderCannotTakeThem) {
         EditorProcess e;
         ASSERT_TRUE(e.Start(dir.Folder()));
         ASSERT_TRUE(e.WaitReady());
-        if (HWND tip = e.WaitForDialog(" Tip", 4000)) EditorProcess::Press(tip, IDOK);
+        HWND tip = e.FindDialog(" Tip");
+        ASSERT_TRUE(tip) << "no settings: tip 0";
+        EditorProcess::Press(tip, IDOK);
         e.CommandAndWait(View001);
         ASSERT_TRUE(e.Close());
     }
@@ -255,7 +271,9 @@ TEST(EditorStart, SettingsWhereTheProgramFolderCannotTakeThem) {
     EditorProcess again;
     ASSERT_TRUE(again.Start(dir.Folder()));
     ASSERT_TRUE(again.WaitReady());
-    if (HWND tip = again.WaitForDialog(" Tip", 4000)) EditorProcess::Press(tip, IDOK);
+    HWND tip = again.FindDialog(" Tip");
+    ASSERT_TRUE(tip) << "tip 0 stays on: its box was not ticked";
+    EditorProcess::Press(tip, IDOK);
     EXPECT_EQ(Expanded(again), (std::vector<bool>{true, false, true, false, true}));
     ASSERT_TRUE(again.Close());
 }

@@ -110,19 +110,20 @@ TEST(EditorStyles, StyleFiles) {
         return f;
     }()));
     ASSERT_TRUE(WriteStyleFile(files.Path("old.hlvsty"), StyleFrom(1, "Old One", "HLVMENUSTYLEFILE VERSION 7.0")));
+    const std::string keepQuestion =
+        "The opened file contained a new menu style (Green Glow), which has been added to the Menu Style list. Do you "
+        "wish to keep this style for use in other menus?";
     {
         Editor ed("\"" + files.Path("Green Glow.hlvsty") + "\"", false);
         EditorProcess& e = ed.e;
-        const std::string keep = e.Answer(IDYES, 30000);
-        EXPECT_EQ(keep, "The opened file contained a new menu style (Green Glow), which has been added to the Menu Style "
-                        "list. Do you wish to keep this style for use in other menus?");
+        EXPECT_EQ(e.Answer(IDYES, 30000), keepQuestion);
         EXPECT_EQ(e.Answer(IDOK), "Thanks for using Green Glow.");
         ASSERT_TRUE(e.WaitReady());
         EXPECT_EQ(e.ComboCount(ComboBox1), 17);
         EXPECT_EQ(e.ComboIndex(ComboBox1), 16) << "a new menu in the new style";
         EXPECT_EQ(e.Text(Edit1), "My Disc Menu");
         EXPECT_TRUE(fs::FileExists(ed.dir.Path("styles\\Green Glow.hlvsty")));
-        ASSERT_TRUE(e.Close() || true);
+        ASSERT_TRUE(e.Close()) << "a new menu closes without a question";
 
         EditorProcess next;
         ASSERT_TRUE(next.Start(ed.dir.Folder()));
@@ -135,8 +136,8 @@ TEST(EditorStyles, StyleFiles) {
     }
     {
         Editor ed("\"" + files.Path("Green Glow.hlvsty") + "\"", false);
-        ed.e.Answer(IDNO, 30000);
-        ed.e.Answer(IDOK);
+        EXPECT_EQ(ed.e.Answer(IDNO, 30000), keepQuestion);
+        EXPECT_EQ(ed.e.Answer(IDOK), "Thanks for using Green Glow.") << "the style's message comes after No too";
         ASSERT_TRUE(ed.e.WaitReady());
         EXPECT_EQ(ed.e.ComboIndex(ComboBox1), 16) << "listed for this session";
         EXPECT_FALSE(fs::FolderExists(ed.dir.Path("styles")));

@@ -46,7 +46,8 @@ TEST(EditorWindows, TipsAndTheirReset) {
     Editor ed;
     EditorProcess& e = ed.e;
     e.ClickAsync(Option1000 + 3);
-    EXPECT_FALSE(e.WaitForDialog(" Tip", 1500)) << "all tips are turned off";
+    ASSERT_TRUE(e.Sync());  // a tip would be up now
+    EXPECT_FALSE(e.FindDialog(" Tip")) << "all tips are turned off";
     e.Command(ResetFirstUseTips1);
     HWND box = e.WaitForDialog("Information");
     ASSERT_TRUE(box) << "the message box has its own caption";
@@ -61,7 +62,8 @@ TEST(EditorWindows, TipsAndTheirReset) {
     EditorProcess::Press(tip, IDOK);
     pd::WaitUntil([&] { return !IsWindow(tip); }, 5000);
     e.ClickAsync(Option1000 + 5);
-    EXPECT_FALSE(e.WaitForDialog(" Tip", 1500)) << "OK with the box ticked turned tip 5 off";
+    ASSERT_TRUE(e.Sync());
+    EXPECT_FALSE(e.FindDialog(" Tip")) << "OK with the box ticked turned tip 5 off";
     e.Command(Exit1);
     e.Answer(IDNO);
     ASSERT_TRUE(e.WaitForExit(10000));
@@ -104,9 +106,18 @@ TEST(EditorWindows, ShadowDepthPicker) {
     pd::BringToFront(picker);
     const POINT none = PickerLabel(picker, 6);
     pd::Click(none.x, none.y);
-    pd::WaitUntil([&] { return !IsWindowVisible(picker); }, 5000);
+    ASSERT_TRUE(pd::WaitUntil([&] { return !IsWindowVisible(picker); }, 5000));
+    e.CommandAndWait(Save1);
+    EXPECT_EQ(ReadMenu(ed.dir.Path("menu.mng")).TextShadowDepth, 0) << "\"None\"";
+
+    picker = OpenPicker(e);
+    ASSERT_TRUE(picker);
+    pd::BringToFront(picker);
+    const POINT two = PickerLabel(picker, 2);
+    pd::Click(two.x, two.y);
+    ASSERT_TRUE(pd::WaitUntil([&] { return !IsWindowVisible(picker); }, 5000));
     ASSERT_TRUE(e.Close()) << "a shadow depth is no change to ask about";
-    EXPECT_EQ(ReadMenu(ed.dir.Path("menu.mng")).TextShadowDepth, 3);
+    EXPECT_EQ(ReadMenu(ed.dir.Path("menu.mng")).TextShadowDepth, 0) << "closed without saving the 2";
 }
 
 // Help opens the help file beside the program, and says so when it is missing.

@@ -30,7 +30,8 @@ HWND Item(HWND window, int id) { return pd::ChildById(window, id); }
 
 void SetBoxText(HWND box, const std::string& text) {
     DWORD_PTR r = 0;
-    SendMessageTimeoutA(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_ABORTIFHUNG, 5000, &r);
+    SendMessageTimeoutA(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_ABORTIFHUNG,
+                        static_cast<UINT>(testutil::Deadline(5000)), &r);
 }
 
 // The autorun wizard's step on screen (1 to 4), 0 when none shows.
@@ -143,7 +144,7 @@ TEST(EditorAutorunWizard, BuildPacksTheTickedMenusWithTheDefaultFirst) {
     ASSERT_TRUE(third);
     EXPECT_EQ(EditorProcess::TextOf(third), "third");
     PostClick(third);
-    pd::Sleep(300);
+    ASSERT_TRUE(pd::WaitUntil([&] { return SendMessageA(third, BM_GETCHECK, 0, 0) == BST_CHECKED; }, 5000));
     a.Next();
     ASSERT_TRUE(a.WaitStep(4));
     const std::string exe = a.q.dir.Path("Autorun.exe");
@@ -246,11 +247,9 @@ TEST(EditorAutorunWizard, TheOldApplicationStaysWhenTheBuildCannotFinish) {
         if (fault == kLocked) {
             EXPECT_NE(said.find("could not create the destination EXE."), std::string::npos) << said;
         } else {
-            // The package writer names the missing menu; the wizard's own report follows.
-            EXPECT_NE(said, "(no message)");
-            if (said != "Error, application compile failed") {
-                EXPECT_EQ(a.q.e.Answer(IDOK), "Error, application compile failed");
-            }
+            // The package writer says what is wrong; the wizard's own report follows.
+            EXPECT_EQ(said, "Could not find all files.");
+            EXPECT_EQ(a.q.e.Answer(IDOK), "Error, application compile failed");
         }
         EXPECT_TRUE(a.WaitStep(3)) << "the wizard stays where the build can be tried again";
         if (lock != INVALID_HANDLE_VALUE) CloseHandle(lock);
@@ -303,13 +302,16 @@ TEST(EditorCommandWizard, BrowseWritesPathsFromTheRootOfTheDisc) {
         q.e.ClickAsync(Button2);
         HWND w = q.e.WaitForDialog("Button Command Wizard", 10000);
         ASSERT_TRUE(w);
-        PostClick(GetDlgItem(w, kFirstAction + c.action));
-        pd::Sleep(200);
+        HWND action = GetDlgItem(w, kFirstAction + c.action);
+        PostClick(action);
+        ASSERT_TRUE(pd::WaitUntil([&] { return SendMessageA(action, BM_GETCHECK, 0, 0) == BST_CHECKED; }, 5000));
         HWND target = GetDlgItem(w, kWizardTarget);
-        while (!IsWindowVisible(target)) {
+        // Next until the page with the target box shows.
+        for (int page = 0; page < 4 && !IsWindowVisible(target); ++page) {
             PostClick(GetDlgItem(w, kWizardNext));
-            pd::Sleep(300);
+            ASSERT_TRUE(q.e.Sync()) << "the click is handled";
         }
+        ASSERT_TRUE(IsWindowVisible(target));
         PostClick(GetDlgItem(w, kWizardBrowse));
         ASSERT_TRUE(q.e.ChooseFile(c.dialog, q.dir.Path(c.file)));
         EXPECT_TRUE(pd::WaitUntil([&] { return EditorProcess::TextOf(target) == c.expected; }, 5000))

@@ -129,7 +129,8 @@ TEST_F(PlayerDisc, SubMenuLoadsAndExitEndsThePlayer) {
     ASSERT_TRUE(w.hwnd) << "Back did not return to the main menu";
     ASSERT_TRUE(WaitForButtonsInPlace(w, 160));
     Click(w.rect.left + 70, w.rect.top + 175);
-    EXPECT_EQ(WaitForSingleObject(player_.Process(), 10000), WAIT_OBJECT_0) << "the exit button did not end the player";
+    EXPECT_EQ(WaitForSingleObject(player_.Process(), testutil::Deadline(10000)), WAIT_OBJECT_0)
+        << "the exit button did not end the player";
 }
 
 // The player's sounds as they are heard: recorded from the tests' sound server

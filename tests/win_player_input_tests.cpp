@@ -135,14 +135,21 @@ private:
 };
 
 // Screen readers tell programs that they run through this setting.
+// The setting as it was comes back at the end of the scope.
 class ScreenReaderRunning {
 public:
-    ScreenReaderRunning() { SystemParametersInfoA(SPI_SETSCREENREADER, TRUE, nullptr, SPIF_UPDATEINIFILE | SPIF_SENDCHANGE); }
+    ScreenReaderRunning() {
+        SystemParametersInfoA(SPI_GETSCREENREADER, 0, &old_, 0);
+        SystemParametersInfoA(SPI_SETSCREENREADER, TRUE, nullptr, SPIF_UPDATEINIFILE | SPIF_SENDCHANGE);
+    }
     ~ScreenReaderRunning() {
-        SystemParametersInfoA(SPI_SETSCREENREADER, FALSE, nullptr, SPIF_UPDATEINIFILE | SPIF_SENDCHANGE);
+        SystemParametersInfoA(SPI_SETSCREENREADER, old_, nullptr, SPIF_UPDATEINIFILE | SPIF_SENDCHANGE);
     }
     ScreenReaderRunning(const ScreenReaderRunning&) = delete;
     ScreenReaderRunning& operator=(const ScreenReaderRunning&) = delete;
+
+private:
+    BOOL old_ = FALSE;
 };
 
 // A 32 x 32 icon file of one opaque colour (0x00RRGGBB).
@@ -397,11 +404,16 @@ TEST_F(PlayerInput, KeysAndWheelMoveTheSelection) {
         ASSERT_TRUE(WaitForSelection(c.from)) << "digit " << c.from << ": " << Selection();
         if (c.key) PressKey(c.key);
         else Wheel(c.wheel);
-        // Nothing to wait for when nothing may change; give a wrong change its time.
-        if (c.expected == c.from) Sleep(400);
-        const bool ok = WaitForSelection(c.expected);
+        int expected = c.expected;
+        if (c.expected == c.from) {
+            // Nothing to wait for when nothing may change: a Down after it, handled
+            // after it, must move on from where the selection was.
+            PressKey(VK_DOWN);
+            expected = c.from % 3 + 1;
+        }
+        const bool ok = WaitForSelection(expected);
         if (!ok) SaveScreen(std::string("input-select-") + std::to_string(&c - cases) + ".bmp");
-        EXPECT_TRUE(ok) << "expected button " << c.expected << ", " << Selection();
+        EXPECT_TRUE(ok) << "expected button " << expected << ", " << Selection();
     }
 }
 
@@ -528,7 +540,10 @@ TEST_F(PlayerInput, GlyphHalvesMinimiseAndExit) {
     MouseButton(true);
     MoveMouse(exitX, gy);
     MouseButton(false);
-    Sleep(600);
+    // Input is handled in order: once a button lights under the mouse, the
+    // release has been handled.
+    MoveMouse(X(70), Y(kButtonTops[0] + 15));
+    EXPECT_TRUE(WaitForPixel(X(70), Y(kButtonTops[0] + 15), kHighlight)) << "the menu took no input after the release";
     EXPECT_TRUE(player_.Running()) << "the player ended";
     EXPECT_FALSE(IsIconic(w_.hwnd)) << "the player was minimised";
 
@@ -566,10 +581,8 @@ TEST_F(PlayerInput, DraggingTheBackgroundMovesTheWindow) {
 // the clicked button at rest once the mouse leaves it, and the title scrolling.
 TEST_F(PlayerInput, UnreadableSubMenuLeavesTheMenuAsItWas) {
     const std::string folder = Disc() + "broken\\";
-    ASSERT_TRUE(player_.Start(folder + "Autorun.exe", folder));
-    PlayerWindow w = player_.WaitForWindow("");
+    const PlayerWindow w = StartPlayer(folder, "", 40);  // the button in its place
     ASSERT_TRUE(w.hwnd);
-    Sleep(1500);  // the buttons glide in
     const int bx = w.rect.left + 70, by = w.rect.top + 55;
     Click(bx, by);
     // What is wrong with the file, then that the menu could not be read.
@@ -602,7 +615,7 @@ TEST_F(PlayerInput, TitleScrollsUntilAMenuWithoutScrollingLoads) {
     std::vector<std::string> seen;
     std::vector<DWORD> at;
     const DWORD start = GetTickCount();
-    while (GetTickCount() - start < 2500 && seen.size() < 12) {
+    while (GetTickCount() - start < static_cast<DWORD>(testutil::Deadline(2500)) && seen.size() < 12) {
         const std::string t = WindowText(w.hwnd);
         if (seen.empty() || t != seen.back()) {
             seen.push_back(t);
@@ -627,8 +640,12 @@ TEST_F(PlayerInput, TitleScrollsUntilAMenuWithoutScrollingLoads) {
     Click(w.rect.left + 70, w.rect.top + 55);
     PlayerWindow still = player_.WaitForWindow("Still");
     ASSERT_TRUE(still.hwnd) << "the sub-menu did not load";
-    Sleep(1000);  // six ticks of a timer that must be stopped
-    EXPECT_EQ(WindowText(still.hwnd), "Still");
+    // For six ticks of a timer that must be stopped, the title stays.
+    const DWORD stillSince = GetTickCount();
+    while (GetTickCount() - stillSince < 1000) {
+        ASSERT_EQ(WindowText(still.hwnd), "Still") << "the title scrolls on";
+        Sleep(20);
+    }
 }
 
 // At 125%, 150% and 200% the menu is as large as the user expects, pictures and

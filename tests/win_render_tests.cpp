@@ -78,6 +78,15 @@ Changes Compare(const PixelImage& a, const PixelImage& b) {
 
 int Channel(uint32_t px, int shift) { return int(px >> shift & 0xFF); }
 
+// Pixels whose red clearly outweighs green and blue.
+int RedPixels(const PixelImage& img) {
+    const uint32_t* p = img.Pixels();
+    return int(std::count_if(p, p + size_t(img.Width()) * img.Height(), [](uint32_t v) {
+        const int r = Channel(v, 16), g = Channel(v, 8), b = Channel(v, 0);
+        return r > 60 && r > 2 * g + 20 && r > 2 * b + 20;
+    }));
+}
+
 bool Uniform(const PixelImage& img) {
     const uint32_t* p = img.Pixels();
     return std::all_of(p, p + size_t(img.Width()) * img.Height(), [&](uint32_t v) { return v == p[0]; });
@@ -89,11 +98,14 @@ TEST(StyleRender, EveryStyleColourAndButtonCount) {
     testutil::TempDir dir;
     const std::string photo = WritePhoto(dir);
     GdiTextRenderer text;
-    const uint32_t colours[] = {0x00808080, 0x000000FF, 0x00000000};
+    const uint32_t colours[] = {0x00808080, 0x000000FF, 0x00000000};  // grey, red, black
     for (int style = 0; style < kBuiltInStyleCount; ++style)
-        for (int buttons : {1, 20})
-            for (uint32_t colour : colours)
+        for (int buttons : {1, 20}) {
+            // The backgrounds by colour and Auto Adjust (1, 0).
+            PixelImage backgrounds[3][2];
+            for (int c = 0; c < 3; ++c)
                 for (int adjust : {1, 0}) {
+                    const uint32_t colour = colours[c];
                     TMenuDocument doc = StyledMenu(style, buttons, photo);
                     doc.MenuColor = static_cast<int32_t>(colour);
                     doc.AutoAdjust = adjust;
@@ -127,7 +139,25 @@ TEST(StyleRender, EveryStyleColourAndButtonCount) {
                     EXPECT_TRUE(std::none_of(p, p + size_t(doc.Background.Width()) * doc.Background.Height(),
                                              [](uint32_t v) { return v >> 24; }))
                         << what;
+                    backgrounds[c][adjust ? 0 : 1] = doc.Background;
                 }
+            // The colour tints the skin, and Auto Adjust tints it otherwise than
+            // the colour taken as it is: every render differs from every other.
+            const std::string what =
+                std::string(BuiltInStyles()[size_t(style)].name) + ", " + std::to_string(buttons) + " buttons";
+            for (int a = 0; a < 6; ++a)
+                for (int b = a + 1; b < 6; ++b)
+                    EXPECT_FALSE(SamePicture(backgrounds[a / 2][a % 2], backgrounds[b / 2][b % 2]))
+                        << what << ": colour " << colours[a / 2] << (a % 2 ? "" : " adjusted") << " and colour "
+                        << colours[b / 2] << (b % 2 ? "" : " adjusted") << " look alike";
+            // Red turns parts of the menu red that grey and black leave without any.
+            for (int adjust = 0; adjust < 2; ++adjust) {
+                const int grey = RedPixels(backgrounds[0][adjust]), red = RedPixels(backgrounds[1][adjust]),
+                          black = RedPixels(backgrounds[2][adjust]);
+                EXPECT_GT(red, std::max(grey, black) + 500) << what << (adjust ? "" : ", adjusted") << ": red " << red
+                                                            << ", grey " << grey << ", black " << black;
+            }
+        }
 }
 
 TEST(StyleRender, TitleUsesTheRealFontAndTheMenuGrowsWithIt) {

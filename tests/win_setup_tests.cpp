@@ -264,11 +264,11 @@ HWND Install(const SetupFolder& s, const std::string& folder, HANDLE& process, c
 bool ClickToEnd(HWND w, HANDLE process) {
     pd::BringToFront(w);
     ClickOn(Item(w, Command1));
-    if (WaitForSingleObject(process, 5000) == WAIT_OBJECT_0) return true;
+    if (WaitForSingleObject(process, testutil::Deadline(5000)) == WAIT_OBJECT_0) return true;
     pd::SaveScreen("setup-close-not-ended.bmp");
     pd::BringToFront(w);
     ClickOn(Item(w, Command1));
-    return WaitForSingleObject(process, 10000) == WAIT_OBJECT_0;
+    return WaitForSingleObject(process, testutil::Deadline(10000)) == WAIT_OBJECT_0;
 }
 
 // Close on the last page ends setup.
@@ -284,7 +284,7 @@ bool CloseSetup(HWND w, HANDLE process) {
 HWND StartUninstaller(const std::string& folder) {
     HANDLE first = StartProgram(folder + "Halvane Software Setup.exe", "/U");
     if (!first) return nullptr;
-    WaitForSingleObject(first, 15000);
+    WaitForSingleObject(first, testutil::Deadline(15000));
     CloseHandle(first);
     return WaitForSetupWindow();
 }
@@ -403,12 +403,12 @@ TEST(SetupInstall, InstallsLaunchesTheSampleAndUninstallsWithoutATrace) {
     HANDLE sampleProcess = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, samplePid);
     if (sampleProcess) {
         TerminateProcess(sampleProcess, 0);
-        WaitForSingleObject(sampleProcess, 5000);
+        WaitForSingleObject(sampleProcess, testutil::Deadline(5000));
         CloseHandle(sampleProcess);
     }
     pd::BringToFront(w);
     ClickOn(Item(w, Command1));
-    const bool closed = WaitForSingleObject(setup, 10000) == WAIT_OBJECT_0;
+    const bool closed = WaitForSingleObject(setup, testutil::Deadline(10000)) == WAIT_OBJECT_0;
     EXPECT_TRUE(closed) << "Close ends setup";
     if (!closed) TerminateProcess(setup, 1);
     CloseHandle(setup);
@@ -419,7 +419,8 @@ TEST(SetupInstall, InstallsLaunchesTheSampleAndUninstallsWithoutATrace) {
     // The uninstall shortcut's command: the program leaves to a copy of itself.
     HANDLE first = StartProgram(inst.folder + "Halvane Software Setup.exe", "/U");
     ASSERT_TRUE(first);
-    EXPECT_EQ(WaitForSingleObject(first, 15000), WAIT_OBJECT_0) << "the copy in the installation folder ends";
+    EXPECT_EQ(WaitForSingleObject(first, testutil::Deadline(15000)), WAIT_OBJECT_0)
+        << "the copy in the installation folder ends";
     CloseHandle(first);
     HWND u = WaitForSetupWindow();
     ASSERT_TRUE(u);
@@ -442,7 +443,7 @@ TEST(SetupInstall, InstallsLaunchesTheSampleAndUninstallsWithoutATrace) {
     EXPECT_EQ(ClassesValue(".mng"), "(none)");
 
     ClickOn(Item(u, Command1));
-    EXPECT_EQ(WaitForSingleObject(copy, 10000), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(copy, testutil::Deadline(10000)), WAIT_OBJECT_0);
     CloseHandle(copy);
     EXPECT_TRUE(pd::WaitUntil([&] { return !Exists(copyPath); }, 20000))
         << "the uninstaller's copy deletes itself: " << copyPath;
@@ -576,7 +577,7 @@ TEST(SetupInstall, ChecksOfFolderAndGroupAndTheNetworkPathStop) {
     EXPECT_EQ(log[2], "Installation Path: \\\\server\\share\\Halvane\\");
     EXPECT_EQ(log[3], "Invalid installation path entered.");
     ClickOn(Item(w, Command1));
-    EXPECT_EQ(WaitForSingleObject(setup, 10000), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(setup, testutil::Deadline(10000)), WAIT_OBJECT_0);
     CloseHandle(setup);
 }
 
@@ -701,7 +702,7 @@ TEST(SetupInstall, CancelBeforeTheInstallationLeavesNothing) {
             for (int attempt = 0; attempt < 2 && !ended; ++attempt) {
                 pd::BringToFront(w);
                 pd::PressKey(VK_F4, true);
-                ended = WaitForSingleObject(setup, 5000) == WAIT_OBJECT_0;
+                ended = WaitForSingleObject(setup, testutil::Deadline(5000)) == WAIT_OBJECT_0;
             }
         } else {
             ended = ClickToEnd(w, setup);

@@ -1,6 +1,7 @@
 // The shared routines that talk to Windows: the real message box, the version
 // resource and the folder browser, driven the way a user would drive them.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
@@ -15,12 +16,40 @@
 
 namespace {
 
+// A visible top-level window of this process with this class and caption (any
+// caption when empty).
+HWND OwnWindow(const char* windowClass, const std::string& caption) {
+    struct Search {
+        const char* cls;
+        const std::string& caption;
+        HWND found;
+    } search{windowClass, caption, nullptr};
+    EnumWindows(
+        [](HWND h, LPARAM lp) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(lp);
+            DWORD pid = 0;
+            GetWindowThreadProcessId(h, &pid);
+            char cls[64] = {}, text[256] = {};
+            GetClassNameA(h, cls, sizeof cls);
+            GetWindowTextA(h, text, sizeof text);
+            if (pid != GetCurrentProcessId() || !IsWindowVisible(h) || lstrcmpiA(cls, s->cls) != 0 ||
+                (!s->caption.empty() && s->caption != text))
+                return TRUE;
+            s->found = h;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 // Waits for a top-level window of the given class and caption of this process
-// and hands it to act on another thread, as a user at the keyboard would.
+// that is ready (ready(window) holds) and hands it to act on another thread, as
+// a user at the keyboard would.
 class DialogDriver {
 public:
-    DialogDriver(const char* windowClass, std::string caption, std::function<void(HWND)> act)
-        : cls_(windowClass), caption_(std::move(caption)), act_(std::move(act)) {
+    DialogDriver(const char* windowClass, std::string caption, std::function<bool(HWND)> ready,
+                 std::function<void(HWND)> act)
+        : cls_(windowClass), caption_(std::move(caption)), ready_(std::move(ready)), act_(std::move(act)) {
         thread_ = std::thread([this] { Run(); });
     }
     ~DialogDriver() { thread_.join(); }
@@ -28,19 +57,14 @@ public:
 
 private:
     void Run() {
-        for (int i = 0; i < 1500; ++i) {
-            HWND w = FindWindowA(cls_, caption_.c_str());
-            if (w && IsWindowVisible(w)) {
-                Sleep(100);
-                found_ = true;
-                act_(w);
-                return;
-            }
-            Sleep(20);
-        }
+        HWND w = nullptr;
+        if (!testutil::WaitFor([&] { return (w = OwnWindow(cls_, caption_)) != nullptr && ready_(w); }, 30000)) return;
+        found_ = true;
+        act_(w);
     }
     const char* cls_;
     std::string caption_;
+    std::function<bool(HWND)> ready_;
     std::function<void(HWND)> act_;
     std::thread thread_;
     std::atomic<bool> found_{false};
@@ -79,15 +103,17 @@ TEST(MessageDialog, DefaultButtonIndexAndCaption) {
     };
     for (const Case& c : cases) {
         std::string seenDefault;
-        DialogDriver driver("#32770", "Halvane Test Caption", [&](HWND dlg) {
-            HWND def = DefaultButton(dlg);
-            if (!def) {
-                PostMessageA(dlg, WM_CLOSE, 0, 0);
-                return;
-            }
-            seenDefault = ButtonText(def);
-            PostMessageA(def, BM_CLICK, 0, 0);
-        });
+        DialogDriver driver(
+            "#32770", "Halvane Test Caption", [](HWND dlg) { return DefaultButton(dlg) != nullptr; },
+            [&](HWND dlg) {
+                HWND def = DefaultButton(dlg);
+                if (!def) {
+                    PostMessageA(dlg, WM_CLOSE, 0, 0);
+                    return;
+                }
+                seenDefault = ButtonText(def);
+                PostMessageA(def, BM_CLICK, 0, 0);
+            });
         int result = ShowMessageDialog("Save changes?", mtConfirmation, c.buttons, 0, c.defaultIndex,
                                        "Halvane Test Caption");
         EXPECT_TRUE(driver.found());
@@ -117,41 +143,56 @@ TEST(VersionText, OwnResourceAndFileWithout) {
     GetVersionText(self, 1);
 }
 
+namespace {
+
+// The folder browser's tree and the text of its selected item ("" when none).
+HWND FolderTree(HWND dialog) { return FindWindowExA(dialog, nullptr, "SysTreeView32", nullptr); }
+
+std::string SelectedFolderName(HWND dialog) {
+    HWND tree = FolderTree(dialog);
+    if (!tree) return "";
+    const HTREEITEM item = TreeView_GetSelection(tree);
+    if (!item) return "";
+    char text[MAX_PATH] = {};
+    TVITEMA it{};
+    it.mask = TVIF_TEXT;
+    it.hItem = item;
+    it.pszText = text;
+    it.cchTextMax = sizeof text;
+    if (!SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&it))) return "";
+    return text;
+}
+
+// The browser is ready once it shows the folder it was given (C:\windows) selected.
+bool ShowsWindowsFolder(HWND dialog) { return lstrcmpiA(SelectedFolderName(dialog).c_str(), "windows") == 0; }
+
+}  // namespace
+
 TEST(SelectFolder, CancelLeavesThePathAlone) {
     std::string folder = "C:\\windows";
-    bool chosen = true;
-    std::thread canceller([&] {
-        for (int i = 0; i < 1500; ++i) {
-            HWND w = FindWindowA("#32770", nullptr);
-            if (w && IsWindowVisible(w)) {
-                Sleep(200);
-                PostMessageA(w, WM_COMMAND, IDCANCEL, 0);
-                return;
-            }
-            Sleep(20);
-        }
-    });
-    chosen = SelectFolder(nullptr, "Choose the output folder", folder);
-    canceller.join();
+    DialogDriver canceller("#32770", "", ShowsWindowsFolder, [](HWND w) { PostMessageA(w, WM_COMMAND, IDCANCEL, 0); });
+    const bool chosen = SelectFolder(nullptr, "Choose the output folder", folder);
+    EXPECT_TRUE(canceller.found());
     EXPECT_FALSE(chosen);
     EXPECT_EQ(folder, "C:\\windows");
 }
 
-TEST(SelectFolder, OkReturnsThePreselectedFolder) {
+// Another folder than the one given, chosen in the tree (the given one's parent,
+// the drive), is what comes back.
+TEST(SelectFolder, OkReturnsTheFolderChosenInTheTree) {
     std::string folder = "C:\\windows";
-    std::thread accepter([&] {
-        for (int i = 0; i < 1500; ++i) {
-            HWND w = FindWindowA("#32770", nullptr);
-            if (w && IsWindowVisible(w)) {
-                Sleep(300);
-                PostMessageA(w, WM_COMMAND, IDOK, 0);
-                return;
-            }
-            Sleep(20);
-        }
+    std::string shown;
+    DialogDriver chooser("#32770", "", ShowsWindowsFolder, [&](HWND w) {
+        HWND tree = FolderTree(w);
+        const HTREEITEM parent = TreeView_GetParent(tree, TreeView_GetSelection(tree));
+        if (parent) TreeView_SelectItem(tree, parent);
+        testutil::WaitFor([&] { return !ShowsWindowsFolder(w); }, 5000);
+        shown = SelectedFolderName(w);
+        PostMessageA(w, WM_COMMAND, IDOK, 0);
     });
-    bool chosen = SelectFolder(nullptr, "Choose the output folder", folder);
-    accepter.join();
+    const bool chosen = SelectFolder(nullptr, "Choose the output folder", folder);
+    EXPECT_TRUE(chooser.found());
     EXPECT_TRUE(chosen);
-    EXPECT_EQ(lstrcmpiA(folder.c_str(), "C:\\windows"), 0) << folder;
+    EXPECT_NE(shown.find("C:"), std::string::npos) << "the tree selects the drive: " << shown;
+    EXPECT_EQ(lstrcmpiA(folder.c_str(), "C:\\"), 0) << folder;
 }

@@ -3,6 +3,7 @@
 // the launcher tells apart, associations, attributes and folder listings.
 #include <windows.h>
 #include <shellapi.h>
+#include <tlhelp32.h>
 
 #include <gtest/gtest.h>
 
@@ -52,16 +53,31 @@ int EchoMain() {
 }
 
 std::string WaitForFile(const std::string& path) {
-    for (int i = 0; i < 500; ++i) {
-        std::ifstream f(path, std::ios::binary);
-        if (f) {
+    std::string text;
+    testutil::WaitFor(
+        [&] {
+            std::ifstream f(path, std::ios::binary);
+            if (!f) return false;
             std::stringstream s;
             s << f.rdbuf();
-            return s.str();
-        }
-        Sleep(20);
-    }
-    return {};
+            text = s.str();
+            return true;
+        },
+        10000);
+    return text;
+}
+
+// Whether a process of this program file name (no folder) runs.
+bool ProgramRuns(const char* name) {
+    HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snap == INVALID_HANDLE_VALUE) return false;
+    PROCESSENTRY32 p{};
+    p.dwSize = sizeof p;
+    bool runs = false;
+    for (BOOL more = Process32First(snap, &p); more && !runs; more = Process32Next(snap, &p))
+        runs = lstrcmpiA(p.szExeFile, name) == 0;
+    CloseHandle(snap);
+    return runs;
 }
 
 void Touch(const std::string& path, DWORD attributes = FILE_ATTRIBUTE_NORMAL) {
@@ -171,8 +187,8 @@ TEST(WinShell, StartsAProgramWithItsArgumentsAndFolder) {
     std::getline(lines, cwd);
     EXPECT_TRUE(EndsWithNoCase(commandLine, " \"Read Me.txt\" -s")) << commandLine;
     EXPECT_EQ(Lower(Stripped(cwd)), Lower(Stripped(workDir)));
-    // Let the copy end before its folder is removed.
-    Sleep(300);
+    // The copy ends before its folder is removed.
+    EXPECT_TRUE(testutil::WaitFor([] { return !ProgramRuns(kEchoProgram); }, 10000));
 }
 
 TEST(WinShell, FailuresTheLauncherTellsApart) {

@@ -136,6 +136,13 @@ wine_group() {  # name, first display number, ctest arguments...
     echo "Wine could not be started for the $name tests"
     return 1
   fi
+  # What a killed test of an earlier run may have left in the prefix goes first.
+  # shellcheck source=wine-test-state.sh
+  . tools/wine-test-state.sh
+  if ! halvane_reset_test_state; then
+    echo "The $name tests' prefix could not be put back to its usual state"
+    return 1
+  fi
   ctest --test-dir build/win --output-on-failure "$@"
 }
 run_group() {  # name, display, ctest arguments...: runs one group into its log

@@ -80,9 +80,12 @@ void Application::SetAccelerators(HWND window, HACCEL table) {
     accel_ = table;
 }
 
-int Application::Run() {
+int Application::Run(const std::function<void()>& afterEach) {
     MSG msg;
-    while (!terminated_ && GetMessageA(&msg, nullptr, 0, 0) > 0) Dispatch(msg);
+    while (!terminated_ && GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        Dispatch(msg);
+        if (afterEach) afterEach();
+    }
     return exitCode_;
 }
 

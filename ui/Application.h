@@ -30,7 +30,8 @@ public:
     void ProcessMessages();
     // Waits for one message and handles it; false when the program is to end.
     bool HandleMessage();
-    int Run();
+    // The main loop; afterEach (when given) runs after each message it handles.
+    int Run(const std::function<void()>& afterEach = nullptr);
     // Keyboard shortcuts of one window's commands, translated while the focus is
     // anywhere in that window.
     void SetAccelerators(HWND window, HACCEL table);
