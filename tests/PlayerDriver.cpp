@@ -253,7 +253,7 @@ static bool CursorAt(int x, int y) {
     return c.x == x && c.y == y;
 }
 
-void Drag(int fromX, int fromY, int toX, int toY) {
+void Drag(int fromX, int fromY, int toX, int toY, const std::function<bool(int dx, int dy)>& followed) {
     AbsoluteMove(fromX, fromY);
     WaitUntil([&] { return CursorAt(fromX, fromY); }, 1000);
     Sleep(150);
@@ -266,7 +266,19 @@ void Drag(int fromX, int fromY, int toX, int toY) {
         const int x = fromX + (toX - fromX) * t / 10, y = fromY + (toY - fromY) * t / 10;
         AbsoluteMove(x, y);
         WaitUntil([&] { return CursorAt(x, y); }, 1000);
-        Sleep(40);
+        if (followed) {
+            const auto there = [&] { return followed(x - fromX, y - fromY); };
+            if (!WaitUntil(there, 2000)) {
+                AbsoluteMove(x, y);
+                WaitUntil(there, 3000);
+            }
+        } else {
+            Sleep(40);
+        }
+    }
+    if (followed) {
+        MouseButton(false);
+        return;
     }
     // The display reports every move back once more, sometimes after a later one;
     // the last word must be the end point.

@@ -275,6 +275,9 @@ protected:
     // Starts the player of folder and waits until its buttons are in place and the
     // mouse is out of the way.
     PlayerWindow StartPlayer(const std::string& folder, const std::string& title, int lastTop) {
+        // Not over a button where the menu will show (an earlier test may have
+        // left the pointer anywhere).
+        ParkMouse();
         if (!player_.Start(folder + "Autorun.exe", folder)) return {};
         PlayerWindow w = player_.WaitForWindow(title);
         if (!w.hwnd) return w;
@@ -563,8 +566,11 @@ TEST_F(PlayerInput, DraggingTheBackgroundMovesTheWindow) {
     ASSERT_TRUE(w_.hwnd);
     const int dx = 40, dy = 25;
     const RECT before = w_.rect;
-    Drag(X(kBackX), Y(kBackY), X(kBackX) + dx, Y(kBackY) + dy);
     RECT after{};
+    Drag(X(kBackX), Y(kBackY), X(kBackX) + dx, Y(kBackY) + dy, [&](int x, int y) {
+        GetWindowRect(w_.hwnd, &after);
+        return after.left == before.left + x && after.top == before.top + y;
+    });
     const bool moved = WaitUntil(
         [&] {
             GetWindowRect(w_.hwnd, &after);
