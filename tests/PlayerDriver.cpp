@@ -267,10 +267,16 @@ void Drag(int fromX, int fromY, int toX, int toY, const std::function<bool(int d
         AbsoluteMove(x, y);
         WaitUntil([&] { return CursorAt(x, y); }, 1000);
         if (followed) {
+            // A late report of an earlier place can move what is dragged back
+            // after the pointer came here; the system takes a move to where it
+            // thinks the pointer already is for no move at all, so the pointer
+            // comes back by way of a point beside.
             const auto there = [&] { return followed(x - fromX, y - fromY); };
-            if (!WaitUntil(there, 2000)) {
+            for (int again = 0; again < 3 && !WaitUntil(there, 1500); ++again) {
+                AbsoluteMove(x - 1, y - 1);
+                WaitUntil([&] { return CursorAt(x - 1, y - 1); }, 1000);
                 AbsoluteMove(x, y);
-                WaitUntil(there, 3000);
+                WaitUntil([&] { return CursorAt(x, y); }, 1000);
             }
         } else {
             Sleep(40);

@@ -94,7 +94,7 @@ void RightClick(int x, int y);
 // Presses the left button at from, moves to to in a few steps and releases it there.
 // followed(dx, dy), when given, tells whether what is dragged has followed the
 // pointer to dx, dy from the start: each step waits for it (the pointer is moved
-// there again once, in case a late report of an earlier place came after it)
+// there again, in case a late report of an earlier place came after it)
 // before the next, and the button is released only once it holds at the end.
 void Drag(int fromX, int fromY, int toX, int toY, const std::function<bool(int dx, int dy)>& followed = {});
 void Wheel(int delta);
