@@ -237,6 +237,11 @@ private:
     void SelectTitle() override { selected_ = -1; }
     void ProcessMessages() override { ui::Application::Get().ProcessMessages(); }
     void UndoMake();
+    std::string DocumentBytes();
+    // The document as it is now counts as saved (after a save or an open).
+    void MarkUnchanged();
+    void ForgetUnchangedState();
+    void CompareWithUnchanged();
     void Undo1Click();
     void Redo1Click();
     void PrepareUndoFolder();
@@ -382,6 +387,7 @@ private:
     std::string folder_;
     bool hasFile_ = false;
     bool dirty_ = false;
+    std::string unchangedBytes_;  // the document as last saved or opened, as DocumentBytes()
     int selected_ = 0;
     bool busy_ = false;
     bool loading_ = false;

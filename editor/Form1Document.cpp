@@ -183,8 +183,10 @@ void TForm1::HideButtonImages() {
 }
 
 void TForm1::NewMenu() {
-    // Everything New replaces can be had back with one Undo.
+    // Everything New replaces can be had back with one Undo; the new menu has no
+    // saved state.
     if (started_) UndoMake();
+    ForgetUnchangedState();
     updating_ = true;
     pnlMenuBack.Show(false);
     pnlMenuShd.Show(false);
@@ -273,7 +275,7 @@ bool TForm1::BinMenuSave(const std::string& folder, const std::string& fileName,
     hasFile_ = true;
     if (!exitButton) ShowAppMessage(ExitButtonWarning(), mtInformation, mbOKOnly);
     FinishSavingWindow("Saved!");
-    dirty_ = false;
+    MarkUnchanged();
     return true;
 }
 
@@ -368,7 +370,10 @@ bool TForm1::BinMenuOpen(const std::string& fileName, const std::string& folder,
     busy_ = false;
     ColorSkin(false);
     dirty_ = false;
-    if (!fromUndo) undo_.Reset();
+    if (!fromUndo) {
+        undo_.Reset();
+        MarkUnchanged();
+    }
     loading_ = false;
     ui::Application::Get().ProcessMessages();
     pnlMenuBack.Show(true);
