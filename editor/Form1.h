@@ -219,8 +219,9 @@ private:
     void New1Click();
     void ToolButton2Click();
     void mnuMenuName000Click(int n);
-    void ToolButton3Click();
-    void SaveAs1Click();
+    // Save and Save As: true when the menu was saved.
+    bool ToolButton3Click();
+    bool SaveAs1Click();
     void SpreadDocument(const TMenuDocument& d);
     void HideButtonImages();
     void ShowSavingWindow(const std::string& text);

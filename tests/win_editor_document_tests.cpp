@@ -2,6 +2,8 @@
 // them, on the running editor.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "EditorDriver.h"
 #include "FileSys.h"
 #include "TestUtil.h"
@@ -254,4 +256,85 @@ TEST(EditorDocument, DamagedAndOutOfRangeFiles) {
     EXPECT_EQ(menu.bottom - menu.top, 60);
     EXPECT_TRUE(e.Running());
     ASSERT_TRUE(e.Close());
+}
+
+// Yes to a question about unsaved changes saves first; when that save does not
+// happen (Save As cancelled, the read-only question refused, the save failed)
+// the command that asked does not go on: the window stays open with the work,
+// New and Open change nothing, the autorun wizard does not start.
+TEST(EditorDocument, CommandsStopWhenTheSaveDoesNotHappen) {
+    struct Failure {
+        const char* name;
+        // Makes the document's next save fail.
+        std::function<void(Editor&)> prepare;
+        // Answers what the failing save shows.
+        std::function<void(EditorProcess&)> refuse;
+    };
+    const auto problemSaying = [](EditorProcess& e) {
+        std::string said;
+        for (int i = 0; i < 3 && said != "A problem occured when saving the menu."; ++i) said = e.Answer(IDOK);
+        EXPECT_EQ(said, "A problem occured when saving the menu.");
+    };
+    const Failure failures[] = {
+        {"Save As cancelled", [](Editor&) {},
+         [](EditorProcess& e) { EXPECT_TRUE(e.CancelFileDialog(kSaveTitle)); }},
+        {"read-only question refused",
+         [](Editor& ed) {
+             const std::string path = ed.dir.Path("menu.mng");
+             ed.SaveAs(path);
+             ASSERT_TRUE(pd::WaitForFile(path));
+             ed.e.Sync();
+             SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
+         },
+         [](EditorProcess& e) {
+             EXPECT_EQ(e.Answer(IDNO), "The menu file is marked as Read Only, would you like to save to it anyway?");
+             EXPECT_EQ(e.Answer(IDOK), "A problem occured when saving the menu.");
+         }},
+        {"save failed",
+         [](Editor& ed) {
+             const std::string folder = ed.dir.Path("gone");
+             ASSERT_TRUE(fs::MakeFolder(folder));
+             ed.SaveAs(folder + "\\menu.mng");
+             ASSERT_TRUE(pd::WaitForFile(folder + "\\menu.mng"));
+             ed.e.Sync();
+             ASSERT_TRUE(fs::RemoveFile(folder + "\\menu.mng"));
+             ASSERT_TRUE(fs::RemoveFolder(folder));
+         },
+         problemSaying},
+    };
+    struct Command {
+        const char* name;
+        std::function<void(EditorProcess&)> start;
+        const char* question;  // the start of its question
+    };
+    const Command commands[] = {
+        {"close", [](EditorProcess& e) { PostMessageA(e.Main(), WM_CLOSE, 0, 0); },
+         "Do you want to save the changes you made to "},
+        {"New", [](EditorProcess& e) { e.ToolClick(ToolBar1, ToolButton(1), false); },
+         "Do you want to save the changes you made to "},
+        {"Open", [](EditorProcess& e) { e.Command(Open1); }, "Do you want to save the changes you made to "},
+        {"autorun wizard", [](EditorProcess& e) { e.Command(CreateAutorunEXE1); },
+         "Your autorun application will be created using the last saved"},
+    };
+    for (const Failure& f : failures) {
+        SCOPED_TRACE(f.name);
+        Editor ed;
+        EditorProcess& e = ed.e;
+        f.prepare(ed);
+        e.SetText(Edit2, "Unsaved Work");
+        for (const Command& c : commands) {
+            SCOPED_TRACE(c.name);
+            c.start(e);
+            EXPECT_EQ(e.Answer(IDYES).rfind(c.question, 0), 0u);
+            f.refuse(e);
+            e.Sync();
+            ASSERT_TRUE(e.Running()) << "the window closed with the work";
+            EXPECT_TRUE(NoDialogFor(e, 1000)) << "the command went on";
+            EXPECT_EQ(e.Text(Edit2), "Unsaved Work");
+            if (HWND d = e.FindDialog("")) EditorProcess::Press(d, IDCANCEL);
+        }
+        e.Command(Exit1);
+        EXPECT_EQ(e.Answer(IDNO).rfind("Do you want to save the changes", 0), 0u);
+        EXPECT_TRUE(e.WaitForExit(10000));
+    }
 }
