@@ -149,6 +149,8 @@ public:
     // 3 menu colour of the selected text or the menu.
     void ApplyPickedColor(int mode, bool recordUndo);
     void SetBoxColor(uint32_t color, int which);
+    // The shadow depth of the selected text (0: none), as one edit.
+    void SetShadowDepth(int depth);
     void SetAccAlignment(int alignment);
     void CheckFontBox();
 

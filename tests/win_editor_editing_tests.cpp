@@ -351,3 +351,26 @@ TEST(EditorStyles, CopyButtonStyle) {
     EXPECT_EQ(SendMessageA(FindWindowExA(dialog, nullptr, "ComboBox", nullptr), CB_GETCURSEL, 0, 0), 6);
     EditorProcess::Press(dialog, IDCANCEL);
 }
+
+// A shadow depth picked from the tool bar is an edit: the document counts as
+// changed, and Undo and Redo take the depth back and bring it again.
+TEST(EditorFormat, ShadowDepthIsAnEdit) {
+    Editor ed;
+    EditorProcess& e = ed.e;
+    ASSERT_EQ(ed.Saved().ButtonShadowDepth, 0);
+    e.ToolClick(ToolBar3Buttons, ToolButton(62), false);
+    HWND picker = nullptr;
+    pd::WaitUntil([&] { return (picker = e.FindWindowTitled("Shadow Depth")) != nullptr; }, 5000);
+    ASSERT_TRUE(picker);
+    EditorProcess::ClickClient(picker, 6 + 2 * 28 + 9, 36 + 8);  // the sample of depth 3
+    pd::WaitUntil([&] { return !IsWindowVisible(picker); }, 5000);
+    e.Sync();
+    PostMessageA(e.Main(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(e.Answer(IDCANCEL), "Do you want to save the changes you made to menu.mng");
+    e.Sync();
+    ASSERT_TRUE(e.Running());
+    e.CommandAndWait(Undo1);
+    EXPECT_EQ(ed.Saved("undone.mng").ButtonShadowDepth, 0);
+    e.CommandAndWait(Redo1);
+    EXPECT_EQ(ed.Saved("redone.mng").ButtonShadowDepth, 3);
+}
