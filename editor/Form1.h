@@ -283,6 +283,28 @@ private:
     void ButtAni();
     void CopyButtonStyle1Click();
 
+    // A command that changes the button list or restores a state runs alone:
+    // recording its undo step and rendering let messages run, and a second
+    // command arriving then (a repeated key, a posted command) is dropped, so it
+    // never works on a count the first one is about to change. An open in
+    // progress counts as such a command too.
+    class CommandScope {
+    public:
+        explicit CommandScope(TForm1& form) : form_(form), runs_(!form.commandRunning_ && !form.loading_) {
+            if (runs_) form_.commandRunning_ = true;
+        }
+        ~CommandScope() {
+            if (runs_) form_.commandRunning_ = false;
+        }
+        CommandScope(const CommandScope&) = delete;
+        CommandScope& operator=(const CommandScope&) = delete;
+        bool Runs() const { return runs_; }
+
+    private:
+        TForm1& form_;
+        bool runs_;
+    };
+
     // Form1Buttons.cpp
     void BuildButtonPalette();
     void CreateButtonImages();
@@ -393,6 +415,7 @@ private:
     std::string unchangedBytes_;  // the document as last saved or opened, as DocumentBytes()
     int selected_ = 0;
     bool busy_ = false;
+    bool commandRunning_ = false;  // see CommandScope
     bool loading_ = false;
     bool updating_ = false;
     int rerender_ = -1;

@@ -67,12 +67,16 @@ void TForm1::CompareWithUnchanged() {
 }
 
 void TForm1::Undo1Click() {
+    const CommandScope command(*this);
+    if (!command.Runs()) return;
     const int before = undo_.UndoCount();
     undo_.Undo();
     if (undo_.UndoCount() != before) CompareWithUnchanged();
 }
 
 void TForm1::Redo1Click() {
+    const CommandScope command(*this);
+    if (!command.Runs()) return;
     const int before = undo_.RedoCount();
     undo_.Redo();
     if (undo_.RedoCount() != before) CompareWithUnchanged();
