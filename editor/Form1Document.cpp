@@ -354,8 +354,11 @@ bool TForm1::BinMenuOpen(const std::string& fileName, const std::string& folder,
         selected_ = 0;
         if (!photoStyle_) break;
         CheckBox2.SetEnabled(true);
-        if (fs::FileExists(photoPath_) && LoadPhoto(photoPath_)) break;
-        ShowAppMessage("Could not locate original source background: \r\r" + photoPath_, mtInformation, mbOKOnly);
+        // A photo that is there but cannot be read has been reported by the load.
+        const bool found = fs::FileExists(photoPath_);
+        if (found && LoadPhoto(photoPath_)) break;
+        if (!found)
+            ShowAppMessage("Could not locate original source background: \r\r" + photoPath_, mtInformation, mbOKOnly);
         if (!photoLoaded_) Button1Click();
         if (photoLoaded_) break;
         ComboBox1.SetItemIndex(0);

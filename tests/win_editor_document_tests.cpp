@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "BmpFile.h"
 #include "EditorDriver.h"
 #include "FileSys.h"
 #include "TestUtil.h"
@@ -337,4 +338,34 @@ TEST(EditorDocument, CommandsStopWhenTheSaveDoesNotHappen) {
         EXPECT_EQ(e.Answer(IDNO).rfind("Do you want to save the changes", 0), 0u);
         EXPECT_TRUE(e.WaitForExit(10000));
     }
+}
+
+// A menu's photo that is there but cannot be read: the load says so (not that
+// the photo is missing) and the photo of the menu open before is forgotten, so
+// it is neither shown nor saved as this menu's; the editor asks for another.
+TEST(EditorDocument, UnreadablePhotoIsNotThePhotoBefore) {
+    testutil::TempDir menus;
+    ASSERT_TRUE(SaveBmpFile(menus.Path("red.bmp"), PixelImage(64, 48, 0x000000FF)));
+    pd::WriteText(menus.Path("broken.jpg"), "not a picture");
+    const std::pair<const char*, const char*> photos[] = {{"first.mng", "red.bmp"}, {"second.mng", "broken.jpg"}};
+    for (const auto& [name, photo] : photos) {
+        WriteMenu(menus.Path(name), name, 1, 10);  // "My Photo Sharp"
+        TMenuDocument d = ReadMenu(menus.Path(name));
+        d.PhotoPath = menus.Path(photo);
+        d.PhotoStyle = -1;
+        ASSERT_TRUE(SaveMenuDocument(d, name, menus.Folder(), false, false));
+    }
+    QuietEditor ed("\"" + menus.Path("first.mng") + "\"");
+    EditorProcess& e = ed.e;
+    ASSERT_TRUE(e.WaitIdle());
+    ASSERT_EQ(e.ComboIndex(ComboBox1), 10);
+    e.Command(Open1);
+    ASSERT_TRUE(e.ChooseFile(kOpenTitle, menus.Path("second.mng")));
+    const std::string said = e.Answer(IDOK);
+    EXPECT_EQ(said.rfind("The photo \"" + menus.Path("broken.jpg") + "\" cannot be loaded: ", 0), 0u) << said;
+    EXPECT_TRUE(e.CancelFileDialog("Open Photo...")) << "another photo is asked for";
+    e.WaitIdle();
+    e.Sync();
+    EXPECT_TRUE(NoDialogFor(e, 1000));
+    EXPECT_EQ(e.ComboIndex(ComboBox1), 0) << "without a photo, no photo style";
 }
