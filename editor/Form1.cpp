@@ -356,9 +356,9 @@ void TForm1::Timer3Timer() {
     GetMenus();
     rerender_ = -1;
     Timer1.SetEnabled(true);
-    dirty_ = false;
     // What start-up itself recorded is no history of the user's.
     undo_.Kill();
+    MarkUnchanged();
     started_ = true;
     if (!withFile) {
         while (!splashClosed_ && !app.Terminated() && hwnd_) {

@@ -149,6 +149,8 @@ public:
     // 3 menu colour of the selected text or the menu.
     void ApplyPickedColor(int mode, bool recordUndo);
     void SetBoxColor(uint32_t color, int which);
+    // The shadow depth of the selected text (0: none), as one edit.
+    void SetShadowDepth(int depth);
     void SetAccAlignment(int alignment);
     void CheckFontBox();
 
@@ -226,8 +228,9 @@ private:
     void New1Click();
     void ToolButton2Click();
     void mnuMenuName000Click(int n);
-    void ToolButton3Click();
-    void SaveAs1Click();
+    // Save and Save As: true when the menu was saved.
+    bool ToolButton3Click();
+    bool SaveAs1Click();
     void SpreadDocument(const TMenuDocument& d);
     void HideButtonImages();
     void ShowSavingWindow(const std::string& text);
@@ -244,6 +247,11 @@ private:
     void SelectTitle() override { selected_ = -1; }
     void ProcessMessages() override { ui::Application::Get().ProcessMessages(); }
     void UndoMake();
+    std::string DocumentBytes();
+    // The document as it is now counts as saved (after a save or an open).
+    void MarkUnchanged();
+    void ForgetUnchangedState();
+    void CompareWithUnchanged();
     void Undo1Click();
     void Redo1Click();
     void PrepareUndoFolder();
@@ -281,6 +289,28 @@ private:
     // The entry animation of the buttons, played in the preview.
     void ButtAni();
     void CopyButtonStyle1Click();
+
+    // A command that changes the button list or restores a state runs alone:
+    // recording its undo step and rendering let messages run, and a second
+    // command arriving then (a repeated key, a posted command) is dropped, so it
+    // never works on a count the first one is about to change. An open in
+    // progress counts as such a command too.
+    class CommandScope {
+    public:
+        explicit CommandScope(TForm1& form) : form_(form), runs_(!form.commandRunning_ && !form.loading_) {
+            if (runs_) form_.commandRunning_ = true;
+        }
+        ~CommandScope() {
+            if (runs_) form_.commandRunning_ = false;
+        }
+        CommandScope(const CommandScope&) = delete;
+        CommandScope& operator=(const CommandScope&) = delete;
+        bool Runs() const { return runs_; }
+
+    private:
+        TForm1& form_;
+        bool runs_;
+    };
 
     // Form1Buttons.cpp
     void BuildButtonPalette();
@@ -389,8 +419,10 @@ private:
     std::string folder_;
     bool hasFile_ = false;
     bool dirty_ = false;
+    std::string unchangedBytes_;  // the document as last saved or opened, as DocumentBytes()
     int selected_ = 0;
     bool busy_ = false;
+    bool commandRunning_ = false;  // see CommandScope
     bool loading_ = false;
     bool updating_ = false;
     int rerender_ = -1;

@@ -135,6 +135,8 @@ void TForm1::SetSelectionBox() {
 }
 
 void TForm1::ToolButton35Click() {
+    const CommandScope command(*this);
+    if (!command.Runs()) return;
     if (buttonCount_ >= 20) {
         MessageBeep(MB_OK);
         return;
@@ -157,6 +159,8 @@ void TForm1::ToolButton35Click() {
 }
 
 void TForm1::ToolButton36Click() {
+    const CommandScope command(*this);
+    if (!command.Runs()) return;
     const int k = SelectedButton();
     if (!k) {
         ShowAppMessage("You must first select a button to delete.", mtInformation, mbOKOnly);
@@ -177,6 +181,8 @@ void TForm1::ToolButton36Click() {
 }
 
 void TForm1::MoveButton(int direction) {
+    const CommandScope command(*this);
+    if (!command.Runs()) return;
     const int k = SelectedButton();
     if (!k) {
         ShowAppMessage("You must first select a button to move.", mtInformation, mbOKOnly);
@@ -224,6 +230,7 @@ void TForm1::ToolButton30Click() {
 }
 
 void TForm1::ToolButton5Click() {
+    if (commandRunning_) return;  // Delete below is the command
     const int k = SelectedButton();
     if (!k) {
         ShowAppMessage("You must first select a button.", mtInformation, mbOKOnly);
@@ -247,6 +254,8 @@ void TForm1::ToolButton6Click() {
 }
 
 void TForm1::ToolButton7Click() {
+    const CommandScope command(*this);
+    if (!command.Runs()) return;
     if (buttonCount_ >= 20) {
         MessageBeep(MB_OK);
         return;

@@ -183,8 +183,10 @@ void TForm1::HideButtonImages() {
 }
 
 void TForm1::NewMenu() {
-    // Everything New replaces can be had back with one Undo.
+    // Everything New replaces can be had back with one Undo; the new menu has no
+    // saved state.
     if (started_) UndoMake();
+    ForgetUnchangedState();
     updating_ = true;
     pnlMenuBack.Show(false);
     pnlMenuShd.Show(false);
@@ -273,7 +275,7 @@ bool TForm1::BinMenuSave(const std::string& folder, const std::string& fileName,
     hasFile_ = true;
     if (!exitButton) ShowAppMessage(ExitButtonWarning(), mtInformation, mbOKOnly);
     FinishSavingWindow("Saved!");
-    dirty_ = false;
+    MarkUnchanged();
     return true;
 }
 
@@ -352,8 +354,11 @@ bool TForm1::BinMenuOpen(const std::string& fileName, const std::string& folder,
         selected_ = 0;
         if (!photoStyle_) break;
         CheckBox2.SetEnabled(true);
-        if (fs::FileExists(photoPath_) && LoadPhoto(photoPath_)) break;
-        ShowAppMessage("Could not locate original source background: \r\r" + photoPath_, mtInformation, mbOKOnly);
+        // A photo that is there but cannot be read has been reported by the load.
+        const bool found = fs::FileExists(photoPath_);
+        if (found && LoadPhoto(photoPath_)) break;
+        if (!found)
+            ShowAppMessage("Could not locate original source background: \r\r" + photoPath_, mtInformation, mbOKOnly);
         if (!photoLoaded_) Button1Click();
         if (photoLoaded_) break;
         ComboBox1.SetItemIndex(0);
@@ -368,7 +373,10 @@ bool TForm1::BinMenuOpen(const std::string& fileName, const std::string& folder,
     busy_ = false;
     ColorSkin(false);
     dirty_ = false;
-    if (!fromUndo) undo_.Reset();
+    if (!fromUndo) {
+        undo_.Reset();
+        MarkUnchanged();
+    }
     loading_ = false;
     ui::Application::Get().ProcessMessages();
     pnlMenuBack.Show(true);
@@ -401,10 +409,9 @@ bool TForm1::AskToSaveChanges() {
     if (!dirty_) return true;
     const int r = ShowAppMessage(::SaveChangesQuestion(fileName_), mtWarning, mbYesNoCancel);
     if (r == mrCancel || r == mrNone) return false;
-    if (r == mrYes) {
-        if (hasFile_) ToolButton3Click();
-        else SaveAs1Click();
-    }
+    // A save that was cancelled or failed stops the command: the work is still
+    // only in the window.
+    if (r == mrYes) return hasFile_ ? ToolButton3Click() : SaveAs1Click();
     return true;
 }
 
@@ -441,31 +448,30 @@ void TForm1::mnuMenuName000Click(int n) {
     BinMenuOpen(fs::ExtractName(path), fs::ExtractFolder(path), false);
 }
 
-void TForm1::ToolButton3Click() {
-    if (SaveNeedsSaveAs(fileName_)) {
-        SaveAs1Click();
-        return;
-    }
-    if (!BinMenuSave(folder_, fileName_, false, false))
-        ShowAppMessage("A problem occured when saving the menu.", mtInformation, mbOKOnly);
+bool TForm1::ToolButton3Click() {
+    if (SaveNeedsSaveAs(fileName_)) return SaveAs1Click();
+    const bool saved = BinMenuSave(folder_, fileName_, false, false);
+    if (!saved) ShowAppMessage("A problem occured when saving the menu.", mtInformation, mbOKOnly);
+    return saved;
 }
 
-void TForm1::SaveAs1Click() {
+bool TForm1::SaveAs1Click() {
     std::string chosen;
-    if (!ui::RunSaveDialog(hwnd_, "Halvane Menus (*.mng)|*.MNG", "Save Menu As...", chosen)) return;
+    if (!ui::RunSaveDialog(hwnd_, "Halvane Menus (*.mng)|*.MNG", "Save Menu As...", chosen)) return false;
     const std::string path = SaveAsFileName(chosen);
     // The dialog asked about the name as typed; a name we completed may belong
     // to another file, which is not replaced without asking.
     if (path != chosen && fs::FileExists(path) &&
         ShowAppMessage("File exists, do you wish to overwrite it?", mtConfirmation, mbYesNoCancel) != mrYes)
-        return;
+        return false;
     fileName_ = fs::ExtractName(path);
     folder_ = fs::ExtractFolder(path);
     menuFolder_ = folder_;
-    if (!BinMenuSave(folder_, fileName_, false, false))
-        ShowAppMessage("A problem occured when saving the menu.", mtInformation, mbOKOnly);
+    const bool saved = BinMenuSave(folder_, fileName_, false, false);
+    if (!saved) ShowAppMessage("A problem occured when saving the menu.", mtInformation, mbOKOnly);
     ui::Application::Get().ProcessMessages();
     GetMenus();
+    return saved;
 }
 
 void TForm1::CreateAutorunEXE1Click() {
@@ -476,7 +482,7 @@ void TForm1::CreateAutorunEXE1Click() {
                 "save your menu now?",
                 mtConfirmation, mbYesNoCancel);
             if (answer == mrCancel || answer == mrNone) return;
-            if (answer == mrYes) ToolButton3Click();
+            if (answer == mrYes && !ToolButton3Click()) return;
         }
         TfrmEXEWizCls wizard(*this);
         wizard.Run();

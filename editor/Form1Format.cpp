@@ -189,6 +189,18 @@ void TForm1::ApplyPickedColor(int mode, bool recordUndo) {
     dirty_ = true;
 }
 
+void TForm1::SetShadowDepth(int depth) {
+    if (TargetShadowDepth() == depth) return;
+    UndoMake();
+    // The selection may have changed while the step was recorded; the depth
+    // goes to the element selected now, whose state the step holds too.
+    int32_t& target = TargetShadowDepth();
+    target = depth;
+    if (&target == &textShadowDepth_) PlaceTextShadowLabel();
+    else CreateSkin();
+    dirty_ = true;
+}
+
 void TForm1::SetBoxColor(uint32_t color, int which) {
     // The glyph's see-through colour is fuchsia, lime when the bar itself is fuchsia.
     color &= 0x00FFFFFFu;

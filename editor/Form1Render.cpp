@@ -189,6 +189,11 @@ bool TForm1::LoadPhoto(const std::string& path) {
     PixelImage picture;
     std::string error;
     if (!LoadPhotoFile(path, picture, error)) {
+        // The photo before this one belongs to another file: keeping it would
+        // show it, and a save would bake it, under this file's name.
+        photo_ = PixelImage();
+        photoLoaded_ = false;
+        scaler_.MarkPhotoChanged();
         ShowAppMessage(error, mtError, mbOKOnly);
         return false;
     }

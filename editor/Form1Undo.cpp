@@ -3,6 +3,8 @@
 // editors never share one and a restore can only bring back this window's work.
 #include <windows.h>
 
+#include <cstdio>
+
 #include "FileSys.h"
 #include "Form1.h"
 
@@ -35,6 +37,47 @@ void TForm1::OpenSnapshot(const std::string& folder, const std::string& fileName
 
 void TForm1::UndoMake() { undo_.Make(); }
 
-void TForm1::Undo1Click() { undo_.Undo(); }
+// The document as a snapshot file's bytes (no pictures); empty when it cannot be
+// written.
+std::string TForm1::DocumentBytes() {
+    static const char* const kName = "CD000.und";  // removed with the snapshots
+    if (undo_.Folder().empty() || !BinMenuSave(undo_.Folder(), kName, true, true)) return {};
+    std::string bytes;
+    if (std::FILE* f = fs::OpenRead(undo_.Folder() + kName)) {
+        char buffer[4096];
+        size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
+        std::fclose(f);
+    }
+    fs::RemoveFile(undo_.Folder() + kName);
+    return bytes;
+}
 
-void TForm1::Redo1Click() { undo_.Redo(); }
+void TForm1::MarkUnchanged() {
+    dirty_ = false;
+    unchangedBytes_ = DocumentBytes();
+}
+
+void TForm1::ForgetUnchangedState() { unchangedBytes_.clear(); }
+
+// After a restore the document is unchanged only when it is again what was last
+// saved or opened.
+void TForm1::CompareWithUnchanged() {
+    dirty_ = unchangedBytes_.empty() || DocumentBytes() != unchangedBytes_;
+}
+
+void TForm1::Undo1Click() {
+    const CommandScope command(*this);
+    if (!command.Runs()) return;
+    const int before = undo_.UndoCount();
+    undo_.Undo();
+    if (undo_.UndoCount() != before) CompareWithUnchanged();
+}
+
+void TForm1::Redo1Click() {
+    const CommandScope command(*this);
+    if (!command.Runs()) return;
+    const int before = undo_.RedoCount();
+    undo_.Redo();
+    if (undo_.RedoCount() != before) CompareWithUnchanged();
+}

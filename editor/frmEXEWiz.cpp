@@ -159,6 +159,7 @@ bool TfrmEXEWizCls::ValidateTarget() {
                        mtWarning, mbOKOnly);
         return false;
     }
+    const std::string typed = target;
     target = WithExeExtension(target);
     Text11.SetText(target);
     const std::string name = FileNamePart(target);
@@ -172,13 +173,18 @@ bool TfrmEXEWizCls::ValidateTarget() {
                        "application name does not contain spaces.\r\rWould you like to continue?",
                        mtConfirmation, mbYesNoCancel) != mrYes)
         return false;
-    Label4->SetText(name);
     if (FolderPart(target).empty()) {
         std::string folder;
-        SelectFolder(ui::Application::Get().MainForm() ? ui::Application::Get().MainForm()->hwnd() : nullptr,
-                     "Create Autorun EXE in...", folder);
+        // Cancelled: the step stays as the user left it.
+        if (!SelectFolder(ui::Application::Get().MainForm() ? ui::Application::Get().MainForm()->hwnd() : nullptr,
+                          "Create Autorun EXE in...", folder) ||
+            folder.empty()) {
+            Text11.SetText(typed);
+            return false;
+        }
         Text11.SetText(WithBackslash(folder) + name);
     }
+    Label4->SetText(name);
     return true;
 }
 

@@ -49,17 +49,7 @@ void TfrmShadowSets::Mark(int k) {
 }
 
 void TfrmShadowSets::Choose(int k) {
-    const int depth = k == 6 ? 0 : k;
-    if (main_.selected_ == -1) {
-        main_.titleShadowDepth_ = depth;
-        main_.CreateSkin();
-    } else if (main_.SelectedButton()) {
-        main_.buttonShadowDepth_ = depth;
-        main_.CreateSkin();
-    } else {
-        main_.textShadowDepth_ = depth;
-        main_.PlaceTextShadowLabel();
-    }
+    main_.SetShadowDepth(k == 6 ? 0 : k);
     ui::Application::Get().ProcessMessages();
     Show(false);
 }

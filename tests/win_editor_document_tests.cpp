@@ -2,6 +2,8 @@
 // them, on the running editor.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "BmpFile.h"
 #include "EditorDriver.h"
 #include "FileSys.h"
@@ -329,4 +331,115 @@ TEST(EditorDocument, PhotoMenuWhosePhotoIsGone) {
         }
         ASSERT_TRUE(e.Close());
     }
+}
+
+// Yes to a question about unsaved changes saves first; when that save does not
+// happen (Save As cancelled, the read-only question refused, the save failed)
+// the command that asked does not go on: the window stays open with the work,
+// New and Open change nothing, the autorun wizard does not start.
+TEST(EditorDocument, CommandsStopWhenTheSaveDoesNotHappen) {
+    struct Failure {
+        const char* name;
+        // Makes the document's next save fail.
+        std::function<void(Editor&)> prepare;
+        // Answers what the failing save shows.
+        std::function<void(EditorProcess&)> refuse;
+    };
+    const auto problemSaying = [](EditorProcess& e) {
+        std::string said;
+        for (int i = 0; i < 3 && said != "A problem occured when saving the menu."; ++i) said = e.Answer(IDOK);
+        EXPECT_EQ(said, "A problem occured when saving the menu.");
+    };
+    const Failure failures[] = {
+        {"Save As cancelled", [](Editor&) {},
+         [](EditorProcess& e) { EXPECT_TRUE(e.CancelFileDialog(kSaveTitle)); }},
+        {"read-only question refused",
+         [](Editor& ed) {
+             const std::string path = ed.dir.Path("menu.mng");
+             ed.SaveAs(path);
+             ASSERT_TRUE(pd::WaitForFile(path));
+             ed.e.Sync();
+             SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
+         },
+         [](EditorProcess& e) {
+             EXPECT_EQ(e.Answer(IDNO), "The menu file is marked as Read Only, would you like to save to it anyway?");
+             EXPECT_EQ(e.Answer(IDOK), "A problem occured when saving the menu.");
+         }},
+        {"save failed",
+         [](Editor& ed) {
+             const std::string folder = ed.dir.Path("gone");
+             ASSERT_TRUE(fs::MakeFolder(folder));
+             ed.SaveAs(folder + "\\menu.mng");
+             ASSERT_TRUE(pd::WaitForFile(folder + "\\menu.mng"));
+             ed.e.Sync();
+             ASSERT_TRUE(fs::RemoveFile(folder + "\\menu.mng"));
+             ASSERT_TRUE(fs::RemoveFolder(folder));
+         },
+         problemSaying},
+    };
+    struct Command {
+        const char* name;
+        std::function<void(EditorProcess&)> start;
+        const char* question;  // the start of its question
+    };
+    const Command commands[] = {
+        {"close", [](EditorProcess& e) { PostMessageA(e.Main(), WM_CLOSE, 0, 0); },
+         "Do you want to save the changes you made to "},
+        {"New", [](EditorProcess& e) { e.ToolClick(ToolBar1, ToolButton(1), false); },
+         "Do you want to save the changes you made to "},
+        {"Open", [](EditorProcess& e) { e.Command(Open1); }, "Do you want to save the changes you made to "},
+        {"autorun wizard", [](EditorProcess& e) { e.Command(CreateAutorunEXE1); },
+         "Your autorun application will be created using the last saved"},
+    };
+    for (const Failure& f : failures) {
+        SCOPED_TRACE(f.name);
+        Editor ed;
+        EditorProcess& e = ed.e;
+        f.prepare(ed);
+        e.SetText(Edit2, "Unsaved Work");
+        for (const Command& c : commands) {
+            SCOPED_TRACE(c.name);
+            c.start(e);
+            EXPECT_EQ(e.Answer(IDYES).rfind(c.question, 0), 0u);
+            f.refuse(e);
+            e.Sync();
+            ASSERT_TRUE(e.Running()) << "the window closed with the work";
+            EXPECT_TRUE(NoDialogFor(e, 1000)) << "the command went on";
+            EXPECT_EQ(e.Text(Edit2), "Unsaved Work");
+            if (HWND d = e.FindDialog("")) EditorProcess::Press(d, IDCANCEL);
+        }
+        e.Command(Exit1);
+        EXPECT_EQ(e.Answer(IDNO).rfind("Do you want to save the changes", 0), 0u);
+        EXPECT_TRUE(e.WaitForExit(10000));
+    }
+}
+
+// A menu's photo that is there but cannot be read: the load says so (not that
+// the photo is missing) and the photo of the menu open before is forgotten, so
+// it is neither shown nor saved as this menu's; the editor asks for another.
+TEST(EditorDocument, UnreadablePhotoIsNotThePhotoBefore) {
+    testutil::TempDir menus;
+    ASSERT_TRUE(SaveBmpFile(menus.Path("red.bmp"), PixelImage(64, 48, 0x000000FF)));
+    pd::WriteText(menus.Path("broken.jpg"), "not a picture");
+    const std::pair<const char*, const char*> photos[] = {{"first.mng", "red.bmp"}, {"second.mng", "broken.jpg"}};
+    for (const auto& [name, photo] : photos) {
+        WriteMenu(menus.Path(name), name, 1, 10);  // "My Photo Sharp"
+        TMenuDocument d = ReadMenu(menus.Path(name));
+        d.PhotoPath = menus.Path(photo);
+        d.PhotoStyle = -1;
+        ASSERT_TRUE(SaveMenuDocument(d, name, menus.Folder(), false, false));
+    }
+    QuietEditor ed("\"" + menus.Path("first.mng") + "\"");
+    EditorProcess& e = ed.e;
+    ASSERT_TRUE(e.WaitIdle());
+    ASSERT_EQ(e.ComboIndex(ComboBox1), 10);
+    e.Command(Open1);
+    ASSERT_TRUE(e.ChooseFile(kOpenTitle, menus.Path("second.mng")));
+    const std::string said = e.Answer(IDOK);
+    EXPECT_EQ(said.rfind("The photo \"" + menus.Path("broken.jpg") + "\" cannot be loaded: ", 0), 0u) << said;
+    EXPECT_TRUE(e.CancelFileDialog("Open Photo...")) << "another photo is asked for";
+    e.WaitIdle();
+    e.Sync();
+    EXPECT_TRUE(NoDialogFor(e, 1000));
+    EXPECT_EQ(e.ComboIndex(ComboBox1), 0) << "without a photo, no photo style";
 }

@@ -8,6 +8,7 @@
 #include "BmpFile.h"
 #include "ColorMath.h"
 #include "EditorDriver.h"
+#include "FileSys.h"
 #include "TestUtil.h"
 
 using namespace editor_driver;
@@ -349,4 +350,77 @@ TEST(EditorStyles, CopyButtonStyle) {
     ASSERT_TRUE(dialog);
     EXPECT_EQ(SendMessageA(FindWindowExA(dialog, nullptr, "ComboBox", nullptr), CB_GETCURSEL, 0, 0), 6);
     EditorProcess::Press(dialog, IDCANCEL);
+}
+
+// A shadow depth picked from the tool bar is an edit: the document counts as
+// changed, and Undo and Redo take the depth back and bring it again.
+TEST(EditorFormat, ShadowDepthIsAnEdit) {
+    Editor ed;
+    EditorProcess& e = ed.e;
+    ASSERT_EQ(ed.Saved().ButtonShadowDepth, 0);
+    e.ToolClick(ToolBar3Buttons, ToolButton(62), false);
+    HWND picker = nullptr;
+    pd::WaitUntil([&] { return (picker = e.FindWindowTitled("Shadow Depth")) != nullptr; }, 5000);
+    ASSERT_TRUE(picker);
+    EditorProcess::ClickClient(picker, 6 + 2 * 28 + 9, 36 + 8);  // the sample of depth 3
+    pd::WaitUntil([&] { return !IsWindowVisible(picker); }, 5000);
+    e.Sync();
+    PostMessageA(e.Main(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(e.Answer(IDCANCEL), "Do you want to save the changes you made to menu.mng");
+    e.Sync();
+    ASSERT_TRUE(e.Running());
+    e.CommandAndWait(Undo1);
+    EXPECT_EQ(ed.Saved("undone.mng").ButtonShadowDepth, 0);
+    e.CommandAndWait(Redo1);
+    EXPECT_EQ(ed.Saved("redone.mng").ButtonShadowDepth, 3);
+}
+
+// Commands that change the button list arrive faster than they run (a held
+// Ctrl+B, a burst of posted commands, during renders of a large photo): each
+// runs alone, the count stays within 1 to 20, and what is saved opens again.
+TEST(EditorButtons, CommandsArrivingWhileOneRuns) {
+    Editor ed;
+    EditorProcess& e = ed.e;
+    PixelImage photo(1600, 1200, 0x00406080);
+    ASSERT_TRUE(SaveBmpFile(ed.dir.Path("photo.bmp"), photo));
+    struct Burst {
+        const char* name;
+        int before;  // buttons before the burst
+        std::vector<int> commands;
+    };
+    const std::vector<int> adds(40, AddButton1);
+    std::vector<int> mixed;
+    for (int i = 0; i < 10; ++i)
+        for (int c : {AddButton1, Paste1, AddButton2, MoveUp1, AddButton3, MoveDown1, Undo1, Redo1}) mixed.push_back(c);
+    const Burst bursts[] = {
+        {"adds at nineteen", 19, adds},
+        {"deletes at three", 3, std::vector<int>(30, Delete1)},
+        {"cuts and moves at two", 2, {Cut1, MoveUp1, Cut1, DeleteButton1, MoveDown1, Cut1, Delete1, Cut1}},
+        {"adds, pastes and moves at eighteen", 18, mixed},
+    };
+    for (const Burst& b : bursts) {
+        SCOPED_TRACE(b.name);
+        // A new menu on the photo, with the count wanted.
+        e.CommandAndWait(New1);
+        e.ClickAsync(Button1);
+        ASSERT_TRUE(e.ChooseFile("Open Photo...", ed.dir.Path("photo.bmp")));
+        ASSERT_TRUE(pd::WaitUntil([&] { return e.ComboIndex(ComboBox1) == 10; }, 10000));
+        e.Sync();
+        ed.AddButtons(b.before - 1);
+        if (b.before > 1) {
+            ASSERT_EQ(e.Text(Edit2), "Button " + std::to_string(b.before));
+        }
+        for (int c : b.commands) e.Command(c);
+        // A command that runs after the others may say it cannot (one button left).
+        while (e.WaitForDialog("", 2000)) e.Answer(IDOK);
+        e.Sync();
+        const std::string name = "burst" + std::to_string(&b - bursts) + ".mng";
+        const TMenuDocument d = ed.Saved(name);
+        EXPECT_GE(d.Buttons.size(), 1u);
+        EXPECT_LE(d.Buttons.size(), 20u);
+        QuietEditor again("\"" + ed.dir.Path(name) + "\"");
+        EXPECT_TRUE(again.e.WaitIdle());
+        EXPECT_FALSE(again.e.WaitForDialog("", 1000)) << "the saved menu opens again";
+        EXPECT_EQ(again.e.Caption().rfind(name + " (", 0), 0u) << again.e.Caption();
+    }
 }

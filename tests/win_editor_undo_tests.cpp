@@ -68,7 +68,7 @@ TEST(EditorUndo, EditAfterUndoAndEmptyHistory) {
     EXPECT_EQ(Position(e), 9) << "nothing to redo after an edit";
 }
 
-// A restore is an open: the document counts as unchanged and the title is the
+// Undo back to the menu as it was made counts as unchanged, and the title is the
 // selected element (the button boxes are empty).
 TEST(EditorUndo, RestoreLeavesDocumentUnchanged) {
     Editor ed;
@@ -82,7 +82,8 @@ TEST(EditorUndo, RestoreLeavesDocumentUnchanged) {
     ASSERT_TRUE(e.Close()) << "no question after an undo";
 }
 
-// Two editors at once keep their snapshots apart; closing leaves none behind.
+// Two editors at once keep their snapshots apart; closing leaves none behind
+// (the second one's undo stops short of its start, so it asks first).
 TEST(EditorUndo, TwoEditorsKeepTheirOwnHistory) {
     Editor a, b;
     ASSERT_NE(a.e.UndoFolder(), b.e.UndoFolder());
@@ -98,7 +99,9 @@ TEST(EditorUndo, TwoEditorsKeepTheirOwnHistory) {
     EXPECT_EQ(Position(b.e), 7);
     const std::string folderA = a.e.UndoFolder(), folderB = b.e.UndoFolder();
     ASSERT_TRUE(a.e.Close());
-    ASSERT_TRUE(b.e.Close());
+    b.e.Command(Exit1);
+    EXPECT_EQ(b.e.Answer(IDNO), "Do you want to save the changes you made to New Menu");
+    ASSERT_TRUE(b.e.WaitForExit(15000));
     for (const std::string& f : {folderA, folderB}) {
         EXPECT_TRUE(SnapshotFiles(f).empty()) << f;
         EXPECT_FALSE(fs::FolderExists(f)) << f;
@@ -115,6 +118,22 @@ std::string Described(const TMenuDocument& d) {
     for (const TMenuButtonData& b : d.Buttons)
         s += " | " + b.Caption + " [" + b.Command + "] {" + b.Description + "}" + (b.ExitMenu ? " exit" : "");
     return s;
+
+// Whether the document counts as changed: Open first asks about the changes
+// (answered Cancel), or else shows its file dialog at once (cancelled).
+bool CountsAsChanged(const EditorProcess& e) {
+    e.Command(Open1);
+    HWND d = e.WaitForDialog("", 10000);
+    if (!d) {
+        ADD_FAILURE() << "Open showed nothing";
+        return false;
+    }
+    const bool asked = pd::WindowText(d) != "Open Menu...";
+    if (asked) EXPECT_EQ(EditorProcess::DialogText(d).rfind("Do you want to save the changes", 0), 0u);
+    EditorProcess::Press(d, IDCANCEL);
+    pd::WaitUntil([&] { return !IsWindow(d) || !IsWindowVisible(d); }, 5000);
+    e.Sync();
+    return asked;
 }
 
 }  // namespace
@@ -167,4 +186,42 @@ TEST(EditorUndo, ButtonListEditsAndTypedFieldsComeBackAtEachStep) {
         e.CommandAndWait(Redo1);
         EXPECT_EQ(shown(), states[k]) << "redo to state " << k;
     }
+
+// The document is unchanged exactly when it is what was last saved: undo and
+// redo back to that state count as unchanged, to any other state as changed,
+// and a closing window asks about them.
+TEST(EditorUndo, UnchangedExactlyAtTheSavedState) {
+    Editor ed;
+    EditorProcess& e = ed.e;
+    ChoosePosition(e, 3);
+    ed.Saved("menu.mng");
+    ChoosePosition(e, 5);
+    ChoosePosition(e, 7);
+    struct Step {
+        int command;
+        int position;
+        bool changed;
+    };
+    const Step steps[] = {
+        {Undo1, 5, true}, {Undo1, 3, false}, {Undo1, 0, true},
+        {Redo1, 3, false}, {Redo1, 5, true},
+    };
+    for (const Step& s : steps) {
+        e.CommandAndWait(s.command);
+        EXPECT_EQ(Position(e), s.position);
+        EXPECT_EQ(CountsAsChanged(e), s.changed) << "at position " << s.position;
+    }
+    // Typing after the save, without a step of its own, is a change the saved
+    // state does not hold.
+    e.CommandAndWait(Undo1);
+    ASSERT_EQ(Position(e), 3);
+    e.SetText(Edit1, "Typed After Saving");
+    e.CommandAndWait(Undo1);
+    e.CommandAndWait(Redo1);
+    EXPECT_TRUE(CountsAsChanged(e)) << "the typing is still there to lose";
+
+    PostMessageA(e.Main(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(e.Answer(IDCANCEL), "Do you want to save the changes you made to menu.mng");
+    e.Sync();
+    ASSERT_TRUE(e.Running()) << "Cancel keeps the window";
 }

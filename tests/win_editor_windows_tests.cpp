@@ -116,7 +116,9 @@ TEST(EditorWindows, ShadowDepthPicker) {
     const POINT two = PickerLabel(picker, 2);
     pd::Click(two.x, two.y);
     ASSERT_TRUE(pd::WaitUntil([&] { return !IsWindowVisible(picker); }, 5000));
-    ASSERT_TRUE(e.Close()) << "a shadow depth is no change to ask about";
+    PostMessageA(e.Main(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(e.Answer(IDNO), "Do you want to save the changes you made to menu.mng") << "a shadow depth is an edit";
+    ASSERT_TRUE(e.WaitForExit(15000));
     EXPECT_EQ(ReadMenu(ed.dir.Path("menu.mng")).TextShadowDepth, 0) << "closed without saving the 2";
 }
 

@@ -320,3 +320,27 @@ TEST(EditorCommandWizard, BrowseWritesPathsFromTheRootOfTheDisc) {
         pd::WaitUntil([&] { return !IsWindow(w); }, 5000);
     }
 }
+
+// A name without a folder asks where to create the application; Cancel leaves
+// the first step as it was and creates nothing.
+TEST(EditorAutorunWizard, CancellingTheFolderQuestionKeepsTheFirstStep) {
+    AutorunWizard a;
+    ASSERT_TRUE(a.Open());
+    SetBoxText(Item(a.w, kAutorunTarget), "Autorun");
+    a.Next();
+    HWND browser = nullptr;
+    pd::WaitUntil([&] {
+        browser = a.q.e.FindDialog("Browse for Folder");
+        return browser != nullptr;
+    }, 10000);
+    ASSERT_TRUE(browser);
+    EXPECT_NE(EditorProcess::DialogText(browser).find("Create Autorun EXE in..."), std::string::npos);
+    EditorProcess::Press(browser, IDCANCEL);
+    pd::WaitUntil([&] { return !IsWindow(browser) || !IsWindowVisible(browser); }, 5000);
+    a.q.e.Sync();
+    pd::Sleep(500);
+    EXPECT_EQ(AutorunStep(a.w), 1);
+    EXPECT_EQ(a.Target(), "Autorun");
+    EXPECT_FALSE(fs::FileExists("C:\\Autorun.exe"));
+    EditorProcess::Press(a.w, IDCANCEL);
+}
