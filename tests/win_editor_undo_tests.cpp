@@ -118,6 +118,7 @@ std::string Described(const TMenuDocument& d) {
     for (const TMenuButtonData& b : d.Buttons)
         s += " | " + b.Caption + " [" + b.Command + "] {" + b.Description + "}" + (b.ExitMenu ? " exit" : "");
     return s;
+}
 
 // Whether the document counts as changed: Open first asks about the changes
 // (answered Cancel), or else shows its file dialog at once (cancelled).
@@ -186,6 +187,7 @@ TEST(EditorUndo, ButtonListEditsAndTypedFieldsComeBackAtEachStep) {
         e.CommandAndWait(Redo1);
         EXPECT_EQ(shown(), states[k]) << "redo to state " << k;
     }
+}
 
 // The document is unchanged exactly when it is what was last saved: undo and
 // redo back to that state count as unchanged, to any other state as changed,
