@@ -217,7 +217,7 @@ void TfrmBtnWizCls::Button1Click() {
     std::string path;
     switch (action_) {
     case kOpenFolder:
-        if (SelectFolder(main_.hwnd(), "Open Target Folder", path)) Text1.SetText(WithoutDrive(path));
+        if (SelectFolder(hwnd(), "Open Target Folder", path)) Text1.SetText(WithoutDrive(path));
         break;
     case kSubMenu:
         if (ui::RunOpenDialog(hwnd_, "Halvane Menu (*.mng)|*.MNG", "Open Target Menu", path, true))

@@ -175,9 +175,10 @@ bool TfrmEXEWizCls::ValidateTarget() {
         return false;
     if (FolderPart(target).empty()) {
         std::string folder;
-        // Cancelled: the step stays as the user left it.
-        if (!SelectFolder(ui::Application::Get().MainForm() ? ui::Application::Get().MainForm()->hwnd() : nullptr,
-                          "Create Autorun EXE in...", folder) ||
+        // Cancelled: the step stays as the user left it. The folder question
+        // belongs to the wizard: it gives back to its owner what it took, and the
+        // main window stays shut while the wizard is open.
+        if (!SelectFolder(hwnd(), "Create Autorun EXE in...", folder) ||
             folder.empty()) {
             Text11.SetText(typed);
             return false;

@@ -150,6 +150,18 @@ HWND PlayerProcess::MenuWindow() const {
     });
 }
 
+// The menu's title scrolls in the taskbar from its first timer tick on: the
+// title and five spaces, started one place further at each tick, with its first
+// characters repeated behind up to the new start. A wait for the title standing
+// alone would have to catch the moment before the first tick.
+static bool ShowsTitle(const std::string& text, const std::string& title) {
+    if (text == title) return true;
+    const std::string scroll = title + "     ";
+    for (size_t start = 0; start < scroll.size(); ++start)
+        if (scroll.substr(start) + scroll.substr(0, start + 1) == text) return true;
+    return false;
+}
+
 PlayerWindow PlayerProcess::WaitForWindow(const std::string& title, int ms) const {
     PlayerWindow w;
     WaitUntil(
@@ -157,7 +169,7 @@ PlayerWindow PlayerProcess::WaitForWindow(const std::string& title, int ms) cons
             HWND h = MenuWindow();
             if (!h) return false;
             const std::string text = WindowText(h);
-            if (!title.empty() && text != title) return false;
+            if (!title.empty() && !ShowsTitle(text, title)) return false;
             w.hwnd = h;
             w.title = text;
             GetWindowRect(h, &w.rect);

@@ -68,7 +68,7 @@ public:
 
     // The menu window: the player's visible window that no other window owns.
     HWND MenuWindow() const;
-    // Waits until the menu window shows this title (any title when empty).
+    // The menu window once it shows title (standing or scrolling; empty: any).
     PlayerWindow WaitForWindow(const std::string& title, int ms = 15000) const;
     // A visible top-level window of the player with this class (empty: any) and title
     // (empty: any) other than the menu window.

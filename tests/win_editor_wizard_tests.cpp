@@ -338,7 +338,7 @@ TEST(EditorAutorunWizard, CancellingTheFolderQuestionKeepsTheFirstStep) {
     EditorProcess::Press(browser, IDCANCEL);
     pd::WaitUntil([&] { return !IsWindow(browser) || !IsWindowVisible(browser); }, 5000);
     a.q.e.Sync();
-    pd::Sleep(500);
+    EXPECT_FALSE(IsWindowEnabled(a.q.e.Main())) << "the main window is open to clicks behind the wizard";
     EXPECT_EQ(AutorunStep(a.w), 1);
     EXPECT_EQ(a.Target(), "Autorun");
     EXPECT_FALSE(fs::FileExists("C:\\Autorun.exe"));
