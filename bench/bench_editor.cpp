@@ -83,7 +83,7 @@ int main() {
     TMenuDocument menu = TwentyButtonPhotoMenu(dir + "photo.jpg");
     SaveMenuDocument(menu, "menu.mng", dir, false, false);
 
-    TForm1 form;
+    EditorWindow form;
     app.SetMainForm(&form);
     if (!form.FormCreate("")) return 1;
     while (!form.Started()) app.HandleMessage();

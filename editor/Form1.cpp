@@ -53,16 +53,16 @@ void CopySlot(const ButtonSlot& from, ButtonSlot& to) {
     to.ExitMenu = from.ExitMenu;
 }
 
-TForm1::TForm1() = default;
+EditorWindow::EditorWindow() = default;
 
-TForm1::~TForm1() {
+EditorWindow::~EditorWindow() {
     Timer1.SetEnabled(false);
     Timer3.SetEnabled(false);
     if (hwnd_) SetMenu(hwnd_, nullptr);
     if (accelerators_) DestroyAcceleratorTable(accelerators_);
 }
 
-bool TForm1::FormCreate(const std::string& commandLineFile) {
+bool EditorWindow::FormCreate(const std::string& commandLineFile) {
     commandLineFile_ = commandLineFile;
     busy_ = true;
     editorFolder_ = fs::ProgramFolder();
@@ -119,12 +119,12 @@ bool TForm1::FormCreate(const std::string& commandLineFile) {
     return true;
 }
 
-void TForm1::BuildMenus() {
+void EditorWindow::BuildMenus() {
     ui::Menu& file = MainMenu1.AddSub("&File");
     file.Add(New1, "New", [this] { New1Click(); });
     file.Add(Open1, "&Open", [this] { ToolButton2Click(); });
-    file.Add(Save1, "&Save", [this] { ToolButton3Click(); }, "Ctrl+S");
-    file.Add(SaveAs1, "Save &As...", [this] { SaveAs1Click(); }, "Ctrl+A");
+    file.Add(Save1, "&Save", [this] { SaveMenu(); }, "Ctrl+S");
+    file.Add(SaveAs1, "Save &As...", [this] { SaveMenuAs(); }, "Ctrl+A");
     file.AddSeparator();
     file.Add(CreateAutorunEXE1, "Create Autorun EXE", [this] { CreateAutorunEXE1Click(); }, "Ctrl+E");
     file.AddSeparator();
@@ -133,8 +133,8 @@ void TForm1::BuildMenus() {
     file.Add(Exit1, "E&xit", [this] { Exit1Click(); });
 
     ui::Menu& edit = MainMenu1.AddSub("&Edit");
-    edit.Add(Undo1, "&Undo", [this] { Undo1Click(); });
-    edit.Add(Redo1, "&Redo", [this] { Redo1Click(); });
+    edit.Add(Undo1, "&Undo", [this] { UndoEdit(); });
+    edit.Add(Redo1, "&Redo", [this] { RedoEdit(); });
     edit.AddSeparator();
     edit.Add(Cut1, "Cu&t", [this] { ToolButton5Click(); });
     edit.Add(Copy1, "&Copy", [this] { ToolButton6Click(); });
@@ -192,7 +192,7 @@ void TForm1::BuildMenus() {
     PopupMenu3.Add(mnuOnline, "Online Troubleshooter...", [this] { OpenWebPage(editor_config::kTroubleshooterPage); });
 
     PopupMenu5.Add(AddButton2, "Add Button", [this] { ToolButton35Click(); });
-    PopupMenu5.Add(SaveMenu1, "Save Menu", [this] { ToolButton3Click(); });
+    PopupMenu5.Add(SaveMenu1, "Save Menu", [this] { SaveMenu(); });
     PopupMenu5.Add(CreateAutorunEXE2, "Create Autorun EXE", [this] { CreateAutorunEXE1Click(); });
     PopupMenu5.Add(AnimateButtons1, "Animate Buttons", [this] { ButtAni(); });
 
@@ -215,11 +215,11 @@ void TForm1::BuildMenus() {
     ui::Application::Get().SetAccelerators(hwnd_, accelerators_);
 }
 
-void TForm1::BuildToolBar1() {
+void EditorWindow::BuildToolBar1() {
     ToolBar1.Create(hwnd_, 0, 0, 600, kToolBarHeight, editor_ids::ToolBar1, images_.handle());
     ToolBar1.AddButton(ToolButton(1), art::New, "New", [this] { ToolButton1Click(); });
     ToolBar1.AddButton(ToolButton(2), art::Open, "Open", [this] { ToolButton2Click(); });
-    ToolBar1.AddButton(ToolButton(3), art::Save, "Save", [this] { ToolButton3Click(); });
+    ToolBar1.AddButton(ToolButton(3), art::Save, "Save", [this] { SaveMenu(); });
     ToolBar1.AddSeparator();
     ToolBar1.AddButton(ToolButton(23), art::Autorun, "Create Autorun EXE", [this] { CreateAutorunEXE1Click(); });
     ToolBar1.AddSeparator();
@@ -227,13 +227,13 @@ void TForm1::BuildToolBar1() {
     ToolBar1.AddButton(ToolButton(6), art::Copy, "Copy (Button)", [this] { ToolButton6Click(); });
     ToolBar1.AddButton(ToolButton(7), art::Paste, "Paste (Button)", [this] { ToolButton7Click(); });
     ToolBar1.AddSeparator();
-    ToolBar1.AddButton(ToolButton(9), art::Undo, "Undo", [this] { Undo1Click(); });
-    ToolBar1.AddButton(ToolButton(10), art::Redo, "Redo", [this] { Redo1Click(); });
+    ToolBar1.AddButton(ToolButton(9), art::Undo, "Undo", [this] { UndoEdit(); });
+    ToolBar1.AddButton(ToolButton(10), art::Redo, "Redo", [this] { RedoEdit(); });
     ToolBar1.AddSeparator();
     ToolBar1.AddButton(ToolButton(28), art::Help, "Help", [this] { ToolButton28Click(); }, ui::ToolStyle::DropDown);
 }
 
-void TForm1::BuildPreview() {
+void EditorWindow::BuildPreview() {
     pnlMenuShd.CreateChild(ScrollBox1.hwnd(), 8, 8, 100, 100);
     pnlMenuShd.SetId(editor_ids::pnlMenuShd);
     pnlMenuShd.SetBackColor(RGB(96, 96, 96));
@@ -275,7 +275,7 @@ void TForm1::BuildPreview() {
     imgMinEx->onMouseDown = [](ui::MouseEvent&) {};
 }
 
-void TForm1::LayoutClient() {
+void EditorWindow::LayoutClient() {
     if (!hwnd_ || !ScrollBox2.hwnd()) return;
     RECT r{};
     GetClientRect(hwnd_, &r);
@@ -293,7 +293,7 @@ void TForm1::LayoutClient() {
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-LRESULT TForm1::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT EditorWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     static const UINT syncMessage = RegisterWindowMessageA("HalvaneEditorSync");
     if (msg == syncMessage && syncMessage) {
         syncCookie_ = wp;
@@ -317,14 +317,14 @@ LRESULT TForm1::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     return ui::Form::HandleMessage(msg, wp, lp);
 }
 
-void TForm1::Route(int id) {
+void EditorWindow::Route(int id) {
     if (MainMenu1.Dispatch(id)) return;
     if (PopupMenu5.Dispatch(id)) return;
     if (PopupMenu6.Dispatch(id)) return;
     PopupMenu3.Dispatch(id);
 }
 
-void TForm1::Timer3Timer() {
+void EditorWindow::Timer3Timer() {
     Timer3.SetEnabled(false);
     ui::Application& app = ui::Application::Get();
     splash_ = std::make_unique<TfrmSplashCls>();
@@ -369,7 +369,7 @@ void TForm1::Timer3Timer() {
     if (!withFile) ShowTip(settings_.TipFlags[0] ? 1 : 0);
 }
 
-void TForm1::MarkReady(bool ready) {
+void EditorWindow::MarkReady(bool ready) {
     // Other programs (the tests that drive the editor) see from this that the
     // window has finished starting and is not opening a menu.
     if (!hwnd_) return;
@@ -377,7 +377,7 @@ void TForm1::MarkReady(bool ready) {
     else RemovePropA(hwnd_, "HalvaneEditorReady");
 }
 
-void TForm1::Timer1Timer() {
+void EditorWindow::Timer1Timer() {
     if (rerender_ >= 0 && --rerender_ == 0) {
         rerender_ = -1;
         CreateSkin();
@@ -386,7 +386,7 @@ void TForm1::Timer1Timer() {
     AnswerSync(false);
 }
 
-void TForm1::AnswerSync(bool atTopLevel) {
+void EditorWindow::AnswerSync(bool atTopLevel) {
     if (!syncCookie_ || !hwnd_ || rerender_ >= 0) return;
     // Below the main loop a handler is still running, unless it waits in a
     // modal dialog (which disables this window) for an answer.
@@ -395,7 +395,7 @@ void TForm1::AnswerSync(bool atTopLevel) {
     syncCookie_ = 0;
 }
 
-void TForm1::FormCloseQuery() {
+void EditorWindow::FormCloseQuery() {
     if (quitting_) return;
     if (!AskToSaveChanges()) return;
     quitting_ = true;
@@ -403,18 +403,18 @@ void TForm1::FormCloseQuery() {
     DestroyWindow(hwnd_);
 }
 
-void TForm1::FormClose() {
+void EditorWindow::FormClose() {
     Timer1.SetEnabled(false);
     INISave();
     UndoKill();
 }
 
-void TForm1::Exit1Click() {
+void EditorWindow::Exit1Click() {
     ui::Application::Get().ProcessMessages();
     if (hwnd_) SendMessageA(hwnd_, WM_CLOSE, 0, 0);
 }
 
-void TForm1::FormMouseWheel(int delta, bool& handled) {
+void EditorWindow::FormMouseWheel(int delta, bool& handled) {
     // Each notch moves the palette column 30 pixels, wherever the pointer is.
     const int notches = delta / WHEEL_DELTA;
     if (notches == 0) return;
@@ -422,30 +422,30 @@ void TForm1::FormMouseWheel(int delta, bool& handled) {
     handled = true;
 }
 
-void TForm1::OpenHelpTopic(const std::string& topic) { ::OpenHelpTopic(helpFile_, topic); }
+void EditorWindow::OpenHelpTopic(const std::string& topic) { ::OpenHelpTopic(helpFile_, topic); }
 
-void TForm1::HalvaneHelp1Click() { OpenHelpTopic(kHelpContents); }
+void EditorWindow::HalvaneHelp1Click() { OpenHelpTopic(kHelpContents); }
 
-void TForm1::OpenWebPage(const std::string& address) {
+void EditorWindow::OpenWebPage(const std::string& address) {
     ShellExecuteA(hwnd_, "open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
-void TForm1::ToolButton28Click() {
+void EditorWindow::ToolButton28Click() {
     const RECT r = ToolBar1.ButtonScreenRect(ToolButton(28));
     PopupMenu3.Popup(hwnd_, r.left, r.bottom);
 }
 
-void TForm1::AboutHalvane1Click() {
+void EditorWindow::AboutHalvane1Click() {
     TfrmSplashCls about;
     about.ShowAbout(hwnd_);
 }
 
-void TForm1::ResetFirstUseTips1Click() {
+void EditorWindow::ResetFirstUseTips1Click() {
     settings_.TipFlags.fill(0);
     ShowMessageDialog("Tips have now been reset.", mtInformation, mbOKOnly, 0, -1, "");
 }
 
-void TForm1::ShowTip(int n) {
+void EditorWindow::ShowTip(int n) {
     if (busy_ || n < 0 || n >= kTipFlagCount || settings_.TipFlags[static_cast<size_t>(n)]) return;
     TfrmFUTipCls tip;
     if (tip.ShowTip(hwnd_, n, helpFile_)) settings_.TipFlags[static_cast<size_t>(n)] = 1;

@@ -94,10 +94,10 @@ struct Palette {
     int Height = 21;
 };
 
-class TForm1 : public ui::Form, private UndoHost {
+class EditorWindow : public ui::Form, private UndoHost {
 public:
-    TForm1();
-    ~TForm1() override;
+    EditorWindow();
+    ~EditorWindow() override;
 
     // Creates the window (first stage of start-up) and arranges the second stage
     // 10 ms later; commandLineFile is the first argument of the command line.
@@ -229,8 +229,8 @@ private:
     void ToolButton2Click();
     void mnuMenuName000Click(int n);
     // Save and Save As: true when the menu was saved.
-    bool ToolButton3Click();
-    bool SaveAs1Click();
+    bool SaveMenu();
+    bool SaveMenuAs();
     void SpreadDocument(const TMenuDocument& d);
     void HideButtonImages();
     void ShowSavingWindow(const std::string& text);
@@ -252,8 +252,8 @@ private:
     void MarkUnchanged();
     void ForgetUnchangedState();
     void CompareWithUnchanged();
-    void Undo1Click();
-    void Redo1Click();
+    void UndoEdit();
+    void RedoEdit();
     void PrepareUndoFolder();
     void UndoKill();
 
@@ -297,7 +297,7 @@ private:
     // progress counts as such a command too.
     class CommandScope {
     public:
-        explicit CommandScope(TForm1& form) : form_(form), runs_(!form.commandRunning_ && !form.loading_) {
+        explicit CommandScope(EditorWindow& form) : form_(form), runs_(!form.commandRunning_ && !form.loading_) {
             if (runs_) form_.commandRunning_ = true;
         }
         ~CommandScope() {
@@ -308,7 +308,7 @@ private:
         bool Runs() const { return runs_; }
 
     private:
-        TForm1& form_;
+        EditorWindow& form_;
         bool runs_;
     };
 
@@ -368,7 +368,7 @@ private:
     std::array<ui::Bitmap32, 4> palGlyphs_;
 
     // Menu Description
-    ui::Edit Edit1, Memo1;
+    ui::Edit titleBox, menuTextBox;
     ui::CheckBox CheckBox7;
     // Display Position
     ui::Bitmap32 Image6Picture;
@@ -376,7 +376,7 @@ private:
     std::array<ui::RadioButton, 11> Option1000;
     ui::Label* PosiLabel = nullptr;
     // Menu Style
-    ui::ComboBox ComboBox1, ComboBox3;
+    ui::ComboBox styleList, ComboBox3;
     ui::ColorBox* Panel5 = nullptr;
     std::array<ui::ColorBox*, 5> presets_{};  // Panel6..Panel10
     ui::PushButton BitBtn9;
@@ -390,7 +390,7 @@ private:
     std::vector<ui::Label*> sizeLabels_;  // the captions beside the scroll bars
     // Button Properties
     ui::ToolBar ToolBar2;
-    ui::Edit Edit2, Memo2, Edit4, Edit3;
+    ui::Edit captionBox, descriptionBox, Edit4, Edit3;
     ui::PushButton Button2;
     ui::CheckBox CheckBox4, CheckBox3, CheckBox8;
 

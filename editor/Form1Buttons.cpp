@@ -15,7 +15,7 @@ namespace {
 
 }  // namespace
 
-void TForm1::BuildButtonPalette() {
+void EditorWindow::BuildButtonPalette() {
     ui::Form& b = palettes_[4].Body;
     ToolBar2.Create(b.hwnd(), 4, 9, 207, 26, editor_ids::ToolBar2, images_.handle());
     ToolBar2.AddButton(ToolButton(29), art::Previous, "Previous", [this] { ToolButton29Click(); });
@@ -28,13 +28,13 @@ void TForm1::BuildButtonPalette() {
     ToolBar2.AddButton(ToolButton(36), art::DeleteButton, "Delete Button", [this] { ToolButton36Click(); });
 
     AddPaletteLabel(b, "Caption", 8, 42, 199, 14);
-    Edit2.Create(b.hwnd(), 8, 58, 199, 21, editor_ids::Edit2);
-    Edit2.onChange = [this] { Edit2Change(); };
-    b.SetHint(Edit2.hwnd(), "The text shown on your button");
+    captionBox.Create(b.hwnd(), 8, 58, 199, 21, editor_ids::captionBox);
+    captionBox.onChange = [this] { Edit2Change(); };
+    b.SetHint(captionBox.hwnd(), "The text shown on your button");
     AddPaletteLabel(b, "Description", 8, 86, 199, 14);
-    Memo2.Create(b.hwnd(), 8, 102, 199, 60, editor_ids::Memo2, true);
-    Memo2.onChange = [this] { Memo2Change(); };
-    b.SetHint(Memo2.hwnd(), "Button description to show on menu");
+    descriptionBox.Create(b.hwnd(), 8, 102, 199, 60, editor_ids::descriptionBox, true);
+    descriptionBox.onChange = [this] { Memo2Change(); };
+    b.SetHint(descriptionBox.hwnd(), "Button description to show on menu");
     AddPaletteLabel(b, "Command", 8, 172, 120, 14);
     Button2.Create(b.hwnd(), "Wizard >", 142, 166, 65, 22, editor_ids::Button2);
     Button2.onClick = [this] { Button2Click(); };
@@ -59,7 +59,7 @@ void TForm1::BuildButtonPalette() {
     CheckBox8.onClick = [this] { CheckBox8Click(); };
 }
 
-void TForm1::CreateButtonImages() {
+void EditorWindow::CreateButtonImages() {
     for (int slot = 0; slot < kSlotCount; ++slot) {
         ButtonSlot& s = slots_[static_cast<size_t>(slot)];
         ui::Image* img = pnlMenuBack.Add(std::make_unique<ui::Image>(&pnlMenuBack));
@@ -84,24 +84,24 @@ void TForm1::CreateButtonImages() {
     }
 }
 
-void TForm1::ShowButtonProps() {
+void EditorWindow::ShowButtonProps() {
     // Filling the boxes is not an edit.
     const bool wasUpdating = updating_;
     updating_ = true;
     const int k = SelectedButton();
     if (!k) {
-        Edit2.SetText("");
+        captionBox.SetText("");
         Edit4.SetText("");
         Edit3.SetText("");
-        Memo2.SetText("");
+        descriptionBox.SetText("");
         CheckBox4.SetCheckedSilently(false);
         CheckBox3.SetCheckedSilently(false);
     } else {
         const ButtonSlot& s = slots_[static_cast<size_t>(k)];
-        Edit2.SetText(s.Caption);
+        captionBox.SetText(s.Caption);
         Edit4.SetText(s.Command);
         Edit3.SetText(s.Argument);
-        Memo2.SetText(s.Description);
+        descriptionBox.SetText(s.Description);
         CheckBox4.SetCheckedSilently(s.MinimizeMenu != 0);
         CheckBox3.SetCheckedSilently(s.ExitMenu != 0);
         CheckBox8.SetCheckedSilently(s.MaximizeWindow != 0);
@@ -111,7 +111,7 @@ void TForm1::ShowButtonProps() {
     updating_ = wasUpdating;
 }
 
-void TForm1::SetSelectionBox() {
+void EditorWindow::SetSelectionBox() {
     int x = 0, y = 0, w = 0, h = 0;
     if (selected_ == -1) {
         x = imgTitleSel->Left() - 2;
@@ -134,7 +134,7 @@ void TForm1::SetSelectionBox() {
     shpSelection->SetVisible(true);
 }
 
-void TForm1::ToolButton35Click() {
+void EditorWindow::ToolButton35Click() {
     const CommandScope command(*this);
     if (!command.Runs()) return;
     if (buttonCount_ >= 20) {
@@ -158,7 +158,7 @@ void TForm1::ToolButton35Click() {
     ShowTip(13);
 }
 
-void TForm1::ToolButton36Click() {
+void EditorWindow::ToolButton36Click() {
     const CommandScope command(*this);
     if (!command.Runs()) return;
     const int k = SelectedButton();
@@ -180,7 +180,7 @@ void TForm1::ToolButton36Click() {
     CreateSkin();
 }
 
-void TForm1::MoveButton(int direction) {
+void EditorWindow::MoveButton(int direction) {
     const CommandScope command(*this);
     if (!command.Runs()) return;
     const int k = SelectedButton();
@@ -207,11 +207,11 @@ void TForm1::MoveButton(int direction) {
     CreateSkin();
 }
 
-void TForm1::ToolButton32Click() { MoveButton(-1); }
+void EditorWindow::ToolButton32Click() { MoveButton(-1); }
 
-void TForm1::ToolButton33Click() { MoveButton(+1); }
+void EditorWindow::ToolButton33Click() { MoveButton(+1); }
 
-void TForm1::ToolButton29Click() {
+void EditorWindow::ToolButton29Click() {
     updating_ = true;
     int k = selected_ - 1;
     if (selected_ < 1 || k <= 0) k = buttonCount_;
@@ -220,7 +220,7 @@ void TForm1::ToolButton29Click() {
     updating_ = false;
 }
 
-void TForm1::ToolButton30Click() {
+void EditorWindow::ToolButton30Click() {
     updating_ = true;
     int k = selected_ + 1;
     if (selected_ < 1 || k > buttonCount_) k = 1;
@@ -229,7 +229,7 @@ void TForm1::ToolButton30Click() {
     updating_ = false;
 }
 
-void TForm1::ToolButton5Click() {
+void EditorWindow::ToolButton5Click() {
     if (commandRunning_) return;  // Delete below is the command
     const int k = SelectedButton();
     if (!k) {
@@ -244,7 +244,7 @@ void TForm1::ToolButton5Click() {
     ToolButton36Click();
 }
 
-void TForm1::ToolButton6Click() {
+void EditorWindow::ToolButton6Click() {
     const int k = SelectedButton();
     if (!k) {
         ShowAppMessage("You must first select a button.", mtInformation, mbOKOnly);
@@ -253,7 +253,7 @@ void TForm1::ToolButton6Click() {
     CopySlot(slots_[static_cast<size_t>(k)], slots_[kClipboardSlot]);
 }
 
-void TForm1::ToolButton7Click() {
+void EditorWindow::ToolButton7Click() {
     const CommandScope command(*this);
     if (!command.Runs()) return;
     if (buttonCount_ >= 20) {
@@ -271,19 +271,19 @@ void TForm1::ToolButton7Click() {
     updating_ = false;
 }
 
-void TForm1::imgBtn2MouseDown(int slot) {
+void EditorWindow::imgBtn2MouseDown(int slot) {
     updating_ = true;
     selected_ = slot;
     ShowButtonProps();
     updating_ = false;
 }
 
-void TForm1::imgBtn2Click(int) {
+void EditorWindow::imgBtn2Click(int) {
     ExpandPalette(5);
-    Edit2.SetFocus();
+    captionBox.SetFocus();
 }
 
-void TForm1::imgBtn2MouseMove(int slot) {
+void EditorWindow::imgBtn2MouseMove(int slot) {
     updating_ = true;
     const std::string& d = slots_[static_cast<size_t>(slot)].Description;
     const std::string& shown = d.empty() ? restingText_ : d;
@@ -294,85 +294,85 @@ void TForm1::imgBtn2MouseMove(int slot) {
     updating_ = false;
 }
 
-void TForm1::imgMenuBackMouseMove() { restingText_ = lblMenuText->Text(); }
+void EditorWindow::imgMenuBackMouseMove() { restingText_ = lblMenuText->Text(); }
 
-void TForm1::imgMenuBackClick() {
+void EditorWindow::imgMenuBackClick() {
     selected_ = 0;
     ShowButtonProps();
     shpSelection->SetVisible(false);
 }
 
-void TForm1::imgTitleSelClick() {
-    if (ComboBox1.ItemIndex() == kMyBackgroundStyle) return;
+void EditorWindow::imgTitleSelClick() {
+    if (styleList.ItemIndex() == kMyBackgroundStyle) return;
     selected_ = -1;
     ShowButtonProps();
     SetSelectionBox();
     SetToolbarFormats(FormatTarget::Title);
     ExpandPalette(1);
-    Edit1.SetFocus();
+    titleBox.SetFocus();
 }
 
-void TForm1::lblMenuTextClick() {
+void EditorWindow::lblMenuTextClick() {
     selected_ = 0;
     ShowButtonProps();
     SetSelectionBox();
     SetToolbarFormats(FormatTarget::Text);
     ExpandPalette(1);
-    Memo1.SetFocus();
-    Memo1.SetCaretToEnd();
+    menuTextBox.SetFocus();
+    menuTextBox.SetCaretToEnd();
 }
 
-void TForm1::Edit2Change() {
+void EditorWindow::Edit2Change() {
     const int k = SelectedButton();
     if (updating_ || !k) return;
-    slots_[static_cast<size_t>(k)].Caption = Edit2.Text();
+    slots_[static_cast<size_t>(k)].Caption = captionBox.Text();
     dirty_ = true;
     rerender_ = 10;
 }
 
-void TForm1::Memo2Change() {
+void EditorWindow::Memo2Change() {
     const int k = SelectedButton();
     if (updating_ || !k) return;
-    slots_[static_cast<size_t>(k)].Description = Memo2.Text();
+    slots_[static_cast<size_t>(k)].Description = descriptionBox.Text();
     dirty_ = true;
 }
 
-void TForm1::Edit4Change() {
+void EditorWindow::Edit4Change() {
     const int k = SelectedButton();
     if (updating_ || !k) return;
     slots_[static_cast<size_t>(k)].Command = Edit4.Text();
     dirty_ = true;
 }
 
-void TForm1::Edit3Change() {
+void EditorWindow::Edit3Change() {
     const int k = SelectedButton();
     if (updating_ || !k) return;
     slots_[static_cast<size_t>(k)].Argument = Edit3.Text();
     dirty_ = true;
 }
 
-void TForm1::CheckBox4Click() {
+void EditorWindow::CheckBox4Click() {
     const int k = SelectedButton();
     if (updating_ || !k) return;
     slots_[static_cast<size_t>(k)].MinimizeMenu = CheckBox4.Checked() ? 1 : 0;
     dirty_ = true;
 }
 
-void TForm1::CheckBox3Click() {
+void EditorWindow::CheckBox3Click() {
     const int k = SelectedButton();
     if (updating_ || !k) return;
     slots_[static_cast<size_t>(k)].ExitMenu = CheckBox3.Checked() ? 1 : 0;
     dirty_ = true;
 }
 
-void TForm1::CheckBox8Click() {
+void EditorWindow::CheckBox8Click() {
     const int k = SelectedButton();
     if (updating_ || !k) return;
     slots_[static_cast<size_t>(k)].MaximizeWindow = CheckBox8.Checked() ? 1 : 0;
     dirty_ = true;
 }
 
-void TForm1::Button2Click() {
+void EditorWindow::Button2Click() {
     if (!SelectedButton()) {
         ShowAppMessage("You must first select a button to add the command for.", mtInformation, mbOKOnly);
         return;

@@ -42,13 +42,13 @@ TFontFields Normalised(TFontFields f) {
 
 }  // namespace
 
-TMenuDocument TForm1::GatherDocument(bool withPictures) const {
+TMenuDocument EditorWindow::GatherDocument(bool withPictures) const {
     TMenuDocument d;
-    d.Title = Edit1.Text();
+    d.Title = titleBox.Text();
     d.AnimateTitle = Switch(CheckBox7.Checked());
-    d.MenuText = Memo1.Text();
+    d.MenuText = menuTextBox.Text();
     d.Position = position_;
-    d.StyleNumber = ComboBox1.ItemIndex();
+    d.StyleNumber = styleList.ItemIndex();
     d.MenuColor = static_cast<int32_t>(MenuColor());
     d.AutoAdjust = Switch(CheckBox1.Checked());
     d.ButtonAnimation = std::max(0, ComboBox3.ItemIndex());
@@ -104,16 +104,16 @@ TMenuDocument TForm1::GatherDocument(bool withPictures) const {
 // Fills the controls from a document that was read. The controls run their own
 // handlers as they change, as a user's clicks would; the updating, loading and
 // busy flags keep those from rendering, recording undo steps or offering tips.
-void TForm1::SpreadDocument(const TMenuDocument& d) {
-    Edit1.SetText(d.Title);
+void EditorWindow::SpreadDocument(const TMenuDocument& d) {
+    titleBox.SetText(d.Title);
     CheckBox7.SetChecked(IsSwitchOn(d.AnimateTitle));
-    Memo1.SetText(d.MenuText);
+    menuTextBox.SetText(d.MenuText);
     const int position = d.Position >= 0 && d.Position <= 10 ? d.Position : 0;
     Option1000[static_cast<size_t>(position)].SetChecked(true);
     // A style this editor does not have (an added style that is gone) falls back
     // to the first one.
-    const int style = d.StyleNumber >= 0 && d.StyleNumber < ComboBox1.Count() ? d.StyleNumber : 0;
-    ComboBox1.SetItemIndex(style);
+    const int style = d.StyleNumber >= 0 && d.StyleNumber < styleList.Count() ? d.StyleNumber : 0;
+    styleList.SetItemIndex(style);
     SetMenuColor(static_cast<COLORREF>(d.MenuColor));
     CheckBox1.SetChecked(IsSwitchOn(d.AutoAdjust));
     ComboBox3.SetItemIndex(d.ButtonAnimation >= 0 && d.ButtonAnimation < ComboBox3.Count() ? d.ButtonAnimation : 0);
@@ -152,7 +152,7 @@ void TForm1::SpreadDocument(const TMenuDocument& d) {
     }
 }
 
-void TForm1::SetAccTextFont(const TFontFields& f) {
+void EditorWindow::SetAccTextFont(const TFontFields& f) {
     lblAcc = f;
     // The text is drawn over pictures in pixels, so its size is fixed in pixels too
     // (points at 96 dpi, as the style engine measures it and the player draws it at
@@ -167,14 +167,14 @@ void TForm1::SetAccTextFont(const TFontFields& f) {
     lblMenuText->SetColor(static_cast<COLORREF>(PlainColor(f.Color)));
 }
 
-void TForm1::PlaceTextShadowLabel() {
+void EditorWindow::PlaceTextShadowLabel() {
     const int a = textShadowDepth_;
     lblMenuTxtShd->SetBounds(lblMenuText->Left() + a, lblMenuText->Top() + a, lblMenuText->Width(),
                              lblMenuText->Height());
     lblMenuTxtShd->SetVisible(a >= 1);
 }
 
-void TForm1::HideButtonImages() {
+void EditorWindow::HideButtonImages() {
     for (int k = 1; k <= 20; ++k) {
         ui::Image* c = slots_[static_cast<size_t>(k)].Control;
         c->SetVisible(false);
@@ -182,7 +182,7 @@ void TForm1::HideButtonImages() {
     }
 }
 
-void TForm1::NewMenu() {
+void EditorWindow::NewMenu() {
     // Everything New replaces can be had back with one Undo; the new menu has no
     // saved state.
     if (started_) UndoMake();
@@ -193,8 +193,8 @@ void TForm1::NewMenu() {
     busy_ = true;
     HideButtonImages();
     hasFile_ = false;
-    Memo1.SetText(kNewMenuText);
-    Edit1.SetText("My Disc Menu");
+    menuTextBox.SetText(kNewMenuText);
+    titleBox.SetText("My Disc Menu");
     fileName_ = "New Menu";
     folder_.clear();
     position_ = 0;
@@ -208,7 +208,7 @@ void TForm1::NewMenu() {
     b.MaximizeWindow = 0;
     b.ExitMenu = 1;
     buttonCount_ = 1;
-    ComboBox1.SetItemIndex(5);
+    styleList.SetItemIndex(5);
     CheckBox5.SetChecked(true);
     CheckBox6.SetChecked(true);
     CheckBox2.SetChecked(true);
@@ -229,20 +229,20 @@ void TForm1::NewMenu() {
     rerender_ = -1;
 }
 
-void TForm1::ShowSavingWindow(const std::string& text) {
+void EditorWindow::ShowSavingWindow(const std::string& text) {
     saving_ = std::make_unique<TfrmSaveCls>();
     saving_->Open(hwnd_);
     saving_->SetMessage(text);
     ui::Application::Get().ProcessMessages();
 }
 
-void TForm1::FinishSavingWindow(const std::string& text) {
+void EditorWindow::FinishSavingWindow(const std::string& text) {
     if (!saving_ || !saving_->hwnd()) return;
     saving_->SetMessage(text);
     saving_->CloseAfter(600);
 }
 
-bool TForm1::BinMenuSave(const std::string& folder, const std::string& fileName, bool quiet, bool withoutImages) {
+bool EditorWindow::BinMenuSave(const std::string& folder, const std::string& fileName, bool quiet, bool withoutImages) {
     if (quiet) withoutImages = true;
     if (!quiet) ShowSavingWindow("Saving...");
     // The shortcut letters follow the captions.
@@ -279,13 +279,13 @@ bool TForm1::BinMenuSave(const std::string& folder, const std::string& fileName,
     return true;
 }
 
-bool TForm1::BinMenuOpen(const std::string& fileName, const std::string& folder, bool fromUndo) {
+bool EditorWindow::BinMenuOpen(const std::string& fileName, const std::string& folder, bool fromUndo) {
     if (loading_) return false;
     // While a menu is being opened the window does not count as ready for
     // programs that drive it from outside.
     struct ReadyAgain {
-        TForm1& f;
-        explicit ReadyAgain(TForm1& form) : f(form) { f.MarkReady(false); }
+        EditorWindow& f;
+        explicit ReadyAgain(EditorWindow& form) : f(form) { f.MarkReady(false); }
         ~ReadyAgain() { f.MarkReady(f.started_); }
     } readyAgain(*this);
     loading_ = updating_ = busy_ = true;
@@ -347,7 +347,7 @@ bool TForm1::BinMenuOpen(const std::string& fileName, const std::string& folder,
     // The photo of a photo style, or a style without photo.
     if (!fs::FileExists(photoPath_)) photoLoaded_ = false;
     for (;;) {
-        const int s = std::max(0, ComboBox1.ItemIndex());
+        const int s = std::max(0, styleList.ItemIndex());
         const StyleParams params = StyleParamsOf(s);
         photoStyle_ = params.photo;
         for (int i = 0; i < 5; ++i) presets_[static_cast<size_t>(i)]->SetColor(static_cast<COLORREF>(PixelToColor(params.presets[static_cast<size_t>(i)])));
@@ -361,11 +361,11 @@ bool TForm1::BinMenuOpen(const std::string& fileName, const std::string& folder,
             ShowAppMessage("Could not locate original source background: \r\r" + photoPath_, mtInformation, mbOKOnly);
         if (!photoLoaded_) Button1Click();
         if (photoLoaded_) break;
-        ComboBox1.SetItemIndex(0);
+        styleList.SetItemIndex(0);
     }
     if (!photoStyle_) CheckBox2.SetEnabled(false);
 
-    if (!fromUndo) SetText(DocumentCaption(fileName_, Edit1.Text(), ui::Application::Get().Title()));
+    if (!fromUndo) SetText(DocumentCaption(fileName_, titleBox.Text(), ui::Application::Get().Title()));
     ShowButtonProps();
     SetToolbarFormats(FormatTarget::Text);
     updating_ = false;
@@ -384,7 +384,7 @@ bool TForm1::BinMenuOpen(const std::string& fileName, const std::string& folder,
     return true;
 }
 
-void TForm1::GetMenus() {
+void EditorWindow::GetMenus() {
     const std::vector<std::string> files = SavedMenuFiles(menuFolder_);
     menuPaths_.fill(std::string());
     for (int i = 0; i < kSavedMenuItems; ++i) {
@@ -405,23 +405,23 @@ void TForm1::GetMenus() {
     }
 }
 
-bool TForm1::AskToSaveChanges() {
+bool EditorWindow::AskToSaveChanges() {
     if (!dirty_) return true;
     const int r = ShowAppMessage(::SaveChangesQuestion(fileName_), mtWarning, mbYesNoCancel);
     if (r == mrCancel || r == mrNone) return false;
     // A save that was cancelled or failed stops the command: the work is still
     // only in the window.
-    if (r == mrYes) return hasFile_ ? ToolButton3Click() : SaveAs1Click();
+    if (r == mrYes) return hasFile_ ? SaveMenu() : SaveMenuAs();
     return true;
 }
 
-void TForm1::ToolButton1Click() {
+void EditorWindow::ToolButton1Click() {
     if (AskToSaveChanges()) NewMenu();
 }
 
-void TForm1::New1Click() { NewMenu(); }
+void EditorWindow::New1Click() { NewMenu(); }
 
-void TForm1::ToolButton2Click() {
+void EditorWindow::ToolButton2Click() {
     if (!AskToSaveChanges()) return;
     std::string file;
     if (!ui::RunOpenDialog(hwnd_, "Halvane Menu (*.mng)|*.MNG", "Open Menu...", file)) return;
@@ -438,7 +438,7 @@ void TForm1::ToolButton2Click() {
     else if (saving_) saving_->CloseAfter(0);
 }
 
-void TForm1::mnuMenuName000Click(int n) {
+void EditorWindow::mnuMenuName000Click(int n) {
     const std::string path = menuPaths_[static_cast<size_t>(n)];
     if (path.empty()) return;
     if (!fs::FileExists(path)) {
@@ -448,14 +448,14 @@ void TForm1::mnuMenuName000Click(int n) {
     BinMenuOpen(fs::ExtractName(path), fs::ExtractFolder(path), false);
 }
 
-bool TForm1::ToolButton3Click() {
-    if (SaveNeedsSaveAs(fileName_)) return SaveAs1Click();
+bool EditorWindow::SaveMenu() {
+    if (SaveNeedsSaveAs(fileName_)) return SaveMenuAs();
     const bool saved = BinMenuSave(folder_, fileName_, false, false);
     if (!saved) ShowAppMessage("A problem occured when saving the menu.", mtInformation, mbOKOnly);
     return saved;
 }
 
-bool TForm1::SaveAs1Click() {
+bool EditorWindow::SaveMenuAs() {
     std::string chosen;
     if (!ui::RunSaveDialog(hwnd_, "Halvane Menus (*.mng)|*.MNG", "Save Menu As...", chosen)) return false;
     const std::string path = SaveAsFileName(chosen);
@@ -474,7 +474,7 @@ bool TForm1::SaveAs1Click() {
     return saved;
 }
 
-void TForm1::CreateAutorunEXE1Click() {
+void EditorWindow::CreateAutorunEXE1Click() {
     try {
         if (dirty_) {
             const int answer = ShowAppMessage(
@@ -482,7 +482,7 @@ void TForm1::CreateAutorunEXE1Click() {
                 "save your menu now?",
                 mtConfirmation, mbYesNoCancel);
             if (answer == mrCancel || answer == mrNone) return;
-            if (answer == mrYes && !ToolButton3Click()) return;
+            if (answer == mrYes && !SaveMenu()) return;
         }
         TfrmEXEWizCls wizard(*this);
         wizard.Run();

@@ -29,7 +29,7 @@ int CALLBACK CollectFont(const LOGFONTA* lf, const TEXTMETRICA*, DWORD, LPARAM l
 
 }  // namespace
 
-void TForm1::BuildFormatToolBar() {
+void EditorWindow::BuildFormatToolBar() {
     ToolBar3.CreateChild(hwnd_, 0, 28, 600, 30);
     ToolBar3.SetId(editor_ids::ToolBar3);
     ToolBar3.SetBackColor(GetSysColor(COLOR_BTNFACE));
@@ -80,25 +80,25 @@ void TForm1::BuildFormatToolBar() {
     ToolBar3Gauge.SetImage(ToolButton(37), availabilityImage_);
 }
 
-TFontFields& TForm1::TargetFont() {
+TFontFields& EditorWindow::TargetFont() {
     if (selected_ == -1) return lblTitle;
     if (SelectedButton()) return lblBtn;
     return lblAcc;
 }
 
-int32_t& TForm1::TargetShadowColor() {
+int32_t& EditorWindow::TargetShadowColor() {
     if (selected_ == -1) return lblTitleShd;
     if (SelectedButton()) return lblButtonShd;
     return lblMenuTxtShdColor;
 }
 
-int32_t& TForm1::TargetShadowDepth() {
+int32_t& EditorWindow::TargetShadowDepth() {
     if (selected_ == -1) return titleShadowDepth_;
     if (SelectedButton()) return buttonShadowDepth_;
     return textShadowDepth_;
 }
 
-void TForm1::cmbTB000Change() {
+void EditorWindow::cmbTB000Change() {
     UndoMake();
     if (updating_) return;
     TargetFont().Name = cmbTB000.ChangedText();
@@ -106,7 +106,7 @@ void TForm1::cmbTB000Change() {
     CheckFontBox();
 }
 
-void TForm1::cmbTB001Change() {
+void EditorWindow::cmbTB001Change() {
     UndoMake();
     if (updating_) return;
     const std::string text = cmbTB001.ChangedText();
@@ -121,7 +121,7 @@ void TForm1::cmbTB001Change() {
     CreateSkin();
 }
 
-void TForm1::StyleBitClick(int n) {
+void EditorWindow::StyleBitClick(int n) {
     UndoMake();
     TFontFields& f = TargetFont();
     const int32_t bit = ToolBar3Buttons.Down(ToolButton(n)) ? -1 : 0;
@@ -131,12 +131,12 @@ void TForm1::StyleBitClick(int n) {
     CreateSkin();
 }
 
-void TForm1::AlignClick(int alignment) {
+void EditorWindow::AlignClick(int alignment) {
     if (updating_) return;
     SetAccAlignment(alignment);
 }
 
-void TForm1::SetAccAlignment(int alignment) {
+void EditorWindow::SetAccAlignment(int alignment) {
     UndoMake();
     TargetFont().Alignment = alignment;
     if (!updating_) CreateSkin();
@@ -144,24 +144,24 @@ void TForm1::SetAccAlignment(int alignment) {
     for (int n : {57, 58, 59}) ToolBar3Buttons.SetDown(ToolButton(n), n == down);
 }
 
-void TForm1::ToolButton51Click() {
+void EditorWindow::ToolButton51Click() {
     const RECT r = ToolBar3Buttons.ButtonScreenRect(ToolButton(51));
     OpenColorPicker(1, static_cast<uint32_t>(TargetFont().Color), r.left + 1, r.bottom + 1);
 }
 
-void TForm1::ToolButton61Click() {
+void EditorWindow::ToolButton61Click() {
     const RECT r = ToolBar3Buttons.ButtonScreenRect(ToolButton(61));
     OpenColorPicker(2, static_cast<uint32_t>(TargetShadowColor()), r.left + 1, r.bottom + 1);
 }
 
-void TForm1::OpenColorPicker(int target, uint32_t color, int x, int y) {
+void EditorWindow::OpenColorPicker(int target, uint32_t color, int x, int y) {
     colorTarget_ = target;
     pickedColor_ = color & 0x00FFFFFFu;
     picker_ = std::make_unique<TfrmColorsCls>(*this);
     picker_->Open(x, y);
 }
 
-void TForm1::ApplyPickedColor(int mode, bool recordUndo) {
+void EditorWindow::ApplyPickedColor(int mode, bool recordUndo) {
     if (recordUndo) UndoMake();
     const int32_t color = static_cast<int32_t>(pickedColor_ & 0x00FFFFFFu);
     if (mode == 1) {
@@ -189,7 +189,7 @@ void TForm1::ApplyPickedColor(int mode, bool recordUndo) {
     dirty_ = true;
 }
 
-void TForm1::SetShadowDepth(int depth) {
+void EditorWindow::SetShadowDepth(int depth) {
     if (TargetShadowDepth() == depth) return;
     UndoMake();
     // The selection may have changed while the step was recorded; the depth
@@ -201,7 +201,7 @@ void TForm1::SetShadowDepth(int depth) {
     dirty_ = true;
 }
 
-void TForm1::SetBoxColor(uint32_t color, int which) {
+void EditorWindow::SetBoxColor(uint32_t color, int which) {
     // The glyph's see-through colour is fuchsia, lime when the bar itself is fuchsia.
     color &= 0x00FFFFFFu;
     const uint32_t barPixel = ColorToPixel(color);
@@ -219,7 +219,7 @@ void TForm1::SetBoxColor(uint32_t color, int which) {
     InvalidateRect(ToolBar3Buttons.hwnd(), nullptr, TRUE);
 }
 
-void TForm1::CheckFontBox() {
+void EditorWindow::CheckFontBox() {
     ui::Bitmap32 glyph(16, 16);
     if (selected_ == -1 || SelectedButton()) {
         availabilityTag_ = -1;
@@ -243,7 +243,7 @@ void TForm1::CheckFontBox() {
     InvalidateRect(ToolBar3Gauge.hwnd(), nullptr, TRUE);
 }
 
-void TForm1::ToolButton37Click() {
+void EditorWindow::ToolButton37Click() {
     const std::string tail =
         "% of computers have the font you have selected.\r\rIf the user does not have the font you select Windows "
         "will\rsubstitute the font for one they do have.";
@@ -255,7 +255,7 @@ void TForm1::ToolButton37Click() {
     else ShowAppMessage("Less than 10" + tail, mtInformation, mbOKOnly);
 }
 
-void TForm1::FillFontBoxes() {
+void EditorWindow::FillFontBoxes() {
     std::set<std::string> names;
     HDC dc = GetDC(nullptr);
     LOGFONTA lf{};
@@ -276,7 +276,7 @@ void TForm1::FillFontBoxes() {
     cmbTB001.SetItemIndex(8);
 }
 
-void TForm1::SetToolbarFormats(FormatTarget which) {
+void EditorWindow::SetToolbarFormats(FormatTarget which) {
     const bool wasUpdating = updating_;
     updating_ = true;
     const TFontFields& f = which == FormatTarget::Title ? lblTitle : which == FormatTarget::Buttons ? lblBtn : lblAcc;
@@ -298,7 +298,7 @@ void TForm1::SetToolbarFormats(FormatTarget which) {
     updating_ = wasUpdating;
 }
 
-void TForm1::ToolButton62Click() {
+void EditorWindow::ToolButton62Click() {
     const RECT r = ToolBar3Buttons.ButtonScreenRect(ToolButton(62));
     shadowPicker_ = std::make_unique<TfrmShadowSets>(*this);
     shadowPicker_->ShowAt(r.left + 1, r.bottom + 1);

@@ -46,7 +46,7 @@ ui::Label* AddPaletteLabel(ui::Form& f, const std::string& text, int x, int y, i
     return l;
 }
 
-void TForm1::BuildPalettes() {
+void EditorWindow::BuildPalettes() {
     LoadEditorArt("PALBAR", Image3);
     LoadEditorArt("PALBTN", Image4);
     LoadEditorArt("PALSHADOW", Image8);
@@ -68,7 +68,7 @@ void TForm1::BuildPalettes() {
     PalettesAtStartup();
 }
 
-void TForm1::BuildPalette(int n, const char* caption, int expandedHeight) {
+void EditorWindow::BuildPalette(int n, const char* caption, int expandedHeight) {
     Palette& p = palettes_[n - 1];
     p.Number = n;
     p.Container.CreateChild(ScrollBox2.hwnd(), 0, 0, kPaletteWidth, expandedHeight);
@@ -112,7 +112,7 @@ void TForm1::BuildPalette(int n, const char* caption, int expandedHeight) {
     p.Height = expandedHeight;
 }
 
-void TForm1::PalettesAtStartup() {
+void EditorWindow::PalettesAtStartup() {
     for (Palette& p : palettes_) {
         p.ExpandedHeight = p.Height;
         p.State = 1;
@@ -123,14 +123,14 @@ void TForm1::PalettesAtStartup() {
     }
 }
 
-void TForm1::SetPaletteHeight(int n, int height) {
+void EditorWindow::SetPaletteHeight(int n, int height) {
     Palette& p = palettes_[n - 1];
     p.Height = height;
     SetWindowPos(p.Container.hwnd(), nullptr, 0, 0, kPaletteWidth, height,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void TForm1::TogglePalState(int n) {
+void EditorWindow::TogglePalState(int n) {
     if (n < 1 || n > 5) return;
     Palette& p = palettes_[n - 1];
     p.State = 1 - p.State;
@@ -151,7 +151,7 @@ void TForm1::TogglePalState(int n) {
     MainMenu1.SetChecked(View001 + n - 1, p.State == 1);
 }
 
-void TForm1::StackPalettes(int n) {
+void EditorWindow::StackPalettes(int n) {
     int top = 0;
     for (int k = 1; k <= 5; ++k) {
         Palette& p = palettes_[k - 1];
@@ -165,7 +165,7 @@ void TForm1::StackPalettes(int n) {
     ScrollBox2Resize();
 }
 
-void TForm1::ScrollBox2Resize() {
+void EditorWindow::ScrollBox2Resize() {
     if (!ScrollBox2.hwnd()) return;
     // The palettes keep their full width: a scroll bar widens the column.
     const int frame = 2 * GetSystemMetrics(SM_CXEDGE);
@@ -178,30 +178,30 @@ void TForm1::ScrollBox2Resize() {
     }
 }
 
-void TForm1::CopyPalBtn(int n, bool pressed) {
+void EditorWindow::CopyPalBtn(int n, bool pressed) {
     Palette& p = palettes_[n - 1];
     p.Button->SetPicture(&palGlyphs_[static_cast<size_t>(p.State * 2 + (pressed ? 1 : 0))]);
 }
 
-void TForm1::imgPalBtn001MouseDown(int n) { CopyPalBtn(n, true); }
+void EditorWindow::imgPalBtn001MouseDown(int n) { CopyPalBtn(n, true); }
 
-void TForm1::imgPalBtn001MouseUp(int n) { CopyPalBtn(n, false); }
+void EditorWindow::imgPalBtn001MouseUp(int n) { CopyPalBtn(n, false); }
 
-void TForm1::imgPalBtn001Click(int n) {
+void EditorWindow::imgPalBtn001Click(int n) {
     ui::Application::Get().ProcessMessages();
     TogglePalState(n);
 }
 
-void TForm1::View001Click(int n) {
+void EditorWindow::View001Click(int n) {
     ui::Application::Get().ProcessMessages();
     TogglePalState(n);
 }
 
-void TForm1::ExpandPalette(int n) {
+void EditorWindow::ExpandPalette(int n) {
     if (palettes_[n - 1].State == 0) TogglePalState(n);
 }
 
-void TForm1::OnePaletteVisibleataTime1Click() {
+void EditorWindow::OnePaletteVisibleataTime1Click() {
     const bool on = !MainMenu1.Checked(OnePaletteVisibleataTime1);
     MainMenu1.SetChecked(OnePaletteVisibleataTime1, on);
     settings_.OnePaletteAtATime = on;
@@ -214,7 +214,7 @@ void TForm1::OnePaletteVisibleataTime1Click() {
     }
 }
 
-void TForm1::ApplyPaletteStatesFromSettings() {
+void EditorWindow::ApplyPaletteStatesFromSettings() {
     MainMenu1.SetChecked(OnePaletteVisibleataTime1, settings_.OnePaletteAtATime);
     for (int n = 1; n <= 5; ++n) {
         if (settings_.PaletteStates[static_cast<size_t>(n - 1)] != 1) continue;
@@ -231,20 +231,20 @@ void TForm1::ApplyPaletteStatesFromSettings() {
     ScrollBox2.ScrollTo(0, 0);
 }
 
-void TForm1::BuildDescriptionPalette() {
+void EditorWindow::BuildDescriptionPalette() {
     ui::Form& b = palettes_[0].Body;
     AddPaletteLabel(b, "Menu Title", 8, 12, 199, 14);
-    Edit1.Create(b.hwnd(), 8, 28, 199, 21, editor_ids::Edit1);
-    Edit1.onChange = [this] { Edit1Change(); };
-    Edit1.onEnter = [this] { Edit1Enter(); };
+    titleBox.Create(b.hwnd(), 8, 28, 199, 21, editor_ids::titleBox);
+    titleBox.onChange = [this] { Edit1Change(); };
+    titleBox.onEnter = [this] { Edit1Enter(); };
     CheckBox7.Create(b.hwnd(), "Animate title in taskbar", 8, 54, 199, 18, editor_ids::CheckBox7);
     CheckBox7.onClick = [this] { CheckBox7Click(); };
     AddPaletteLabel(b, "Default Menu Text", 8, 80, 199, 14);
-    Memo1.Create(b.hwnd(), 8, 96, 199, 128, editor_ids::Memo1, true);
-    Memo1.onChange = [this] { Memo1Change(); };
+    menuTextBox.Create(b.hwnd(), 8, 96, 199, 128, editor_ids::menuTextBox, true);
+    menuTextBox.onChange = [this] { Memo1Change(); };
 }
 
-void TForm1::BuildPositionPalette() {
+void EditorWindow::BuildPositionPalette() {
     ui::Form& b = palettes_[1].Body;
     AddPaletteLabel(b, "Where would you like the menu to appear?", 8, 8, 199, 28);
     LoadEditorArt("SCREEN", Image6Picture);
@@ -273,7 +273,7 @@ void TForm1::BuildPositionPalette() {
     PosiLabel->SetBounds(kScreenLeft, kScreenTop + 184, 211, 14);
 }
 
-void TForm1::Option1Click(int n) {
+void EditorWindow::Option1Click(int n) {
     UndoMake();
     position_ = n;
     for (int i = 0; i < 11; ++i) Option1000[static_cast<size_t>(i)].SetCheckedSilently(i == n);
@@ -283,15 +283,15 @@ void TForm1::Option1Click(int n) {
 
 // The title and the menu text are changes like any other: closing, New, Open
 // and the autorun wizard ask about them.
-void TForm1::Edit1Change() {
+void EditorWindow::Edit1Change() {
     rerender_ = 10;
     if (!loading_ && !updating_) dirty_ = true;
 }
 
-void TForm1::Edit1Enter() { ShowTip(15); }
+void EditorWindow::Edit1Enter() { ShowTip(15); }
 
-void TForm1::Memo1Change() {
-    const std::string text = Memo1.Text();
+void EditorWindow::Memo1Change() {
+    const std::string text = menuTextBox.Text();
     lblMenuText->SetText(text);
     lblMenuTxtShd->SetText(text);
     // A button without a description shows the menu text, also before the
@@ -301,4 +301,4 @@ void TForm1::Memo1Change() {
     if (!loading_ && !updating_) dirty_ = true;
 }
 
-void TForm1::CheckBox7Click() { dirty_ = true; }
+void EditorWindow::CheckBox7Click() { dirty_ = true; }

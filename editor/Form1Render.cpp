@@ -20,7 +20,7 @@ namespace {
 
 }  // namespace
 
-void TForm1::BuildCustomPalette() {
+void EditorWindow::BuildCustomPalette() {
     ui::Form& b = palettes_[3].Body;
     Button1.Create(b.hwnd(), "Set Background Image...", 8, 12, 199, 25, editor_ids::Button1);
     Button1.onClick = [this] { Button1Click(); };
@@ -65,8 +65,8 @@ void TForm1::BuildCustomPalette() {
     CheckBox6.onClick = [this] { CheckBox6Click(); };
 }
 
-void TForm1::TintWorkingSkin(bool autoAdjust, bool takeTextColors) {
-    const int s = std::max(0, std::min(ComboBox1.ItemIndex(), static_cast<int>(styles_.size()) - 1));
+void EditorWindow::TintWorkingSkin(bool autoAdjust, bool takeTextColors) {
+    const int s = std::max(0, std::min(styleList.ItemIndex(), static_cast<int>(styles_.size()) - 1));
     if (styles_.empty()) return;
     workingSkin_ = styles_[static_cast<size_t>(s)].Skin;
     const uint32_t color = static_cast<uint32_t>(MenuColor());
@@ -85,7 +85,7 @@ void TForm1::TintWorkingSkin(bool autoAdjust, bool takeTextColors) {
     lblButtonShd = static_cast<int32_t>(c.ButtonShadow);
 }
 
-void TForm1::ColorSkin(bool takeTextColors) {
+void EditorWindow::ColorSkin(bool takeTextColors) {
     if (!CheckBox1.Checked()) {
         NewColorSkin(takeTextColors);
         return;
@@ -95,13 +95,13 @@ void TForm1::ColorSkin(bool takeTextColors) {
     CreateSkin();
 }
 
-void TForm1::NewColorSkin(bool takeTextColors) {
+void EditorWindow::NewColorSkin(bool takeTextColors) {
     if (busy_) return;
     TintWorkingSkin(false, takeTextColors);
     CreateSkin();
 }
 
-void TForm1::CreateSkin() {
+void EditorWindow::CreateSkin() {
     if (busy_ || styles_.empty()) return;
     updating_ = true;
     shpSelection->SetVisible(false);
@@ -185,7 +185,7 @@ void TForm1::CreateSkin() {
     updating_ = false;
 }
 
-bool TForm1::LoadPhoto(const std::string& path) {
+bool EditorWindow::LoadPhoto(const std::string& path) {
     PixelImage picture;
     std::string error;
     if (!LoadPhotoFile(path, picture, error)) {
@@ -203,7 +203,7 @@ bool TForm1::LoadPhoto(const std::string& path) {
     return true;
 }
 
-void TForm1::Button1Click() {
+void EditorWindow::Button1Click() {
     ui::Application::Get().ProcessMessages();
     std::string file;
     if (ui::RunOpenDialog(hwnd_, "Photo or Image (*.jpg;*.jpeg;*.png;*.bmp)|*.JPG;*.JPEG;*.PNG;*.BMP",
@@ -212,14 +212,14 @@ void TForm1::Button1Click() {
         photoPath_ = file;
         if (!LoadPhoto(file)) return;
     }
-    if (ComboBox1.ItemIndex() < kFirstPhotoStyle) {
-        ComboBox1.SetItemIndex(kPhotoPathStyle);
+    if (styleList.ItemIndex() < kFirstPhotoStyle) {
+        styleList.SetItemIndex(kPhotoPathStyle);
         ComboBox1Select();
     }
     if (!updating_) CreateSkin();
 }
 
-void TForm1::CheckBox5Click() {
+void EditorWindow::CheckBox5Click() {
     UndoMake();
     const bool manual = !CheckBox5.Checked();
     ScrollBar1.SetEnabled(manual);
@@ -230,7 +230,7 @@ void TForm1::CheckBox5Click() {
     ShowTip(9);
 }
 
-void TForm1::CheckBox6Click() {
+void EditorWindow::CheckBox6Click() {
     UndoMake();
     ui::Application::Get().ProcessMessages();
     const bool manual = !CheckBox6.Checked();
@@ -241,7 +241,7 @@ void TForm1::CheckBox6Click() {
     if (!manual && !updating_) CreateSkin();
 }
 
-void TForm1::CheckBox2Click() {
+void EditorWindow::CheckBox2Click() {
     UndoMake();
     if (CheckBox2.Checked()) {
         const int wm = lastLayout_.MenuWidth, hm = lastLayout_.MenuHeight;
@@ -259,7 +259,7 @@ void TForm1::CheckBox2Click() {
     CreateSkin();
 }
 
-void TForm1::ScrollBar1Change() {
+void EditorWindow::ScrollBar1Change() {
     Label11.SetText(std::to_string(ScrollBar1.Position()));
     if (!couplingGuard_ && CheckBox2.Enabled() && CheckBox2.Checked() && photoLoaded_ && photo_.Width() > 0) {
         couplingGuard_ = true;
@@ -269,7 +269,7 @@ void TForm1::ScrollBar1Change() {
     if (!updating_) rerender_ = 10;
 }
 
-void TForm1::ScrollBar2Change() {
+void EditorWindow::ScrollBar2Change() {
     Label13.SetText(std::to_string(ScrollBar2.Position()));
     if (!couplingGuard_ && CheckBox2.Enabled() && CheckBox2.Checked() && photoLoaded_ && photo_.Height() > 0) {
         couplingGuard_ = true;
@@ -279,19 +279,19 @@ void TForm1::ScrollBar2Change() {
     if (!updating_) rerender_ = 10;
 }
 
-void TForm1::SizeBarChange(ui::ScrollBar& bar, ui::StaticText& label) {
+void EditorWindow::SizeBarChange(ui::ScrollBar& bar, ui::StaticText& label) {
     label.SetText(std::to_string(bar.Position()));
     if (!updating_) rerender_ = 10;
 }
 
-void TForm1::HighQualityPhotoScaling1Click() {
+void EditorWindow::HighQualityPhotoScaling1Click() {
     MainMenu1.SetChecked(HighQualityPhotoScaling1, fastScaling_);
     fastScaling_ = !fastScaling_;
     scaler_.MarkPhotoChanged();
     CreateSkin();
 }
 
-void TForm1::ButtAni() {
+void EditorWindow::ButtAni() {
     if (rerender_ >= 0) {
         rerender_ = -1;
         CreateSkin();
@@ -330,7 +330,7 @@ void TForm1::ButtAni() {
     ToolBar4.SetHint(ToolButton(15), "Animate buttons now");
 }
 
-void TForm1::CopyButtonStyle1Click() {
+void EditorWindow::CopyButtonStyle1Click() {
     TfrmCopyCustom dialog(*this);
     dialog.Run();
     // Whatever was chosen, the menu shows its style again.

@@ -29,7 +29,7 @@ std::string UserSettingsFolder() {
 
 }  // namespace
 
-void TForm1::ChooseSettingsPath() {
+void EditorWindow::ChooseSettingsPath() {
     const std::string own = editorFolder_ + IniName();
     const std::string userFolder = UserSettingsFolder();
     const std::string user = userFolder.empty() ? own : userFolder + IniName();
@@ -38,7 +38,7 @@ void TForm1::ChooseSettingsPath() {
     otherSettingsPath_ = ownWritable ? user : own;
 }
 
-void TForm1::INILoad() {
+void EditorWindow::INILoad() {
     ChooseSettingsPath();
     settings_ = DefaultEditorSettings(editorFolder_, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
     // The file where it is written, else the other place: the user's copy when
@@ -53,7 +53,7 @@ void TForm1::INILoad() {
     ApplyPaletteStatesFromSettings();
 }
 
-void TForm1::INISave() {
+void EditorWindow::INISave() {
     settings_.MenuFolder = menuFolder_;
     for (int n = 1; n <= 5; ++n) settings_.PaletteStates[static_cast<size_t>(n - 1)] = palettes_[n - 1].State;
     settings_.FastScaling = fastScaling_;

@@ -50,11 +50,11 @@ void TakeFont(TFontFields& target, const TFontFields& style) {
 
 }  // namespace
 
-void TForm1::BuildStylePalette() {
+void EditorWindow::BuildStylePalette() {
     ui::Form& b = palettes_[2].Body;
     AddPaletteLabel(b, "Menu Style", 8, 12, 199, 14);
-    ComboBox1.Create(b.hwnd(), 8, 28, 199, 300, editor_ids::ComboBox1, false, 28);
-    ComboBox1.onSelect = [this] { ComboBox1Select(); };
+    styleList.Create(b.hwnd(), 8, 28, 199, 300, editor_ids::styleList, false, 28);
+    styleList.onSelect = [this] { ComboBox1Select(); };
     AddPaletteLabel(b, "Presets", 8, 58, 199, 14);
     for (int i = 0; i < 5; ++i) {
         ui::ColorBox* p = b.Add(std::make_unique<ui::ColorBox>(&b));
@@ -93,7 +93,7 @@ void TForm1::BuildStylePalette() {
     ToolBar4.AddButton(ToolButton(15), art::Animate, "Animate buttons now", [this] { ButtAni(); });
 }
 
-void TForm1::LoadBuiltInStyles() {
+void EditorWindow::LoadBuiltInStyles() {
     const SkinLoader skins = SkinsFromResources();
     const auto& table = BuiltInStyles();
     for (int s = 0; s < kBuiltInStyleCount; ++s) {
@@ -108,11 +108,11 @@ void TForm1::LoadBuiltInStyles() {
         e.TitleY = b.titleY;
         e.Animation = b.animation;
         styles_.push_back(std::move(e));
-        ComboBox1.AddItem(b.name);
+        styleList.AddItem(b.name);
     }
 }
 
-void TForm1::GetStyles() {
+void EditorWindow::GetStyles() {
     const std::string folder = editorFolder_ + "styles\\";
     for (const std::string& name : StyleFilesIn(folder)) {
         // The table holds five added styles; further files are left alone.
@@ -121,7 +121,7 @@ void TForm1::GetStyles() {
     }
 }
 
-bool TForm1::OpenStyle(const std::string& path, std::string* name, std::string* message) {
+bool EditorWindow::OpenStyle(const std::string& path, std::string* name, std::string* message) {
     if (static_cast<int>(styles_.size()) >= kStyleTableSize) {
         ShowAppMessage("The style could not be added: the Menu Style list holds no more than " +
                            std::to_string(kStyleTableSize - kBuiltInStyleCount) + " added styles.",
@@ -144,23 +144,23 @@ bool TForm1::OpenStyle(const std::string& path, std::string* name, std::string* 
     e.TitleY = f.TitleY;
     e.Animation = f.Animation >= 0 && f.Animation <= 14 ? f.Animation : 0;
     styles_.push_back(std::move(e));
-    ComboBox1.AddItem(f.Name);
+    styleList.AddItem(f.Name);
     if (name) *name = f.Name;
     if (message) *message = f.Message;
     return true;
 }
 
-StyleParams TForm1::StyleParamsOf(int s) const {
+StyleParams EditorWindow::StyleParamsOf(int s) const {
     StyleParams p;
     if (s >= 0 && s < static_cast<int>(styles_.size())) ReadStyleParams(styles_[static_cast<size_t>(s)].Skin, &p);
     return p;
 }
 
-bool TForm1::IsPhotoStyle(int s) const { return StyleParamsOf(s).photo; }
+bool EditorWindow::IsPhotoStyle(int s) const { return StyleParamsOf(s).photo; }
 
-void TForm1::ComboBox1Select() {
+void EditorWindow::ComboBox1Select() {
     UndoMake();
-    int s = ComboBox1.ItemIndex();
+    int s = styleList.ItemIndex();
     try {
         while (s >= 0 && s < static_cast<int>(styles_.size())) {
             updating_ = true;
@@ -191,7 +191,7 @@ void TForm1::ComboBox1Select() {
             if (photoStyle_ && !photoLoaded_) {
                 // No photo, no photo style.
                 s = 0;
-                ComboBox1.SetItemIndex(0);
+                styleList.SetItemIndex(0);
                 continue;
             }
             ColorSkin(true);
@@ -207,23 +207,23 @@ void TForm1::ComboBox1Select() {
     if (s == kMyBackgroundStyle) ShowTip(8);
 }
 
-void TForm1::SetMenuColor(COLORREF c) { Panel5->SetColor(c); }
+void EditorWindow::SetMenuColor(COLORREF c) { Panel5->SetColor(c); }
 
-COLORREF TForm1::MenuColor() const { return Panel5->Color(); }
+COLORREF EditorWindow::MenuColor() const { return Panel5->Color(); }
 
-void TForm1::PresetClick(int n) {
+void EditorWindow::PresetClick(int n) {
     UndoMake();
     SetMenuColor(presets_[static_cast<size_t>(n)]->Color());
     ColorSkin(true);
 }
 
-void TForm1::CheckBox1Click() {
+void EditorWindow::CheckBox1Click() {
     UndoMake();
     ColorSkin(true);
     if (!CheckBox1.Checked()) ShowTip(7);
 }
 
-void TForm1::OpenStyleFileDocument(const std::string& fileName, const std::string& folder, const std::string& marker) {
+void EditorWindow::OpenStyleFileDocument(const std::string& fileName, const std::string& folder, const std::string& marker) {
     auto clear = [this] { loading_ = updating_ = busy_ = false; };
     const std::string path = folder + fileName;
     if (marker != StyleFileMarker()) {
@@ -253,6 +253,6 @@ void TForm1::OpenStyleFileDocument(const std::string& fileName, const std::strin
     if (!message.empty()) ShowAppMessage(message, mtInformation, mbOKOnly);
     clear();
     NewMenu();
-    ComboBox1.SetItemIndex(ComboBox1.Count() - 1);
+    styleList.SetItemIndex(styleList.Count() - 1);
     ComboBox1Select();
 }

@@ -8,7 +8,7 @@
 #include "FileSys.h"
 #include "Form1.h"
 
-void TForm1::PrepareUndoFolder() {
+void EditorWindow::PrepareUndoFolder() {
     char temp[MAX_PATH + 1] = {};
     const DWORD n = GetTempPathA(MAX_PATH, temp);
     std::string base = n ? std::string(temp, n) : editorFolder_;
@@ -21,25 +21,25 @@ void TForm1::PrepareUndoFolder() {
     undo_.Kill();
 }
 
-void TForm1::UndoKill() {
+void EditorWindow::UndoKill() {
     if (undo_.Folder().empty()) return;
     undo_.Kill();
     fs::RemoveFolder(undo_.Folder());
 }
 
-bool TForm1::SaveSnapshot(const std::string& folder, const std::string& fileName) {
+bool EditorWindow::SaveSnapshot(const std::string& folder, const std::string& fileName) {
     return BinMenuSave(folder, fileName, true, true);
 }
 
-void TForm1::OpenSnapshot(const std::string& folder, const std::string& fileName) {
+void EditorWindow::OpenSnapshot(const std::string& folder, const std::string& fileName) {
     BinMenuOpen(fileName, folder, true);
 }
 
-void TForm1::UndoMake() { undo_.Make(); }
+void EditorWindow::UndoMake() { undo_.Make(); }
 
 // The document as a snapshot file's bytes (no pictures); empty when it cannot be
 // written.
-std::string TForm1::DocumentBytes() {
+std::string EditorWindow::DocumentBytes() {
     static const char* const kName = "CD000.und";  // removed with the snapshots
     if (undo_.Folder().empty() || !BinMenuSave(undo_.Folder(), kName, true, true)) return {};
     std::string bytes;
@@ -53,20 +53,20 @@ std::string TForm1::DocumentBytes() {
     return bytes;
 }
 
-void TForm1::MarkUnchanged() {
+void EditorWindow::MarkUnchanged() {
     dirty_ = false;
     unchangedBytes_ = DocumentBytes();
 }
 
-void TForm1::ForgetUnchangedState() { unchangedBytes_.clear(); }
+void EditorWindow::ForgetUnchangedState() { unchangedBytes_.clear(); }
 
 // After a restore the document is unchanged only when it is again what was last
 // saved or opened.
-void TForm1::CompareWithUnchanged() {
+void EditorWindow::CompareWithUnchanged() {
     dirty_ = unchangedBytes_.empty() || DocumentBytes() != unchangedBytes_;
 }
 
-void TForm1::Undo1Click() {
+void EditorWindow::UndoEdit() {
     const CommandScope command(*this);
     if (!command.Runs()) return;
     const int before = undo_.UndoCount();
@@ -74,7 +74,7 @@ void TForm1::Undo1Click() {
     if (undo_.UndoCount() != before) CompareWithUnchanged();
 }
 
-void TForm1::Redo1Click() {
+void EditorWindow::RedoEdit() {
     const CommandScope command(*this);
     if (!command.Runs()) return;
     const int before = undo_.RedoCount();

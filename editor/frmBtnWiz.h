@@ -8,11 +8,11 @@
 #include "StdControls.h"
 #include "WizardLogic.h"
 
-class TForm1;
+class EditorWindow;
 
 class TfrmBtnWizCls : public ui::Form {
 public:
-    explicit TfrmBtnWizCls(TForm1& main) : main_(main) {}
+    explicit TfrmBtnWizCls(EditorWindow& main) : main_(main) {}
     // Shows the wizard modally; true when it wrote into the button.
     bool Run();
 
@@ -25,7 +25,7 @@ private:
     void Finish();
     void WriteExitButton();
 
-    TForm1& main_;
+    EditorWindow& main_;
     int action_ = 0;
     int step_ = 0;
     bool wrote_ = false;

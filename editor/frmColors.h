@@ -11,11 +11,11 @@
 #include "Form.h"
 #include "StdControls.h"
 
-class TForm1;
+class EditorWindow;
 
 class TfrmColorsCls : public ui::Form {
 public:
-    explicit TfrmColorsCls(TForm1& main) : main_(main) {}
+    explicit TfrmColorsCls(EditorWindow& main) : main_(main) {}
     // Opens with its top left corner at screen point x, y, starting from the
     // main window's picked colour.
     void Open(int x, int y);
@@ -50,7 +50,7 @@ private:
     void ShadeGradient();
     int FieldValue(ui::Edit& e) const;
 
-    TForm1& main_;
+    EditorWindow& main_;
     std::array<ui::ColorBox*, 42> swatches_{};
     ui::SelectionFrame* frame_ = nullptr;
     ui::PushButton defineButton_, addButton_, resetButton_, okButton_, cancelButton_;

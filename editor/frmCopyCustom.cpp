@@ -37,24 +37,24 @@ bool TfrmCopyCustom::Run() {
                     12, 12, 313, 58);
     AddPaletteLabel(*this, "Which button style would you like to use with your custom background?", 12, 80, 313, 30);
     AddPaletteLabel(*this, "Menu Style", 12, 118, 200, 14);
-    ComboBox1.Create(hwnd_, 12, 134, 313, 400, 0, false, 28);
-    for (int s = 0; s < 15; ++s) ComboBox1.AddItem(BuiltInStyles()[static_cast<size_t>(s)].name);
-    ComboBox1.SetItemIndex(main_.lastCopiedStyle_);
+    copiedStyle.Create(hwnd_, 12, 134, 313, 400, 0, false, 28);
+    for (int s = 0; s < 15; ++s) copiedStyle.AddItem(BuiltInStyles()[static_cast<size_t>(s)].name);
+    copiedStyle.SetItemIndex(main_.lastCopiedStyle_);
     Button1.Create(hwnd_, "&OK", 154, 182, 82, 27, IDOK, true);
     Button1.onClick = [this] { Button1Click(); };
     Button2.Create(hwnd_, "&Cancel", 243, 182, 82, 27, IDCANCEL);
     Button2.onClick = [this] { EndModal(2); };
-    ComboBox1.SetFocus();
+    copiedStyle.SetFocus();
     ShowModal();
     return copied_;
 }
 
 void TfrmCopyCustom::Button1Click() {
-    if (main_.ComboBox1.ItemIndex() != kMyBackgroundStyle) {
-        main_.ComboBox1.SetItemIndex(kMyBackgroundStyle);
+    if (main_.styleList.ItemIndex() != kMyBackgroundStyle) {
+        main_.styleList.SetItemIndex(kMyBackgroundStyle);
         main_.ComboBox1Select();
     }
-    const int c = ComboBox1.ItemIndex();
+    const int c = copiedStyle.ItemIndex();
     if (c >= 0 && c < static_cast<int>(main_.styles_.size())) {
         const StyleEntry& chosen = main_.styles_[static_cast<size_t>(c)];
         StyleEntry& background = main_.styles_[kMyBackgroundStyle];

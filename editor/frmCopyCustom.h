@@ -6,19 +6,19 @@
 #include "Form.h"
 #include "StdControls.h"
 
-class TForm1;
+class EditorWindow;
 
 class TfrmCopyCustom : public ui::Form {
 public:
-    explicit TfrmCopyCustom(TForm1& main) : main_(main) {}
+    explicit TfrmCopyCustom(EditorWindow& main) : main_(main) {}
     // Shows the dialog modally over the main window; true when OK copied a style.
     bool Run();
 
 private:
     void Button1Click();  // OK
 
-    TForm1& main_;
-    ui::ComboBox ComboBox1;
+    EditorWindow& main_;
+    ui::ComboBox copiedStyle;
     ui::PushButton Button1, Button2;
     bool copied_ = false;
 };

@@ -85,7 +85,7 @@ void TfrmEXEWizCls::Run() {
     p4.SetBounds(0, 0, kLastW, kLastH);
     AddText(p4, "Congratulations your autorun system has now been created for you! The following files were created:",
             12, 12, 496, 30);
-    Label4 = AddText(p4, "Autorun.exe", 30, 44, 230, 14, true);
+    applicationNameLabel = AddText(p4, "Autorun.exe", 30, 44, 230, 14, true);
     AddText(p4, "autorun.inf", 30, 60, 230, 14, true);
     AddText(p4,
             "Just copy these files to the base (root) directory of your CD. They should not be placed in a "
@@ -185,7 +185,7 @@ bool TfrmEXEWizCls::ValidateTarget() {
         }
         Text11.SetText(WithBackslash(folder) + name);
     }
-    Label4->SetText(name);
+    applicationNameLabel->SetText(name);
     return true;
 }
 

@@ -12,11 +12,11 @@
 #include "ScrollBox.h"
 #include "StdControls.h"
 
-class TForm1;
+class EditorWindow;
 
 class TfrmEXEWizCls : public ui::Form {
 public:
-    explicit TfrmEXEWizCls(TForm1& main) : main_(main) {}
+    explicit TfrmEXEWizCls(EditorWindow& main) : main_(main) {}
     // Shows the wizard modally over the main window.
     void Run();
 
@@ -38,7 +38,7 @@ private:
     // Writes the disc folder as a disc image or, for a USB stick, a zip archive.
     void btnImage_Click(bool iso);
 
-    TForm1& main_;
+    EditorWindow& main_;
     int step_ = 1;
     std::string menuFolder_;
     std::vector<std::string> File3;  // the *.mng files of the menu folder, by name
@@ -49,7 +49,7 @@ private:
     std::vector<std::unique_ptr<ui::CheckBox>> checks_;    // "ChkOptn1" ...
     std::vector<std::unique_ptr<ui::RadioButton>> radios_;  // "RadOptn1" ...
     std::vector<std::string> radioCaptions_;
-    ui::Label* Label4 = nullptr;
+    ui::Label* applicationNameLabel = nullptr;
     ui::ListBox lstCheck;
     ui::PushButton btnIso, btnZip;
     ui::Label* lblImage = nullptr;

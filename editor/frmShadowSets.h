@@ -5,11 +5,11 @@
 
 #include "Form.h"
 
-class TForm1;
+class EditorWindow;
 
 class TfrmShadowSets : public ui::Form {
 public:
-    explicit TfrmShadowSets(TForm1& main) : main_(main) {}
+    explicit TfrmShadowSets(EditorWindow& main) : main_(main) {}
     // Shows the picker with its top left corner at screen point x, y.
     void ShowAt(int x, int y);
 
@@ -22,7 +22,7 @@ private:
     void Choose(int k);
     int Depth() const;
 
-    TForm1& main_;
+    EditorWindow& main_;
     ui::Label* labels_[7] = {};
     RECT mark_{0, 0, 0, 0};
     bool marked_ = false;

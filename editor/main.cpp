@@ -18,7 +18,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     app.SetTitle("Halvane Menu Editor");
     SetAppTitle("Halvane Menu Editor");
     app.SetIcon(LoadIconA(instance, "MAINICON"));
-    TForm1 form;
+    EditorWindow form;
     app.SetMainForm(&form);
     try {
         if (!form.FormCreate(EditorCommandLineFile())) return 1;

@@ -39,9 +39,9 @@ bool NoDialogFor(const EditorProcess& e, int) { return e.Sync() && !e.FindDialog
 TEST(EditorDocument, SaveAndOpenRoundTrip) {
     Editor ed;
     EditorProcess& e = ed.e;
-    e.SetText(Edit2, "&Start Here");
+    e.SetText(captionBox, "&Start Here");
     e.Click(CheckBox4);
-    e.SetText(Edit1, "Round Trip");
+    e.SetText(titleBox, "Round Trip");
     ed.SaveAs(ed.dir.Path("menu"));
     ASSERT_TRUE(pd::WaitForFile(ed.dir.Path("menu.mng")));
     e.Sync();
@@ -63,19 +63,19 @@ TEST(EditorDocument, SaveAndOpenRoundTrip) {
     ASSERT_TRUE(again.WaitReady());
     again.Command(Open1);
     ASSERT_TRUE(again.ChooseFile(kOpenTitle, ed.dir.Path("menu.mng")));
-    pd::WaitUntil([&] { return again.Text(Edit1) == "Round Trip"; }, 10000);
+    pd::WaitUntil([&] { return again.Text(titleBox) == "Round Trip"; }, 10000);
     again.WaitIdle();
-    EXPECT_EQ(again.Text(Edit1), "Round Trip");
+    EXPECT_EQ(again.Text(titleBox), "Round Trip");
     EXPECT_EQ(again.Caption(), "menu.mng (Round Trip) - Halvane Menu Editor");
-    EXPECT_EQ(again.Text(Edit2), "") << "nothing is selected after an open";
+    EXPECT_EQ(again.Text(captionBox), "") << "nothing is selected after an open";
     ASSERT_TRUE(again.Close()) << "an opened document counts as unchanged";
 }
 
 // A new title or menu text alone is a change: closing asks before it is lost,
 // also while the preview has not caught up with the typing yet.
 TEST(EditorDocument, TitleAndMenuTextAreChangesToSave) {
-    for (int box : {Edit1, Memo1}) {
-        SCOPED_TRACE(box == Edit1 ? "title" : "menu text");
+    for (int box : {titleBox, menuTextBox}) {
+        SCOPED_TRACE(box == titleBox ? "title" : "menu text");
         Editor ed;
         ed.Saved("menu.mng");
         EditorProcess::TypeInto(ed.e.Control(box), "Typed just now");
@@ -84,7 +84,7 @@ TEST(EditorDocument, TitleAndMenuTextAreChangesToSave) {
         EXPECT_EQ(ed.e.Answer(IDYES), "Do you want to save the changes you made to menu.mng");
         EXPECT_TRUE(ed.e.WaitForExit(15000));
         const TMenuDocument d = ReadMenu(ed.dir.Path("menu.mng"));
-        EXPECT_EQ(box == Edit1 ? d.Title : d.MenuText, "Typed just now");
+        EXPECT_EQ(box == titleBox ? d.Title : d.MenuText, "Typed just now");
     }
 }
 
@@ -115,26 +115,26 @@ TEST(EditorDocument, SaveAsNames) {
 TEST(EditorDocument, NewAndItsQuestions) {
     Editor ed;
     EditorProcess& e = ed.e;
-    e.SetText(Edit2, "Changed");
+    e.SetText(captionBox, "Changed");
     e.ToolClick(ToolBar1, ToolButton(1), false);
     EXPECT_EQ(e.Answer(IDCANCEL), "Do you want to save the changes you made to New Menu");
     e.Sync();
-    EXPECT_EQ(e.Text(Edit2), "Changed") << "Cancel stops the command";
+    EXPECT_EQ(e.Text(captionBox), "Changed") << "Cancel stops the command";
     e.ToolClick(ToolBar1, ToolButton(1), false);
     EXPECT_EQ(e.Answer(IDNO), "Do you want to save the changes you made to New Menu");
-    pd::WaitUntil([&] { return e.Text(Edit2) == "&Close Menu"; }, 10000);
-    EXPECT_EQ(e.Text(Edit2), "&Close Menu");
+    pd::WaitUntil([&] { return e.Text(captionBox) == "&Close Menu"; }, 10000);
+    EXPECT_EQ(e.Text(captionBox), "&Close Menu");
 
-    e.SetText(Edit1, "Before New");
+    e.SetText(titleBox, "Before New");
     e.CommandAndWait(New1);
     EXPECT_TRUE(NoDialogFor(e, 1000)) << "File > New asks nothing";
-    EXPECT_EQ(e.Text(Edit1), "My Disc Menu");
+    EXPECT_EQ(e.Text(titleBox), "My Disc Menu");
     int undos = 0;
-    while (e.Text(Edit1) != "Before New" && undos < 10) {
+    while (e.Text(titleBox) != "Before New" && undos < 10) {
         e.CommandAndWait(Undo1);
         ++undos;
     }
-    EXPECT_EQ(e.Text(Edit1), "Before New") << "after " << undos << " undo steps";
+    EXPECT_EQ(e.Text(titleBox), "Before New") << "after " << undos << " undo steps";
 
     e.CommandAndWait(New1);
     e.Command(Exit1);
@@ -167,7 +167,7 @@ TEST(EditorDocument, ReadOnlyFile) {
     e.Sync();
     const std::vector<uint8_t> before = testutil::ReadBytes(path);
     SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
-    e.SetText(Edit2, "Changed Caption");
+    e.SetText(captionBox, "Changed Caption");
     e.Command(Save1);
     EXPECT_EQ(e.Answer(IDNO), "The menu file is marked as Read Only, would you like to save to it anyway?");
     EXPECT_EQ(e.Answer(IDOK), "A problem occured when saving the menu.");
@@ -196,10 +196,10 @@ TEST(EditorDocument, SavedMenusList) {
     ASSERT_TRUE(e.Start(dir.Folder()));
     ASSERT_TRUE(e.WaitReady());
     e.CommandAndWait(mnuMenuName000 + 19);
-    EXPECT_EQ(e.Text(Edit1), "Menu 19");
+    EXPECT_EQ(e.Text(titleBox), "Menu 19");
     EXPECT_EQ(e.Caption(), "m19.mng (Menu 19) - Halvane Menu Editor");
     e.CommandAndWait(mnuMenuName000 + 3);
-    EXPECT_EQ(e.Text(Edit1), "Menu 3");
+    EXPECT_EQ(e.Text(titleBox), "Menu 3");
     // An entry whose file has gone since the list was made.
     ASSERT_TRUE(DeleteFileA(menus.Path("m05.mng").c_str()));
     e.Command(mnuMenuName000 + 5);
@@ -214,7 +214,7 @@ TEST(EditorDocument, SavedMenusList) {
     ASSERT_TRUE(none.WaitReady());
     none.CommandAndWait(mnuMenuName000);
     EXPECT_TRUE(NoDialogFor(none, 1000));
-    EXPECT_EQ(none.Text(Edit1), "My Disc Menu") << "\"No menus found\" opens nothing";
+    EXPECT_EQ(none.Text(titleBox), "My Disc Menu") << "\"No menus found\" opens nothing";
     ASSERT_TRUE(none.Close());
 }
 
@@ -223,7 +223,7 @@ TEST(EditorDocument, SavedMenusList) {
 TEST(EditorDocument, DamagedAndOutOfRangeFiles) {
     Editor ed;
     EditorProcess& e = ed.e;
-    e.SetText(Edit1, "Still Here");
+    e.SetText(titleBox, "Still Here");
     std::vector<uint8_t> damaged = {'M', 'E', 'N', 'U', 3, 8, 0, 1, 2, 0xFF, 0xFF, 9, 9, 9, 9};
     testutil::WriteBytes(ed.dir.Path("damaged.mng"), damaged);
     e.Command(Open1);
@@ -231,7 +231,7 @@ TEST(EditorDocument, DamagedAndOutOfRangeFiles) {
     ASSERT_TRUE(e.ChooseFile(kOpenTitle, ed.dir.Path("damaged.mng")));
     EXPECT_EQ(e.Answer(IDOK), "Menu file could not be read.");
     e.Sync();
-    EXPECT_EQ(e.Text(Edit1), "Still Here");
+    EXPECT_EQ(e.Text(titleBox), "Still Here");
     EXPECT_EQ(e.Caption(), "Halvane Menu Editor");
 
     WriteMenu(ed.dir.Path("huge.mng"), "Huge", 2);
@@ -247,7 +247,7 @@ TEST(EditorDocument, DamagedAndOutOfRangeFiles) {
     e.Command(Open1);
     EXPECT_EQ(e.Answer(IDNO), "Do you want to save the changes you made to New Menu") << "still unsaved";
     ASSERT_TRUE(e.ChooseFile(kOpenTitle, ed.dir.Path("huge.mng")));
-    pd::WaitUntil([&] { return e.Text(Edit1) == "Huge"; }, 10000);
+    pd::WaitUntil([&] { return e.Text(titleBox) == "Huge"; }, 10000);
     e.WaitIdle();
     EXPECT_EQ(e.ScrollPos(ScrollBar1), 1024);
     EXPECT_EQ(e.ScrollPos(ScrollBar2), 60);
@@ -312,12 +312,12 @@ TEST(EditorDocument, PhotoMenuWhosePhotoIsGone) {
         } else {
             ASSERT_TRUE(e.CancelFileDialog("Open Photo..."));
         }
-        ASSERT_TRUE(pd::WaitUntil([&] { return e.Text(Edit1) == "Holiday"; }, 10000)) << "the menu opens";
+        ASSERT_TRUE(pd::WaitUntil([&] { return e.Text(titleBox) == "Holiday"; }, 10000)) << "the menu opens";
         e.WaitIdle();
         EXPECT_TRUE(NoDialogFor(e, 1000)) << "nothing more to answer";
         ASSERT_TRUE(e.Running());
         EXPECT_EQ(e.Caption(), "holiday.mng (Holiday) - Halvane Menu Editor");
-        EXPECT_EQ(e.ComboIndex(ComboBox1), c.style);
+        EXPECT_EQ(e.ComboIndex(styleList), c.style);
         EXPECT_EQ(testutil::ReadBytes(menu), file) << "opening changes nothing on disk";
 
         const TMenuDocument saved = ed.Saved("copy.mng");
@@ -396,7 +396,7 @@ TEST(EditorDocument, CommandsStopWhenTheSaveDoesNotHappen) {
         Editor ed;
         EditorProcess& e = ed.e;
         f.prepare(ed);
-        e.SetText(Edit2, "Unsaved Work");
+        e.SetText(captionBox, "Unsaved Work");
         for (const Command& c : commands) {
             SCOPED_TRACE(c.name);
             c.start(e);
@@ -405,7 +405,7 @@ TEST(EditorDocument, CommandsStopWhenTheSaveDoesNotHappen) {
             e.Sync();
             ASSERT_TRUE(e.Running()) << "the window closed with the work";
             EXPECT_TRUE(NoDialogFor(e, 1000)) << "the command went on";
-            EXPECT_EQ(e.Text(Edit2), "Unsaved Work");
+            EXPECT_EQ(e.Text(captionBox), "Unsaved Work");
             if (HWND d = e.FindDialog("")) EditorProcess::Press(d, IDCANCEL);
         }
         e.Command(Exit1);
@@ -432,7 +432,7 @@ TEST(EditorDocument, UnreadablePhotoIsNotThePhotoBefore) {
     QuietEditor ed("\"" + menus.Path("first.mng") + "\"");
     EditorProcess& e = ed.e;
     ASSERT_TRUE(e.WaitIdle());
-    ASSERT_EQ(e.ComboIndex(ComboBox1), 10);
+    ASSERT_EQ(e.ComboIndex(styleList), 10);
     e.Command(Open1);
     ASSERT_TRUE(e.ChooseFile(kOpenTitle, menus.Path("second.mng")));
     const std::string said = e.Answer(IDOK);
@@ -441,5 +441,5 @@ TEST(EditorDocument, UnreadablePhotoIsNotThePhotoBefore) {
     e.WaitIdle();
     e.Sync();
     EXPECT_TRUE(NoDialogFor(e, 1000));
-    EXPECT_EQ(e.ComboIndex(ComboBox1), 0) << "without a photo, no photo style";
+    EXPECT_EQ(e.ComboIndex(styleList), 0) << "without a photo, no photo style";
 }

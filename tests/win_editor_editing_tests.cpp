@@ -53,15 +53,15 @@ TEST(EditorButtons, Delete) {
     Editor ed;
     EditorProcess& e = ed.e;
     ed.AddButtons(3);  // "&Close Menu", "Button 2", "Button 3", "Button 4"; the last is selected
-    EXPECT_EQ(e.Text(Edit2), "Button 4");
+    EXPECT_EQ(e.Text(captionBox), "Button 4");
     e.ToolClick(ToolBar2, ToolButton(30));  // Next wraps to button 1
-    EXPECT_EQ(e.Text(Edit2), "&Close Menu");
+    EXPECT_EQ(e.Text(captionBox), "&Close Menu");
     e.CommandAndWait(Delete1);
-    EXPECT_EQ(e.Text(Edit2), "Button 4") << "after deleting button 1 the new last button";
+    EXPECT_EQ(e.Text(captionBox), "Button 4") << "after deleting button 1 the new last button";
     e.ToolClick(ToolBar2, ToolButton(29));
-    EXPECT_EQ(e.Text(Edit2), "Button 3");
+    EXPECT_EQ(e.Text(captionBox), "Button 3");
     e.CommandAndWait(Delete1);
-    EXPECT_EQ(e.Text(Edit2), "Button 2") << "the one before the deleted button";
+    EXPECT_EQ(e.Text(captionBox), "Button 2") << "the one before the deleted button";
     EXPECT_EQ(ed.Captions(), (std::vector<std::string>{"Button 2", "Button 4"}));
     e.CommandAndWait(Delete1);
     e.Command(Delete1);
@@ -79,20 +79,20 @@ TEST(EditorButtons, PreviousNextAndMoves) {
     EditorProcess& e = ed.e;
     ed.AddButtons(2);
     e.ToolClick(ToolBar2, ToolButton(30));
-    EXPECT_EQ(e.Text(Edit2), "&Close Menu") << "Next on the last wraps to the first";
+    EXPECT_EQ(e.Text(captionBox), "&Close Menu") << "Next on the last wraps to the first";
     e.ToolClick(ToolBar2, ToolButton(29));
-    EXPECT_EQ(e.Text(Edit2), "Button 3") << "Previous on the first wraps to the last";
+    EXPECT_EQ(e.Text(captionBox), "Button 3") << "Previous on the first wraps to the last";
     e.ToolClick(ToolBar2, ToolButton(32));  // Move Up: "Button 3" becomes the second
-    EXPECT_EQ(e.Text(Edit2), "Button 3");
+    EXPECT_EQ(e.Text(captionBox), "Button 3");
     e.ToolClick(ToolBar2, ToolButton(32));  // and the first
     e.ToolClick(ToolBar2, ToolButton(32));  // beyond the first: nothing
-    EXPECT_EQ(e.Text(Edit2), "Button 3");
+    EXPECT_EQ(e.Text(captionBox), "Button 3");
     e.ToolClick(ToolBar2, ToolButton(29));  // to the last ("Button 2")
     e.ToolClick(ToolBar2, ToolButton(33));  // Move Down beyond the last: nothing
     EXPECT_EQ(ed.Captions(), (std::vector<std::string>{"Button 3", "&Close Menu", "Button 2"}));
     // An undo selects the title; then no button is selected.
     e.CommandAndWait(Undo1);
-    EXPECT_EQ(e.Text(Edit2), "");
+    EXPECT_EQ(e.Text(captionBox), "");
     for (const auto& c : {std::make_pair(ToolButton(32), "You must first select a button to move."),
                           std::make_pair(ToolButton(36), "You must first select a button to delete."),
                           std::make_pair(ToolButton(6), "You must first select a button.")}) {
@@ -100,7 +100,7 @@ TEST(EditorButtons, PreviousNextAndMoves) {
         EXPECT_EQ(e.Answer(IDOK), c.second);
     }
     e.ToolClick(ToolBar2, ToolButton(29));
-    EXPECT_EQ(e.Text(Edit2), "Button 2") << "Previous from the title selects the last button";
+    EXPECT_EQ(e.Text(captionBox), "Button 2") << "Previous from the title selects the last button";
 }
 
 // Paste before anything was copied appends an empty button; a copy keeps the
@@ -110,13 +110,13 @@ TEST(EditorButtons, ClipboardAndTheLimit) {
     Editor ed;
     EditorProcess& e = ed.e;
     e.CommandAndWait(Paste1);
-    EXPECT_EQ(e.Text(Edit2), "");
-    e.SetText(Edit2, "Original");
+    EXPECT_EQ(e.Text(captionBox), "");
+    e.SetText(captionBox, "Original");
     e.SetText(Edit4, "readme.txt");
     e.CommandAndWait(Copy1);
-    e.SetText(Edit2, "Changed After Copy");
+    e.SetText(captionBox, "Changed After Copy");
     e.CommandAndWait(Paste1);
-    EXPECT_EQ(e.Text(Edit2), "Original");
+    EXPECT_EQ(e.Text(captionBox), "Original");
     EXPECT_EQ(e.Text(Edit4), "readme.txt");
     e.ToolClick(ToolBar2, ToolButton(30));  // button 1
     e.CommandAndWait(Cut1);
@@ -138,8 +138,8 @@ TEST(EditorButtons, ClipboardAndTheLimit) {
 TEST(EditorButtons, FieldsAndSwitches) {
     Editor ed;
     EditorProcess& e = ed.e;
-    e.SetText(Edit2, "Read &Me");
-    EditorProcess::TypeInto(e.Control(Memo2), "What it opens");
+    e.SetText(captionBox, "Read &Me");
+    EditorProcess::TypeInto(e.Control(descriptionBox), "What it opens");
     e.SetText(Edit4, "docs\\readme.txt");
     e.SetText(Edit3, "/quiet");
     e.Click(CheckBox4);
@@ -316,8 +316,8 @@ TEST(EditorStyles, CopyButtonStyle) {
     ASSERT_TRUE(SaveBmpFile(ed.dir.Path("photo.bmp"), photo));
     e.ClickAsync(Button1);
     ASSERT_TRUE(e.ChooseFile("Open Photo...", ed.dir.Path("photo.bmp")));
-    pd::WaitUntil([&] { return e.ComboIndex(ComboBox1) == 10; }, 10000);
-    e.SelectCombo(ComboBox1, 15);
+    pd::WaitUntil([&] { return e.ComboIndex(styleList) == 10; }, 10000);
+    e.SelectCombo(styleList, 15);
     TMenuDocument plain;
     ed.Saved();
     LoadMenuDocument(plain, "menu.mng", ed.dir.Folder(), true);
@@ -404,11 +404,11 @@ TEST(EditorButtons, CommandsArrivingWhileOneRuns) {
         e.CommandAndWait(New1);
         e.ClickAsync(Button1);
         ASSERT_TRUE(e.ChooseFile("Open Photo...", ed.dir.Path("photo.bmp")));
-        ASSERT_TRUE(pd::WaitUntil([&] { return e.ComboIndex(ComboBox1) == 10; }, 10000));
+        ASSERT_TRUE(pd::WaitUntil([&] { return e.ComboIndex(styleList) == 10; }, 10000));
         e.Sync();
         ed.AddButtons(b.before - 1);
         if (b.before > 1) {
-            ASSERT_EQ(e.Text(Edit2), "Button " + std::to_string(b.before));
+            ASSERT_EQ(e.Text(captionBox), "Button " + std::to_string(b.before));
         }
         for (int c : b.commands) e.Command(c);
         // A command that runs after the others may say it cannot (one button left).

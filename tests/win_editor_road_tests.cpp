@@ -156,13 +156,13 @@ TEST(EditorRoad, FromANewMenuToAPlayedDisc) {
     ASSERT_TRUE(pd::BringToFront(e.Main()));
 
     // A title, five more buttons, a style and a colour.
-    TypeIntoBox(e.Control(Edit1), "Road Menu");
+    TypeIntoBox(e.Control(titleBox), "Road Menu");
     for (int i = 0; i < 5; ++i) pd::PressCtrlKey('B');
-    ClickWindow(e.Control(ComboBox1));
+    ClickWindow(e.Control(styleList));
     pd::TypeText("B");  // "Blue Ribbon", the first style with that letter
     pd::PressKey(VK_RETURN);
-    pd::WaitUntil([&] { return e.ComboIndex(ComboBox1) == 6; }, 5000);
-    ASSERT_EQ(e.ComboIndex(ComboBox1), 6);
+    pd::WaitUntil([&] { return e.ComboIndex(styleList) == 6; }, 5000);
+    ASSERT_EQ(e.ComboIndex(styleList), 6);
     {
         RECT body{};
         GetWindowRect(e.Control(pnlPalBck001 + 2), &body);
@@ -204,8 +204,8 @@ TEST(EditorRoad, FromANewMenuToAPlayedDisc) {
         GetWindowRect(e.Control(pnlMenuBack), &menu);
         const POINT button = ButtonPoint(now, s.button, POINT{menu.left, menu.top});
         pd::Click(button.x, button.y);
-        pd::WaitUntil([&] { return e.Text(Edit2) == now.Buttons[static_cast<size_t>(s.button - 1)].Caption; }, 5000);
-        TypeIntoBox(e.Control(Edit2), s.caption);
+        pd::WaitUntil([&] { return e.Text(captionBox) == now.Buttons[static_cast<size_t>(s.button - 1)].Caption; }, 5000);
+        TypeIntoBox(e.Control(captionBox), s.caption);
         ClickWindow(e.Control(Button2));
         HWND wizard = WaitForDialogOf(e, "Button Command Wizard");
         ASSERT_TRUE(wizard);
@@ -248,9 +248,9 @@ TEST(EditorRoad, FromANewMenuToAPlayedDisc) {
         GetWindowRect(e.Control(ToolBar1), &bar);
         pd::Click(bar.left + 12, bar.top + 13);  // New
     }
-    pd::WaitUntil([&] { return e.Text(Edit1) == "My Disc Menu"; }, 10000);
-    TypeIntoBox(e.Control(Edit1), "Sub Menu");
-    TypeIntoBox(e.Control(Edit2), "&Back");
+    pd::WaitUntil([&] { return e.Text(titleBox) == "My Disc Menu"; }, 10000);
+    TypeIntoBox(e.Control(titleBox), "Sub Menu");
+    TypeIntoBox(e.Control(captionBox), "&Back");
     ClickWindow(e.Control(Button2));
     HWND wizard = WaitForDialogOf(e, "Button Command Wizard");
     ASSERT_TRUE(wizard);

@@ -49,9 +49,9 @@ TEST(EditorStart, WithoutSettingsFile) {
     ASSERT_TRUE(e.WaitReady());
     EXPECT_EQ(Expanded(e), (std::vector<bool>{false, false, true, false, true}));
     for (int n : {1, 2, 4}) EXPECT_EQ(e.PaletteHeight(n), kCollapsed);
-    EXPECT_EQ(e.Text(Edit1), "My Disc Menu");
-    EXPECT_EQ(e.Text(Edit2), "&Close Menu");
-    EXPECT_EQ(e.ComboIndex(ComboBox1), 5);
+    EXPECT_EQ(e.Text(titleBox), "My Disc Menu");
+    EXPECT_EQ(e.Text(captionBox), "&Close Menu");
+    EXPECT_EQ(e.ComboIndex(styleList), 5);
     EXPECT_EQ(e.Caption(), "Halvane Menu Editor");
     ASSERT_TRUE(e.Close()) << "a new menu at start-up counts as unchanged";
 
@@ -168,7 +168,7 @@ TEST(EditorStart, CommandLine) {
         ASSERT_TRUE(e.Start(dir.Folder(), "\"" + dir.Path("given.mng") + "\""));
         ASSERT_TRUE(e.WaitReady());
         EXPECT_EQ(e.Caption(), "given.mng (Given Menu) - Halvane Menu Editor");
-        EXPECT_EQ(e.Text(Edit1), "Given Menu");
+        EXPECT_EQ(e.Text(titleBox), "Given Menu");
         EXPECT_FALSE(e.FindDialog(" Tip")) << "once ready, a tip would be up";
         ASSERT_TRUE(e.Close());
     }
@@ -179,7 +179,7 @@ TEST(EditorStart, CommandLine) {
         ASSERT_TRUE(tip) << "a new menu, as without an argument";
         EditorProcess::Press(tip, IDOK);
         ASSERT_TRUE(e.WaitReady());
-        EXPECT_EQ(e.Text(Edit1), "My Disc Menu");
+        EXPECT_EQ(e.Text(titleBox), "My Disc Menu");
         ASSERT_TRUE(e.Close());
     }
     {

@@ -46,7 +46,7 @@ TStyleFile StyleFrom(int builtIn, const std::string& name, const std::string& ma
 TEST(EditorStyles, ApplyingAStyleResetsItsDefaults) {
     Editor ed;
     EditorProcess& e = ed.e;
-    e.SelectCombo(ComboBox1, 7);  // "Headlines": shadows 2 / 1 / 1
+    e.SelectCombo(styleList, 7);  // "Headlines": shadows 2 / 1 / 1
     e.PageRight(ScrollBar3);
     EXPECT_EQ(e.ScrollPos(ScrollBar3), 12);
     const TMenuDocument headlines = ed.Saved("headlines.mng");
@@ -56,7 +56,7 @@ TEST(EditorStyles, ApplyingAStyleResetsItsDefaults) {
               std::vector<int>({2, 1, 1}));
     EXPECT_EQ(headlines.TitleFont.Name, "Arial");
 
-    e.SelectCombo(ComboBox1, 5);
+    e.SelectCombo(styleList, 5);
     EXPECT_EQ(e.ScrollPos(ScrollBar3), 8);
     const TMenuDocument xp = ed.Saved("xp.mng");
     EXPECT_EQ(static_cast<uint32_t>(xp.MenuColor), 0x00AD5400u) << "#0054AD";
@@ -74,18 +74,18 @@ TEST(EditorStyles, ApplyingAStyleResetsItsDefaults) {
 TEST(EditorStyles, PhotoStyles) {
     Editor ed;
     EditorProcess& e = ed.e;
-    e.SelectComboAsync(ComboBox1, 9);
+    e.SelectComboAsync(styleList, 9);
     ASSERT_TRUE(e.CancelFileDialog("Open Photo..."));
-    pd::WaitUntil([&] { return e.ComboIndex(ComboBox1) == 0; }, 10000);
-    EXPECT_EQ(e.ComboIndex(ComboBox1), 0) << "no photo, no photo style";
+    pd::WaitUntil([&] { return e.ComboIndex(styleList) == 0; }, 10000);
+    EXPECT_EQ(e.ComboIndex(styleList), 0) << "no photo, no photo style";
     EXPECT_FALSE(IsWindowEnabled(e.Control(CheckBox2)));
 
     PixelImage photo(64, 48, 0x00336699);
     ASSERT_TRUE(SaveBmpFile(ed.dir.Path("photo.bmp"), photo));
     e.ClickAsync(Button1);
     ASSERT_TRUE(e.ChooseFile("Open Photo...", ed.dir.Path("photo.bmp")));
-    pd::WaitUntil([&] { return e.ComboIndex(ComboBox1) == 10; }, 10000);
-    EXPECT_EQ(e.ComboIndex(ComboBox1), 10);
+    pd::WaitUntil([&] { return e.ComboIndex(styleList) == 10; }, 10000);
+    EXPECT_EQ(e.ComboIndex(styleList), 10);
     EXPECT_TRUE(IsWindowEnabled(e.Control(CheckBox2)));
     const TMenuDocument d = ed.Saved("photo.mng");
     EXPECT_EQ(d.PhotoPath, ed.dir.Path("photo.bmp"));
@@ -119,18 +119,18 @@ TEST(EditorStyles, StyleFiles) {
         EXPECT_EQ(e.Answer(IDYES, 30000), keepQuestion);
         EXPECT_EQ(e.Answer(IDOK), "Thanks for using Green Glow.");
         ASSERT_TRUE(e.WaitReady());
-        EXPECT_EQ(e.ComboCount(ComboBox1), 17);
-        EXPECT_EQ(e.ComboIndex(ComboBox1), 16) << "a new menu in the new style";
-        EXPECT_EQ(e.Text(Edit1), "My Disc Menu");
+        EXPECT_EQ(e.ComboCount(styleList), 17);
+        EXPECT_EQ(e.ComboIndex(styleList), 16) << "a new menu in the new style";
+        EXPECT_EQ(e.Text(titleBox), "My Disc Menu");
         EXPECT_TRUE(fs::FileExists(ed.dir.Path("styles\\Green Glow.hlvsty")));
         ASSERT_TRUE(e.Close()) << "a new menu closes without a question";
 
         EditorProcess next;
         ASSERT_TRUE(next.Start(ed.dir.Folder()));
         ASSERT_TRUE(next.WaitReady());
-        EXPECT_EQ(next.ComboCount(ComboBox1), 17) << "kept styles are there at the next start";
-        next.SelectCombo(ComboBox1, 16);
-        EXPECT_EQ(next.ComboIndex(ComboBox1), 16);
+        EXPECT_EQ(next.ComboCount(styleList), 17) << "kept styles are there at the next start";
+        next.SelectCombo(styleList, 16);
+        EXPECT_EQ(next.ComboIndex(styleList), 16);
         EXPECT_TRUE(next.Running());
         next.Kill();
     }
@@ -139,7 +139,7 @@ TEST(EditorStyles, StyleFiles) {
         EXPECT_EQ(ed.e.Answer(IDNO, 30000), keepQuestion);
         EXPECT_EQ(ed.e.Answer(IDOK), "Thanks for using Green Glow.") << "the style's message comes after No too";
         ASSERT_TRUE(ed.e.WaitReady());
-        EXPECT_EQ(ed.e.ComboIndex(ComboBox1), 16) << "listed for this session";
+        EXPECT_EQ(ed.e.ComboIndex(styleList), 16) << "listed for this session";
         EXPECT_FALSE(fs::FolderExists(ed.dir.Path("styles")));
         ed.e.Kill();
     }
@@ -147,8 +147,8 @@ TEST(EditorStyles, StyleFiles) {
         Editor ed("\"" + files.Path("old.hlvsty") + "\"", false);
         EXPECT_EQ(ed.e.Answer(IDOK, 30000), "The opened file contained a new menu style in an unrecognized format");
         ASSERT_TRUE(ed.e.WaitReady());
-        EXPECT_EQ(ed.e.ComboCount(ComboBox1), 16);
-        EXPECT_EQ(ed.e.Text(Edit1), "My Disc Menu");
+        EXPECT_EQ(ed.e.ComboCount(styleList), 16);
+        EXPECT_EQ(ed.e.Text(titleBox), "My Disc Menu");
         ed.e.Kill();
     }
 }

@@ -73,11 +73,11 @@ TEST(EditorUndo, EditAfterUndoAndEmptyHistory) {
 TEST(EditorUndo, RestoreLeavesDocumentUnchanged) {
     Editor ed;
     EditorProcess& e = ed.e;
-    EXPECT_EQ(e.Text(Edit2), "&Close Menu");
+    EXPECT_EQ(e.Text(captionBox), "&Close Menu");
     ChoosePosition(e, 2);
     e.CommandAndWait(Undo1);
     EXPECT_EQ(Position(e), 0);
-    EXPECT_EQ(e.Text(Edit2), "");
+    EXPECT_EQ(e.Text(captionBox), "");
     EXPECT_EQ(e.Caption(), "Halvane Menu Editor");
     ASSERT_TRUE(e.Close()) << "no question after an undo";
 }
@@ -146,8 +146,8 @@ bool CountsAsChanged(const EditorProcess& e) {
 TEST(EditorUndo, ButtonListEditsAndTypedFieldsComeBackAtEachStep) {
     Editor ed;
     EditorProcess& e = ed.e;
-    ASSERT_EQ(e.Text(Edit2), "&Close Menu") << "the new menu's button is selected";
-    const std::string text = e.Text(Memo1);
+    ASSERT_EQ(e.Text(captionBox), "&Close Menu") << "the new menu's button is selected";
+    const std::string text = e.Text(menuTextBox);
     const auto typeInto = [&](int box, const std::string& typed) {
         EditorProcess::TypeInto(e.Control(box), typed);
         e.Sync();
@@ -158,17 +158,17 @@ TEST(EditorUndo, ButtonListEditsAndTypedFieldsComeBackAtEachStep) {
     std::vector<std::string> states;
     const auto shown = [&] { return Described(ed.Saved("menu.mng")); };
 
-    typeInto(Edit1, "Trip Photos");
-    typeInto(Memo2, "Leaves the menu");
+    typeInto(titleBox, "Trip Photos");
+    typeInto(descriptionBox, "Leaves the menu");
     states.push_back(line(close));
     e.CommandAndWait(AddButton1);
-    typeInto(Edit2, "&Read Me");
+    typeInto(captionBox, "&Read Me");
     typeInto(Edit4, "readme.txt");
-    typeInto(Memo2, "The notes");
+    typeInto(descriptionBox, "The notes");
     states.push_back(line(close + readMe));
     e.CommandAndWait(Copy1);
     e.CommandAndWait(Paste1);
-    typeInto(Edit2, "&Copy");
+    typeInto(captionBox, "&Copy");
     states.push_back(line(close + readMe + copy));
     e.ToolClick(ToolBar2, ToolButton(32));  // Move Up: the copy becomes the second
     states.push_back(line(close + copy + readMe));
@@ -217,7 +217,7 @@ TEST(EditorUndo, UnchangedExactlyAtTheSavedState) {
     // state does not hold.
     e.CommandAndWait(Undo1);
     ASSERT_EQ(Position(e), 3);
-    e.SetText(Edit1, "Typed After Saving");
+    e.SetText(titleBox, "Typed After Saving");
     e.CommandAndWait(Undo1);
     e.CommandAndWait(Redo1);
     EXPECT_TRUE(CountsAsChanged(e)) << "the typing is still there to lose";

@@ -81,9 +81,9 @@ TEST(EditorWindows, ShadowDepthPicker) {
     WriteMenu(ed.dir.Path("menu.mng"), "Shadows", 2);
     e.Command(Open1);  // opening selects the accessory text
     ASSERT_TRUE(e.ChooseFile("Open Menu...", ed.dir.Path("menu.mng")));
-    pd::WaitUntil([&] { return e.Text(Edit1) == "Shadows"; }, 10000);
+    pd::WaitUntil([&] { return e.Text(titleBox) == "Shadows"; }, 10000);
     e.WaitIdle();
-    ASSERT_EQ(e.Text(Edit1), "Shadows");
+    ASSERT_EQ(e.Text(titleBox), "Shadows");
     HWND picker = OpenPicker(e);
     ASSERT_TRUE(picker);
     pd::BringToFront(picker);

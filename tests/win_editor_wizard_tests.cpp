@@ -264,7 +264,7 @@ TEST(EditorAutorunWizard, TheOldApplicationStaysWhenTheBuildCannotFinish) {
 TEST(EditorAutorunWizard, UnsavedChangesAreOfferedForSavingFirst) {
     QuietEditor q;
     q.Saved("menu.mng");
-    q.e.SetText(Edit1, "Changed Title");
+    q.e.SetText(titleBox, "Changed Title");
     q.e.Sync();
     const char question[] = "Your autorun application will be created using the last saved\rcopy of your menu, do you "
                             "want to save your menu now?";
