@@ -8,6 +8,7 @@
 #include "BmpFile.h"
 #include "FileSys.h"
 #include "MenuType.h"
+#include "menulogic.h"
 #include "Package.h"
 #include "TestUtil.h"
 #include "mdlfilebin.h"
@@ -150,15 +151,14 @@ HWND PlayerProcess::MenuWindow() const {
     });
 }
 
-// The menu's title scrolls in the taskbar from its first timer tick on: the
-// title and five spaces, started one place further at each tick, with its first
-// characters repeated behind up to the new start. A wait for the title standing
-// alone would have to catch the moment before the first tick.
+// The menu's title scrolls in the taskbar from its first timer tick on; a wait
+// for the title standing alone would have to catch the moment before that tick.
 static bool ShowsTitle(const std::string& text, const std::string& title) {
     if (text == title) return true;
-    const std::string scroll = title + "     ";
-    for (size_t start = 0; start < scroll.size(); ++start)
-        if (scroll.substr(start) + scroll.substr(0, start + 1) == text) return true;
+    menulogic::TitleScroll scroll;
+    const size_t ticks = title.size() + 5;
+    for (size_t tick = 0; tick < ticks; ++tick)
+        if (scroll.Step(title) == text) return true;
     return false;
 }
 

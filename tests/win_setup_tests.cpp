@@ -279,6 +279,20 @@ bool CloseSetup(HWND w, HANDLE process) {
     return ended;
 }
 
+// Installs into folder with the wizard, to its last page, and closes setup there.
+testing::AssertionResult InstallAndClose(const SetupFolder& s, const std::string& folder, const Choices& choices = {}) {
+    HANDLE setup = nullptr;
+    HWND w = Install(s, folder, setup, choices);
+    if (!w) return testing::AssertionFailure() << "setup showed no window";
+    if (Stage(w) != 6) {
+        const int stage = Stage(w);
+        CloseSetup(w, setup);
+        return testing::AssertionFailure() << "setup stopped on page " << stage << ", not the last";
+    }
+    if (!CloseSetup(w, setup)) return testing::AssertionFailure() << "setup did not end from its last page";
+    return testing::AssertionSuccess();
+}
+
 // Starts the uninstall shortcut's command from the installation folder and
 // returns the window of the copy it leaves to (its welcome page).
 HWND StartUninstaller(const std::string& folder) {
@@ -455,11 +469,7 @@ TEST(SetupInstall, InstallsLaunchesTheSampleAndUninstallsWithoutATrace) {
 TEST(SetupInstall, UninstallKeepsWhatTheInstallationDidNotMake) {
     SetupFolder s;
     Installed inst("HalvaneGuard");
-    HANDLE setup = nullptr;
-    HWND w = Install(s, inst.folder.substr(0, inst.folder.size() - 1), setup);
-    ASSERT_TRUE(w);
-    ASSERT_EQ(Stage(w), 6);
-    CloseSetup(w, setup);
+    ASSERT_TRUE(InstallAndClose(s, inst.folder.substr(0, inst.folder.size() - 1)));
 
     const std::string outside = inst.root + "-outside\\keep.txt";
     CreateDirectoryA((inst.root + "-outside").c_str(), nullptr);
@@ -588,20 +598,13 @@ TEST(SetupInstall, SetupAgainIntoTheSameFolderLeavesOneInstallation) {
     SetupFolder s;
     Installed inst("HalvaneAgain");
     const std::string typed = inst.folder.substr(0, inst.folder.size() - 1);
-    HANDLE setup = nullptr;
-    HWND w = Install(s, typed, setup);
-    ASSERT_TRUE(w);
-    ASSERT_EQ(Stage(w), 6);
-    ASSERT_TRUE(CloseSetup(w, setup));
+    ASSERT_TRUE(InstallAndClose(s, typed));
     ASSERT_TRUE(Exists(inst.desktop + "Sample Menu.lnk"));
     pd::WriteText(inst.folder + "Halvane Online.url", "damaged since");
 
     // The second run, while the first installation is there; the sample's
     // desktop shortcut is not wanted this time.
-    w = Install(s, typed, setup, Choices{false, true});
-    ASSERT_TRUE(w);
-    ASSERT_EQ(Stage(w), 6) << "the second installation ended on the last page";
-    ASSERT_TRUE(CloseSetup(w, setup));
+    ASSERT_TRUE(InstallAndClose(s, typed, Choices{false, true})) << "the second installation";
     std::vector<std::string> expected(std::begin(kFiles), std::end(kFiles));
     expected.push_back("setup.log");
     std::sort(expected.begin(), expected.end());
@@ -638,11 +641,7 @@ TEST(SetupInstall, WithoutTheFileTypeNoKeyIsWritten) {
     ASSERT_EQ(ClassesValue(".mng"), "(none)") << "left by an earlier test";
     SetupFolder s;
     Installed inst("HalvaneNoType");
-    HANDLE setup = nullptr;
-    HWND w = Install(s, inst.folder.substr(0, inst.folder.size() - 1), setup, Choices{true, false});
-    ASSERT_TRUE(w);
-    ASSERT_EQ(Stage(w), 6);
-    ASSERT_TRUE(CloseSetup(w, setup));
+    ASSERT_TRUE(InstallAndClose(s, inst.folder.substr(0, inst.folder.size() - 1), Choices{true, false}));
 
     for (const char* key : {".mng", ".mng\\shell\\open\\command", ".mng\\DefaultIcon"})
         EXPECT_EQ(ClassesValue(key), "(none)") << key;
@@ -724,11 +723,7 @@ TEST(SetupInstall, CancelBeforeTheInstallationLeavesNothing) {
 TEST(SetupInstall, UninstallWithoutTheLogRemovesNothing) {
     SetupFolder s;
     Installed inst("HalvaneNoLog");
-    HANDLE setup = nullptr;
-    HWND w = Install(s, inst.folder.substr(0, inst.folder.size() - 1), setup);
-    ASSERT_TRUE(w);
-    ASSERT_EQ(Stage(w), 6);
-    ASSERT_TRUE(CloseSetup(w, setup));
+    ASSERT_TRUE(InstallAndClose(s, inst.folder.substr(0, inst.folder.size() - 1)));
     const std::string log = inst.folder + "setup.log";
     ASSERT_TRUE(DeleteFileA(log.c_str()));
     pd::WriteText(inst.folder + "My Menu.mng", "the user's own");
