@@ -28,12 +28,12 @@ constexpr int ToolButton(int n) { return ToolButtonBase + n; }
 
 // Controls.
 enum Control : int {
-    titleBox = 2001, CheckBox7, menuTextBox,
+    titleBox = 2001, animateTitle, menuTextBox,
     PosiLabel = 2010,
-    styleList = 2021, BitBtn9, CheckBox1, ComboBox3,
+    styleList = 2021, menuColorButton, autoAdjust, animationList,
     Button1 = 2031, CheckBox5, ScrollBar1, ScrollBar2, CheckBox2, CheckBox6, ScrollBar4, ScrollBar5, ScrollBar3,
     Label11, Label13, Label8, Label17, Label16,
-    ToolBar2 = 2050, captionBox, descriptionBox, Button2, Edit4, Edit3, CheckBox4, CheckBox3, CheckBox8,
+    ToolBar2 = 2050, captionBox, descriptionBox, commandWizardButton, commandBox, argumentBox, minimizeAfterClick, exitAfterClick, maximizeOpenedWindow,
     ToolBar1 = 2060, ToolBar3, cmbTB000, cmbTB001, ToolBar3Buttons, ToolBar3Gauge,
     pnlPalCon001 = 2101,  // ..2105
     pnlPalBck001 = 2111,  // ..2115

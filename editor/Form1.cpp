@@ -122,7 +122,7 @@ bool EditorWindow::FormCreate(const std::string& commandLineFile) {
 void EditorWindow::BuildMenus() {
     ui::Menu& file = MainMenu1.AddSub("&File");
     file.Add(New1, "New", [this] { New1Click(); });
-    file.Add(Open1, "&Open", [this] { ToolButton2Click(); });
+    file.Add(Open1, "&Open", [this] { OpenMenuAfterAsking(); });
     file.Add(Save1, "&Save", [this] { SaveMenu(); }, "Ctrl+S");
     file.Add(SaveAs1, "Save &As...", [this] { SaveMenuAs(); }, "Ctrl+A");
     file.AddSeparator();
@@ -136,12 +136,12 @@ void EditorWindow::BuildMenus() {
     edit.Add(Undo1, "&Undo", [this] { UndoEdit(); });
     edit.Add(Redo1, "&Redo", [this] { RedoEdit(); });
     edit.AddSeparator();
-    edit.Add(Cut1, "Cu&t", [this] { ToolButton5Click(); });
-    edit.Add(Copy1, "&Copy", [this] { ToolButton6Click(); });
-    edit.Add(Paste1, "&Paste", [this] { ToolButton7Click(); });
+    edit.Add(Cut1, "Cu&t", [this] { CutMenuButton(); });
+    edit.Add(Copy1, "&Copy", [this] { CopyMenuButton(); });
+    edit.Add(Paste1, "&Paste", [this] { PasteMenuButton(); });
     edit.AddSeparator();
-    edit.Add(AddButton1, "&Add Button", [this] { ToolButton35Click(); }, "Ctrl+B");
-    edit.Add(Delete1, "&Delete Button", [this] { ToolButton36Click(); });
+    edit.Add(AddButton1, "&Add Button", [this] { AddMenuButton(); }, "Ctrl+B");
+    edit.Add(Delete1, "&Delete Button", [this] { DeleteMenuButton(); });
 
     ui::Menu& view = MainMenu1.AddSub("&View");
     static const char* const kViews[5] = {"Menu &Description", "Display &Position", "Menu &Style",
@@ -191,18 +191,18 @@ void EditorWindow::BuildMenus() {
     }
     PopupMenu3.Add(mnuOnline, "Online Troubleshooter...", [this] { OpenWebPage(editor_config::kTroubleshooterPage); });
 
-    PopupMenu5.Add(AddButton2, "Add Button", [this] { ToolButton35Click(); });
+    PopupMenu5.Add(AddButton2, "Add Button", [this] { AddMenuButton(); });
     PopupMenu5.Add(SaveMenu1, "Save Menu", [this] { SaveMenu(); });
     PopupMenu5.Add(CreateAutorunEXE2, "Create Autorun EXE", [this] { CreateAutorunEXE1Click(); });
     PopupMenu5.Add(AnimateButtons1, "Animate Buttons", [this] { ButtAni(); });
 
-    PopupMenu6.Add(AddButton3, "Add Button", [this] { ToolButton35Click(); });
-    PopupMenu6.Add(DeleteButton1, "Delete Button", [this] { ToolButton36Click(); });
+    PopupMenu6.Add(AddButton3, "Add Button", [this] { AddMenuButton(); });
+    PopupMenu6.Add(DeleteButton1, "Delete Button", [this] { DeleteMenuButton(); });
     PopupMenu6.AddSeparator();
-    PopupMenu6.Add(MoveUp1, "Move Up", [this] { ToolButton32Click(); });
-    PopupMenu6.Add(MoveDown1, "Move Down", [this] { ToolButton33Click(); });
+    PopupMenu6.Add(MoveUp1, "Move Up", [this] { MoveButtonUp(); });
+    PopupMenu6.Add(MoveDown1, "Move Down", [this] { MoveButtonDown(); });
     PopupMenu6.AddSeparator();
-    PopupMenu6.Add(LaunchCommandWizard1, "Launch Command Wizard", [this] { Button2Click(); });
+    PopupMenu6.Add(LaunchCommandWizard1, "Launch Command Wizard", [this] { OpenCommandWizard(); });
 
     ACCEL keys[] = {
         {FCONTROL | FVIRTKEY, 'S', Save1},
@@ -217,20 +217,20 @@ void EditorWindow::BuildMenus() {
 
 void EditorWindow::BuildToolBar1() {
     ToolBar1.Create(hwnd_, 0, 0, 600, kToolBarHeight, editor_ids::ToolBar1, images_.handle());
-    ToolBar1.AddButton(ToolButton(1), art::New, "New", [this] { ToolButton1Click(); });
-    ToolBar1.AddButton(ToolButton(2), art::Open, "Open", [this] { ToolButton2Click(); });
+    ToolBar1.AddButton(ToolButton(1), art::New, "New", [this] { NewMenuAfterAsking(); });
+    ToolBar1.AddButton(ToolButton(2), art::Open, "Open", [this] { OpenMenuAfterAsking(); });
     ToolBar1.AddButton(ToolButton(3), art::Save, "Save", [this] { SaveMenu(); });
     ToolBar1.AddSeparator();
     ToolBar1.AddButton(ToolButton(23), art::Autorun, "Create Autorun EXE", [this] { CreateAutorunEXE1Click(); });
     ToolBar1.AddSeparator();
-    ToolBar1.AddButton(ToolButton(5), art::Cut, "Cut (Button)", [this] { ToolButton5Click(); });
-    ToolBar1.AddButton(ToolButton(6), art::Copy, "Copy (Button)", [this] { ToolButton6Click(); });
-    ToolBar1.AddButton(ToolButton(7), art::Paste, "Paste (Button)", [this] { ToolButton7Click(); });
+    ToolBar1.AddButton(ToolButton(5), art::Cut, "Cut (Button)", [this] { CutMenuButton(); });
+    ToolBar1.AddButton(ToolButton(6), art::Copy, "Copy (Button)", [this] { CopyMenuButton(); });
+    ToolBar1.AddButton(ToolButton(7), art::Paste, "Paste (Button)", [this] { PasteMenuButton(); });
     ToolBar1.AddSeparator();
     ToolBar1.AddButton(ToolButton(9), art::Undo, "Undo", [this] { UndoEdit(); });
     ToolBar1.AddButton(ToolButton(10), art::Redo, "Redo", [this] { RedoEdit(); });
     ToolBar1.AddSeparator();
-    ToolBar1.AddButton(ToolButton(28), art::Help, "Help", [this] { ToolButton28Click(); }, ui::ToolStyle::DropDown);
+    ToolBar1.AddButton(ToolButton(28), art::Help, "Help", [this] { ShowHelpDropDown(); }, ui::ToolStyle::DropDown);
 }
 
 void EditorWindow::BuildPreview() {
@@ -335,7 +335,7 @@ void EditorWindow::Timer3Timer() {
     GetStyles();
     pnlMenuBack.SendToBack(shpSelection);
     pnlMenuBack.SendToBack(imgMenuBack);
-    ToolButton35Click();
+    AddMenuButton();
     ScrollBox2Resize();
     const bool withFile = !commandLineFile_.empty() && commandLineFile_ != "\"\"";
     if (withFile) {
@@ -430,7 +430,7 @@ void EditorWindow::OpenWebPage(const std::string& address) {
     ShellExecuteA(hwnd_, "open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
-void EditorWindow::ToolButton28Click() {
+void EditorWindow::ShowHelpDropDown() {
     const RECT r = ToolBar1.ButtonScreenRect(ToolButton(28));
     PopupMenu3.Popup(hwnd_, r.left, r.bottom);
 }

@@ -130,16 +130,16 @@ public:
     // --- Buttons and selection (Form1Buttons.cpp) ---
     void ShowButtonProps();
     void SetSelectionBox();
-    void ToolButton35Click();  // Add Button
-    void ToolButton36Click();  // Delete Button
-    void ToolButton32Click();  // Move Up
-    void ToolButton33Click();  // Move Down
-    void ToolButton29Click();  // Previous
-    void ToolButton30Click();  // Next
-    void ToolButton5Click();   // Cut
-    void ToolButton6Click();   // Copy
-    void ToolButton7Click();   // Paste
-    void Button2Click();       // the command wizard
+    void AddMenuButton();  // Add Button
+    void DeleteMenuButton();  // Delete Button
+    void MoveButtonUp();  // Move Up
+    void MoveButtonDown();  // Move Down
+    void SelectPreviousButton();  // Previous
+    void SelectNextButton();  // Next
+    void CutMenuButton();   // Cut
+    void CopyMenuButton();   // Copy
+    void PasteMenuButton();   // Paste
+    void OpenCommandWizard();       // the command wizard
     void CreateAutorunEXE1Click();
 
     // --- Formatting tool bar (Form1Format.cpp) ---
@@ -199,7 +199,7 @@ private:
     void OpenHelpTopic(const std::string& topic);
     void OpenWebPage(const std::string& address);
     void AboutHalvane1Click();
-    void ToolButton28Click();
+    void ShowHelpDropDown();
     void ResetFirstUseTips1Click();
     void FormMouseWheel(int delta, bool& handled);
 
@@ -224,9 +224,9 @@ private:
 
     // Form1Document.cpp
     bool AskToSaveChanges();  // false: the command stops
-    void ToolButton1Click();
+    void NewMenuAfterAsking();
     void New1Click();
-    void ToolButton2Click();
+    void OpenMenuAfterAsking();
     void mnuMenuName000Click(int n);
     // Save and Save As: true when the menu was saved.
     bool SaveMenu();
@@ -276,9 +276,9 @@ private:
 
     // Form1Render.cpp
     void BuildCustomPalette();
-    void TintWorkingSkin(bool autoAdjust, bool takeTextColors);
+    void TintWorkingSkin(bool adjustToColor, bool takeTextColors);
     bool LoadPhoto(const std::string& path);
-    void Button1Click();
+    void SetBackgroundImage();
     void CheckBox5Click();
     void CheckBox6Click();
     void CheckBox2Click();
@@ -336,10 +336,10 @@ private:
     // Form1Format.cpp
     void BuildFormatToolBar();
     void FillFontBoxes();
-    void ToolButton62Click();
-    void ToolButton51Click();
-    void ToolButton61Click();
-    void ToolButton37Click();
+    void PickShadowDepth();
+    void PickFontColor();
+    void PickShadowColor();
+    void ShowFontAvailability();
     void cmbTB000Change();
     void cmbTB001Change();
     void StyleBitClick(int n);
@@ -369,18 +369,18 @@ private:
 
     // Menu Description
     ui::Edit titleBox, menuTextBox;
-    ui::CheckBox CheckBox7;
+    ui::CheckBox animateTitle;
     // Display Position
     ui::Bitmap32 Image6Picture;
     ui::Image* Image6 = nullptr;
     std::array<ui::RadioButton, 11> Option1000;
     ui::Label* PosiLabel = nullptr;
     // Menu Style
-    ui::ComboBox styleList, ComboBox3;
+    ui::ComboBox styleList, animationList;
     ui::ColorBox* Panel5 = nullptr;
     std::array<ui::ColorBox*, 5> presets_{};  // Panel6..Panel10
-    ui::PushButton BitBtn9;
-    ui::CheckBox CheckBox1;
+    ui::PushButton menuColorButton;
+    ui::CheckBox autoAdjust;
     ui::ToolBar ToolBar4;  // holds ToolButton15, "Animate buttons now"
     // Custom Properties
     ui::PushButton Button1;
@@ -390,9 +390,9 @@ private:
     std::vector<ui::Label*> sizeLabels_;  // the captions beside the scroll bars
     // Button Properties
     ui::ToolBar ToolBar2;
-    ui::Edit captionBox, descriptionBox, Edit4, Edit3;
-    ui::PushButton Button2;
-    ui::CheckBox CheckBox4, CheckBox3, CheckBox8;
+    ui::Edit captionBox, descriptionBox, commandBox, argumentBox;
+    ui::PushButton commandWizardButton;
+    ui::CheckBox minimizeAfterClick, exitAfterClick, maximizeOpenedWindow;
 
     // --- Preview ---
     ui::Form pnlMenuShd, pnlMenuBack;

@@ -18,14 +18,14 @@ namespace {
 void EditorWindow::BuildButtonPalette() {
     ui::Form& b = palettes_[4].Body;
     ToolBar2.Create(b.hwnd(), 4, 9, 207, 26, editor_ids::ToolBar2, images_.handle());
-    ToolBar2.AddButton(ToolButton(29), art::Previous, "Previous", [this] { ToolButton29Click(); });
-    ToolBar2.AddButton(ToolButton(30), art::Next, "Next", [this] { ToolButton30Click(); });
+    ToolBar2.AddButton(ToolButton(29), art::Previous, "Previous", [this] { SelectPreviousButton(); });
+    ToolBar2.AddButton(ToolButton(30), art::Next, "Next", [this] { SelectNextButton(); });
     ToolBar2.AddSeparator();
-    ToolBar2.AddButton(ToolButton(32), art::MoveUp, "Move Up", [this] { ToolButton32Click(); });
-    ToolBar2.AddButton(ToolButton(33), art::MoveDown, "Move Down", [this] { ToolButton33Click(); });
+    ToolBar2.AddButton(ToolButton(32), art::MoveUp, "Move Up", [this] { MoveButtonUp(); });
+    ToolBar2.AddButton(ToolButton(33), art::MoveDown, "Move Down", [this] { MoveButtonDown(); });
     ToolBar2.AddSeparator();
-    ToolBar2.AddButton(ToolButton(35), art::AddButton, "Add New Button", [this] { ToolButton35Click(); });
-    ToolBar2.AddButton(ToolButton(36), art::DeleteButton, "Delete Button", [this] { ToolButton36Click(); });
+    ToolBar2.AddButton(ToolButton(35), art::AddButton, "Add New Button", [this] { AddMenuButton(); });
+    ToolBar2.AddButton(ToolButton(36), art::DeleteButton, "Delete Button", [this] { DeleteMenuButton(); });
 
     AddPaletteLabel(b, "Caption", 8, 42, 199, 14);
     captionBox.Create(b.hwnd(), 8, 58, 199, 21, editor_ids::captionBox);
@@ -36,27 +36,27 @@ void EditorWindow::BuildButtonPalette() {
     descriptionBox.onChange = [this] { Memo2Change(); };
     b.SetHint(descriptionBox.hwnd(), "Button description to show on menu");
     AddPaletteLabel(b, "Command", 8, 172, 120, 14);
-    Button2.Create(b.hwnd(), "Wizard >", 142, 166, 65, 22, editor_ids::Button2);
-    Button2.onClick = [this] { Button2Click(); };
-    Edit4.Create(b.hwnd(), 8, 190, 199, 21, editor_ids::Edit4);
-    Edit4.onChange = [this] { Edit4Change(); };
-    Edit4.onEnter = [this] {
+    commandWizardButton.Create(b.hwnd(), "Wizard >", 142, 166, 65, 22, editor_ids::commandWizardButton);
+    commandWizardButton.onClick = [this] { OpenCommandWizard(); };
+    commandBox.Create(b.hwnd(), 8, 190, 199, 21, editor_ids::commandBox);
+    commandBox.onChange = [this] { Edit4Change(); };
+    commandBox.onEnter = [this] {
         if (!updating_) ShowTip(12);
     };
-    b.SetHint(Edit4.hwnd(), "The action to take when this button is clicked");
+    b.SetHint(commandBox.hwnd(), "The action to take when this button is clicked");
     AddPaletteLabel(b, "Commandline Argument", 8, 218, 199, 14);
-    Edit3.Create(b.hwnd(), 8, 234, 199, 21, editor_ids::Edit3);
-    Edit3.onChange = [this] { Edit3Change(); };
-    Edit3.onEnter = [this] {
+    argumentBox.Create(b.hwnd(), 8, 234, 199, 21, editor_ids::argumentBox);
+    argumentBox.onChange = [this] { Edit3Change(); };
+    argumentBox.onEnter = [this] {
         if (!updating_) ShowTip(14);
     };
-    b.SetHint(Edit3.hwnd(), "Advanced instructions for applications (advanced users only)");
-    CheckBox4.Create(b.hwnd(), "Minimize menu when this button clicked", 8, 264, 199, 28, editor_ids::CheckBox4);
-    CheckBox4.onClick = [this] { CheckBox4Click(); };
-    CheckBox3.Create(b.hwnd(), "Exit menu when this button clicked", 8, 294, 199, 28, editor_ids::CheckBox3);
-    CheckBox3.onClick = [this] { CheckBox3Click(); };
-    CheckBox8.Create(b.hwnd(), "Maximize the opened window", 8, 324, 199, 18, editor_ids::CheckBox8);
-    CheckBox8.onClick = [this] { CheckBox8Click(); };
+    b.SetHint(argumentBox.hwnd(), "Advanced instructions for applications (advanced users only)");
+    minimizeAfterClick.Create(b.hwnd(), "Minimize menu when this button clicked", 8, 264, 199, 28, editor_ids::minimizeAfterClick);
+    minimizeAfterClick.onClick = [this] { CheckBox4Click(); };
+    exitAfterClick.Create(b.hwnd(), "Exit menu when this button clicked", 8, 294, 199, 28, editor_ids::exitAfterClick);
+    exitAfterClick.onClick = [this] { CheckBox3Click(); };
+    maximizeOpenedWindow.Create(b.hwnd(), "Maximize the opened window", 8, 324, 199, 18, editor_ids::maximizeOpenedWindow);
+    maximizeOpenedWindow.onClick = [this] { CheckBox8Click(); };
 }
 
 void EditorWindow::CreateButtonImages() {
@@ -91,20 +91,20 @@ void EditorWindow::ShowButtonProps() {
     const int k = SelectedButton();
     if (!k) {
         captionBox.SetText("");
-        Edit4.SetText("");
-        Edit3.SetText("");
+        commandBox.SetText("");
+        argumentBox.SetText("");
         descriptionBox.SetText("");
-        CheckBox4.SetCheckedSilently(false);
-        CheckBox3.SetCheckedSilently(false);
+        minimizeAfterClick.SetCheckedSilently(false);
+        exitAfterClick.SetCheckedSilently(false);
     } else {
         const ButtonSlot& s = slots_[static_cast<size_t>(k)];
         captionBox.SetText(s.Caption);
-        Edit4.SetText(s.Command);
-        Edit3.SetText(s.Argument);
+        commandBox.SetText(s.Command);
+        argumentBox.SetText(s.Argument);
         descriptionBox.SetText(s.Description);
-        CheckBox4.SetCheckedSilently(s.MinimizeMenu != 0);
-        CheckBox3.SetCheckedSilently(s.ExitMenu != 0);
-        CheckBox8.SetCheckedSilently(s.MaximizeWindow != 0);
+        minimizeAfterClick.SetCheckedSilently(s.MinimizeMenu != 0);
+        exitAfterClick.SetCheckedSilently(s.ExitMenu != 0);
+        maximizeOpenedWindow.SetCheckedSilently(s.MaximizeWindow != 0);
         SetSelectionBox();
         SetToolbarFormats(FormatTarget::Buttons);
     }
@@ -134,7 +134,7 @@ void EditorWindow::SetSelectionBox() {
     shpSelection->SetVisible(true);
 }
 
-void EditorWindow::ToolButton35Click() {
+void EditorWindow::AddMenuButton() {
     const CommandScope command(*this);
     if (!command.Runs()) return;
     if (buttonCount_ >= 20) {
@@ -158,7 +158,7 @@ void EditorWindow::ToolButton35Click() {
     ShowTip(13);
 }
 
-void EditorWindow::ToolButton36Click() {
+void EditorWindow::DeleteMenuButton() {
     const CommandScope command(*this);
     if (!command.Runs()) return;
     const int k = SelectedButton();
@@ -176,7 +176,7 @@ void EditorWindow::ToolButton36Click() {
     last.Control->SetVisible(false);
     last.Control->SetPos(-400, -400);
     --buttonCount_;
-    ToolButton29Click();
+    SelectPreviousButton();
     CreateSkin();
 }
 
@@ -201,17 +201,17 @@ void EditorWindow::MoveButton(int direction) {
     CopySlot(b, a);
     CopySlot(scratch, b);
     // The selection follows the moved button.
-    if (direction < 0) ToolButton29Click();
-    else ToolButton30Click();
+    if (direction < 0) SelectPreviousButton();
+    else SelectNextButton();
     SetSelectionBox();
     CreateSkin();
 }
 
-void EditorWindow::ToolButton32Click() { MoveButton(-1); }
+void EditorWindow::MoveButtonUp() { MoveButton(-1); }
 
-void EditorWindow::ToolButton33Click() { MoveButton(+1); }
+void EditorWindow::MoveButtonDown() { MoveButton(+1); }
 
-void EditorWindow::ToolButton29Click() {
+void EditorWindow::SelectPreviousButton() {
     updating_ = true;
     int k = selected_ - 1;
     if (selected_ < 1 || k <= 0) k = buttonCount_;
@@ -220,7 +220,7 @@ void EditorWindow::ToolButton29Click() {
     updating_ = false;
 }
 
-void EditorWindow::ToolButton30Click() {
+void EditorWindow::SelectNextButton() {
     updating_ = true;
     int k = selected_ + 1;
     if (selected_ < 1 || k > buttonCount_) k = 1;
@@ -229,7 +229,7 @@ void EditorWindow::ToolButton30Click() {
     updating_ = false;
 }
 
-void EditorWindow::ToolButton5Click() {
+void EditorWindow::CutMenuButton() {
     if (commandRunning_) return;  // Delete below is the command
     const int k = SelectedButton();
     if (!k) {
@@ -241,10 +241,10 @@ void EditorWindow::ToolButton5Click() {
         return;
     }
     CopySlot(slots_[static_cast<size_t>(k)], slots_[kClipboardSlot]);
-    ToolButton36Click();
+    DeleteMenuButton();
 }
 
-void EditorWindow::ToolButton6Click() {
+void EditorWindow::CopyMenuButton() {
     const int k = SelectedButton();
     if (!k) {
         ShowAppMessage("You must first select a button.", mtInformation, mbOKOnly);
@@ -253,7 +253,7 @@ void EditorWindow::ToolButton6Click() {
     CopySlot(slots_[static_cast<size_t>(k)], slots_[kClipboardSlot]);
 }
 
-void EditorWindow::ToolButton7Click() {
+void EditorWindow::PasteMenuButton() {
     const CommandScope command(*this);
     if (!command.Runs()) return;
     if (buttonCount_ >= 20) {
@@ -340,39 +340,39 @@ void EditorWindow::Memo2Change() {
 void EditorWindow::Edit4Change() {
     const int k = SelectedButton();
     if (updating_ || !k) return;
-    slots_[static_cast<size_t>(k)].Command = Edit4.Text();
+    slots_[static_cast<size_t>(k)].Command = commandBox.Text();
     dirty_ = true;
 }
 
 void EditorWindow::Edit3Change() {
     const int k = SelectedButton();
     if (updating_ || !k) return;
-    slots_[static_cast<size_t>(k)].Argument = Edit3.Text();
+    slots_[static_cast<size_t>(k)].Argument = argumentBox.Text();
     dirty_ = true;
 }
 
 void EditorWindow::CheckBox4Click() {
     const int k = SelectedButton();
     if (updating_ || !k) return;
-    slots_[static_cast<size_t>(k)].MinimizeMenu = CheckBox4.Checked() ? 1 : 0;
+    slots_[static_cast<size_t>(k)].MinimizeMenu = minimizeAfterClick.Checked() ? 1 : 0;
     dirty_ = true;
 }
 
 void EditorWindow::CheckBox3Click() {
     const int k = SelectedButton();
     if (updating_ || !k) return;
-    slots_[static_cast<size_t>(k)].ExitMenu = CheckBox3.Checked() ? 1 : 0;
+    slots_[static_cast<size_t>(k)].ExitMenu = exitAfterClick.Checked() ? 1 : 0;
     dirty_ = true;
 }
 
 void EditorWindow::CheckBox8Click() {
     const int k = SelectedButton();
     if (updating_ || !k) return;
-    slots_[static_cast<size_t>(k)].MaximizeWindow = CheckBox8.Checked() ? 1 : 0;
+    slots_[static_cast<size_t>(k)].MaximizeWindow = maximizeOpenedWindow.Checked() ? 1 : 0;
     dirty_ = true;
 }
 
-void EditorWindow::Button2Click() {
+void EditorWindow::OpenCommandWizard() {
     if (!SelectedButton()) {
         ShowAppMessage("You must first select a button to add the command for.", mtInformation, mbOKOnly);
         return;

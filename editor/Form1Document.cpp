@@ -45,13 +45,13 @@ TFontFields Normalised(TFontFields f) {
 TMenuDocument EditorWindow::GatherDocument(bool withPictures) const {
     TMenuDocument d;
     d.Title = titleBox.Text();
-    d.AnimateTitle = Switch(CheckBox7.Checked());
+    d.AnimateTitle = Switch(animateTitle.Checked());
     d.MenuText = menuTextBox.Text();
     d.Position = position_;
     d.StyleNumber = styleList.ItemIndex();
     d.MenuColor = static_cast<int32_t>(MenuColor());
-    d.AutoAdjust = Switch(CheckBox1.Checked());
-    d.ButtonAnimation = std::max(0, ComboBox3.ItemIndex());
+    d.AutoAdjust = Switch(autoAdjust.Checked());
+    d.ButtonAnimation = std::max(0, animationList.ItemIndex());
     d.PhotoPath = photoPath_;
     d.AutoSizeMenu = Switch(CheckBox5.Checked());
     d.MenuWidth = ScrollBar1.Position();
@@ -106,7 +106,7 @@ TMenuDocument EditorWindow::GatherDocument(bool withPictures) const {
 // busy flags keep those from rendering, recording undo steps or offering tips.
 void EditorWindow::SpreadDocument(const TMenuDocument& d) {
     titleBox.SetText(d.Title);
-    CheckBox7.SetChecked(IsSwitchOn(d.AnimateTitle));
+    animateTitle.SetChecked(IsSwitchOn(d.AnimateTitle));
     menuTextBox.SetText(d.MenuText);
     const int position = d.Position >= 0 && d.Position <= 10 ? d.Position : 0;
     Option1000[static_cast<size_t>(position)].SetChecked(true);
@@ -115,8 +115,8 @@ void EditorWindow::SpreadDocument(const TMenuDocument& d) {
     const int style = d.StyleNumber >= 0 && d.StyleNumber < styleList.Count() ? d.StyleNumber : 0;
     styleList.SetItemIndex(style);
     SetMenuColor(static_cast<COLORREF>(d.MenuColor));
-    CheckBox1.SetChecked(IsSwitchOn(d.AutoAdjust));
-    ComboBox3.SetItemIndex(d.ButtonAnimation >= 0 && d.ButtonAnimation < ComboBox3.Count() ? d.ButtonAnimation : 0);
+    autoAdjust.SetChecked(IsSwitchOn(d.AutoAdjust));
+    animationList.SetItemIndex(d.ButtonAnimation >= 0 && d.ButtonAnimation < animationList.Count() ? d.ButtonAnimation : 0);
     photoPath_ = d.PhotoPath;
     CheckBox5.SetChecked(IsSwitchOn(d.AutoSizeMenu));
     ScrollBar1.SetPosition(d.MenuWidth);
@@ -359,7 +359,7 @@ bool EditorWindow::BinMenuOpen(const std::string& fileName, const std::string& f
         if (found && LoadPhoto(photoPath_)) break;
         if (!found)
             ShowAppMessage("Could not locate original source background: \r\r" + photoPath_, mtInformation, mbOKOnly);
-        if (!photoLoaded_) Button1Click();
+        if (!photoLoaded_) SetBackgroundImage();
         if (photoLoaded_) break;
         styleList.SetItemIndex(0);
     }
@@ -415,13 +415,13 @@ bool EditorWindow::AskToSaveChanges() {
     return true;
 }
 
-void EditorWindow::ToolButton1Click() {
+void EditorWindow::NewMenuAfterAsking() {
     if (AskToSaveChanges()) NewMenu();
 }
 
 void EditorWindow::New1Click() { NewMenu(); }
 
-void EditorWindow::ToolButton2Click() {
+void EditorWindow::OpenMenuAfterAsking() {
     if (!AskToSaveChanges()) return;
     std::string file;
     if (!ui::RunOpenDialog(hwnd_, "Halvane Menu (*.mng)|*.MNG", "Open Menu...", file)) return;

@@ -34,14 +34,14 @@ void EditorWindow::BuildFormatToolBar() {
     ToolBar3.SetId(editor_ids::ToolBar3);
     ToolBar3.SetBackColor(GetSysColor(COLOR_BTNFACE));
     ToolBar3Gauge.Create(ToolBar3.hwnd(), 2, 2, 26, 26, editor_ids::ToolBar3Gauge, images_.handle());
-    ToolBar3Gauge.AddButton(ToolButton(37), art::FontSafe, "Font Availability", [this] { ToolButton37Click(); });
+    ToolBar3Gauge.AddButton(ToolButton(37), art::FontSafe, "Font Availability", [this] { ShowFontAvailability(); });
     cmbTB000.Create(ToolBar3.hwnd(), 30, 4, 170, 400, editor_ids::cmbTB000, true, 24);
     ToolBar3.SetHint(cmbTB000.hwnd(), "Font");
     cmbTB001.Create(ToolBar3.hwnd(), 204, 4, 50, 400, editor_ids::cmbTB001, true, 16);
     ToolBar3.SetHint(cmbTB001.hwnd(), "Font Size");
     ToolBar3Buttons.Create(ToolBar3.hwnd(), 258, 2, 330, 26, editor_ids::ToolBar3Buttons, images_.handle());
     ui::ToolBar& t = ToolBar3Buttons;
-    t.AddButton(ToolButton(51), art::FontColor, "Font Color", [this] { ToolButton51Click(); }, ui::ToolStyle::DropDown);
+    t.AddButton(ToolButton(51), art::FontColor, "Font Color", [this] { PickFontColor(); }, ui::ToolStyle::DropDown);
     t.AddSeparator();
     t.AddButton(ToolButton(53), art::Bold, "Bold", [this] { StyleBitClick(53); }, ui::ToolStyle::Check);
     t.AddButton(ToolButton(54), art::Italic, "Italic", [this] { StyleBitClick(54); }, ui::ToolStyle::Check);
@@ -52,9 +52,9 @@ void EditorWindow::BuildFormatToolBar() {
     t.AddButton(ToolButton(59), art::AlignRight, "Align Right", [this] { AlignClick(1); }, ui::ToolStyle::CheckGroup);
     t.SetDown(ToolButton(57), true);
     t.AddSeparator();
-    t.AddButton(ToolButton(61), art::ShadowColor, "Shadow Color", [this] { ToolButton61Click(); },
+    t.AddButton(ToolButton(61), art::ShadowColor, "Shadow Color", [this] { PickShadowColor(); },
                 ui::ToolStyle::DropDown);
-    t.AddButton(ToolButton(62), art::ShadowDepth, "Shadow Depth", [this] { ToolButton62Click(); },
+    t.AddButton(ToolButton(62), art::ShadowDepth, "Shadow Depth", [this] { PickShadowDepth(); },
                 ui::ToolStyle::DropDown);
     cmbTB000.onChange = [this] { cmbTB000Change(); };
     cmbTB001.onChange = [this] { cmbTB001Change(); };
@@ -144,12 +144,12 @@ void EditorWindow::SetAccAlignment(int alignment) {
     for (int n : {57, 58, 59}) ToolBar3Buttons.SetDown(ToolButton(n), n == down);
 }
 
-void EditorWindow::ToolButton51Click() {
+void EditorWindow::PickFontColor() {
     const RECT r = ToolBar3Buttons.ButtonScreenRect(ToolButton(51));
     OpenColorPicker(1, static_cast<uint32_t>(TargetFont().Color), r.left + 1, r.bottom + 1);
 }
 
-void EditorWindow::ToolButton61Click() {
+void EditorWindow::PickShadowColor() {
     const RECT r = ToolBar3Buttons.ButtonScreenRect(ToolButton(61));
     OpenColorPicker(2, static_cast<uint32_t>(TargetShadowColor()), r.left + 1, r.bottom + 1);
 }
@@ -243,7 +243,7 @@ void EditorWindow::CheckFontBox() {
     InvalidateRect(ToolBar3Gauge.hwnd(), nullptr, TRUE);
 }
 
-void EditorWindow::ToolButton37Click() {
+void EditorWindow::ShowFontAvailability() {
     const std::string tail =
         "% of computers have the font you have selected.\r\rIf the user does not have the font you select Windows "
         "will\rsubstitute the font for one they do have.";
@@ -298,7 +298,7 @@ void EditorWindow::SetToolbarFormats(FormatTarget which) {
     updating_ = wasUpdating;
 }
 
-void EditorWindow::ToolButton62Click() {
+void EditorWindow::PickShadowDepth() {
     const RECT r = ToolBar3Buttons.ButtonScreenRect(ToolButton(62));
     shadowPicker_ = std::make_unique<TfrmShadowSets>(*this);
     shadowPicker_->ShowAt(r.left + 1, r.bottom + 1);

@@ -237,8 +237,8 @@ void EditorWindow::BuildDescriptionPalette() {
     titleBox.Create(b.hwnd(), 8, 28, 199, 21, editor_ids::titleBox);
     titleBox.onChange = [this] { Edit1Change(); };
     titleBox.onEnter = [this] { Edit1Enter(); };
-    CheckBox7.Create(b.hwnd(), "Animate title in taskbar", 8, 54, 199, 18, editor_ids::CheckBox7);
-    CheckBox7.onClick = [this] { CheckBox7Click(); };
+    animateTitle.Create(b.hwnd(), "Animate title in taskbar", 8, 54, 199, 18, editor_ids::animateTitle);
+    animateTitle.onClick = [this] { CheckBox7Click(); };
     AddPaletteLabel(b, "Default Menu Text", 8, 80, 199, 14);
     menuTextBox.Create(b.hwnd(), 8, 96, 199, 128, editor_ids::menuTextBox, true);
     menuTextBox.onChange = [this] { Memo1Change(); };

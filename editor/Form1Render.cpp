@@ -23,7 +23,7 @@ namespace {
 void EditorWindow::BuildCustomPalette() {
     ui::Form& b = palettes_[3].Body;
     Button1.Create(b.hwnd(), "Set Background Image...", 8, 12, 199, 25, editor_ids::Button1);
-    Button1.onClick = [this] { Button1Click(); };
+    Button1.onClick = [this] { SetBackgroundImage(); };
     CheckBox5.Create(b.hwnd(), "Auto Size Menu", 8, 44, 199, 18, editor_ids::CheckBox5);
     CheckBox5.onClick = [this] { CheckBox5Click(); };
     struct Bar {
@@ -65,12 +65,12 @@ void EditorWindow::BuildCustomPalette() {
     CheckBox6.onClick = [this] { CheckBox6Click(); };
 }
 
-void EditorWindow::TintWorkingSkin(bool autoAdjust, bool takeTextColors) {
+void EditorWindow::TintWorkingSkin(bool adjustToColor, bool takeTextColors) {
     const int s = std::max(0, std::min(styleList.ItemIndex(), static_cast<int>(styles_.size()) - 1));
     if (styles_.empty()) return;
     workingSkin_ = styles_[static_cast<size_t>(s)].Skin;
     const uint32_t color = static_cast<uint32_t>(MenuColor());
-    if (autoAdjust) TintAutoAdjust(workingSkin_, color);
+    if (adjustToColor) TintAutoAdjust(workingSkin_, color);
     else TintDirect(workingSkin_, color);
     if (!takeTextColors) return;
     SkinTextColors c;
@@ -86,7 +86,7 @@ void EditorWindow::TintWorkingSkin(bool autoAdjust, bool takeTextColors) {
 }
 
 void EditorWindow::ColorSkin(bool takeTextColors) {
-    if (!CheckBox1.Checked()) {
+    if (!autoAdjust.Checked()) {
         NewColorSkin(takeTextColors);
         return;
     }
@@ -107,7 +107,7 @@ void EditorWindow::CreateSkin() {
     shpSelection->SetVisible(false);
     ui::Application::Get().ProcessMessages();
     if (workingSkin_.Width() != kSkinWidth || workingSkin_.Height() != kSkinHeight)
-        TintWorkingSkin(CheckBox1.Checked(), false);
+        TintWorkingSkin(autoAdjust.Checked(), false);
 
     const TMenuDocument doc = GatherDocument(false);
     const int s = std::max(0, std::min(doc.StyleNumber, static_cast<int>(styles_.size()) - 1));
@@ -203,7 +203,7 @@ bool EditorWindow::LoadPhoto(const std::string& path) {
     return true;
 }
 
-void EditorWindow::Button1Click() {
+void EditorWindow::SetBackgroundImage() {
     ui::Application::Get().ProcessMessages();
     std::string file;
     if (ui::RunOpenDialog(hwnd_, "Photo or Image (*.jpg;*.jpeg;*.png;*.bmp)|*.JPG;*.JPEG;*.PNG;*.BMP",
@@ -312,7 +312,7 @@ void EditorWindow::ButtAni() {
         c->SetPos(outside, -c->Height());
         c->SetVisible(true);
     }
-    const int code = std::max(0, ComboBox3.ItemIndex());
+    const int code = std::max(0, animationList.ItemIndex());
     for (const menulogic::AnimTrack& t :
          menulogic::AnimationPlan(code, buttons, menuPicture_.Width(), menuPicture_.Height())) {
         ui::Image* c = slots_[static_cast<size_t>(t.button + 1)].Control;

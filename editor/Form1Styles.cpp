@@ -67,8 +67,8 @@ void EditorWindow::BuildStylePalette() {
     Panel5 = b.Add(std::make_unique<ui::ColorBox>(&b));
     Panel5->SetName("Panel5");
     Panel5->SetBounds(8, 120, 146, 22);
-    BitBtn9.Create(b.hwnd(), "", 156, 120, 22, 22, editor_ids::BitBtn9);
-    BitBtn9.SetIcon(ImageList_GetIcon(images_.handle(), art::DownArrow, ILD_TRANSPARENT));
+    menuColorButton.Create(b.hwnd(), "", 156, 120, 22, 22, editor_ids::menuColorButton);
+    menuColorButton.SetIcon(ImageList_GetIcon(images_.handle(), art::DownArrow, ILD_TRANSPARENT));
     auto pickMenuColor = [this] {
         POINT p{Panel5->Left() + 1, Panel5->Top() + Panel5->Height() + 1};
         ClientToScreen(palettes_[2].Body.hwnd(), &p);
@@ -77,16 +77,16 @@ void EditorWindow::BuildStylePalette() {
     Panel5->onMouseDown = [pickMenuColor](ui::MouseEvent& e) {
         if (e.button == 1) pickMenuColor();
     };
-    BitBtn9.onClick = pickMenuColor;
-    CheckBox1.Create(b.hwnd(), "Auto Adjust", 8, 150, 199, 18, editor_ids::CheckBox1);
-    CheckBox1.SetCheckedSilently(true);
-    CheckBox1.onClick = [this] { CheckBox1Click(); };
+    menuColorButton.onClick = pickMenuColor;
+    autoAdjust.Create(b.hwnd(), "Auto Adjust", 8, 150, 199, 18, editor_ids::autoAdjust);
+    autoAdjust.SetCheckedSilently(true);
+    autoAdjust.onClick = [this] { CheckBox1Click(); };
     AddPaletteLabel(b, "Button Animation", 8, 176, 199, 14);
-    ComboBox3.Create(b.hwnd(), 8, 192, 171, 300, editor_ids::ComboBox3, false, 15);
-    for (const char* a : kAnimations) ComboBox3.AddItem(a);
-    ComboBox3.SetItemIndex(0);
-    ComboBox3.onEnter = [this] { UndoMake(); };
-    ComboBox3.onSelect = [this] {
+    animationList.Create(b.hwnd(), 8, 192, 171, 300, editor_ids::animationList, false, 15);
+    for (const char* a : kAnimations) animationList.AddItem(a);
+    animationList.SetItemIndex(0);
+    animationList.onEnter = [this] { UndoMake(); };
+    animationList.onSelect = [this] {
         if (!updating_) ButtAni();
     };
     ToolBar4.Create(b.hwnd(), 182, 190, 26, 26, 0, images_.handle());
@@ -180,13 +180,13 @@ void EditorWindow::ComboBox1Select() {
             SetAccTextFont(acc);
             PlaceTextShadowLabel();
             TakeFont(lblBtn, st.ButtonFont);
-            ComboBox3.SetItemIndex(st.Animation);
+            animationList.SetItemIndex(st.Animation);
             if (ScrollBar3.Enabled()) ScrollBar3.SetPosition(8);
             selected_ = 0;
             ShowButtonProps();
             SetToolbarFormats(FormatTarget::Text);
             updating_ = true;
-            if (photoStyle_ && !photoLoaded_) Button1Click();
+            if (photoStyle_ && !photoLoaded_) SetBackgroundImage();
             ui::Application::Get().ProcessMessages();
             if (photoStyle_ && !photoLoaded_) {
                 // No photo, no photo style.
@@ -220,7 +220,7 @@ void EditorWindow::PresetClick(int n) {
 void EditorWindow::CheckBox1Click() {
     UndoMake();
     ColorSkin(true);
-    if (!CheckBox1.Checked()) ShowTip(7);
+    if (!autoAdjust.Checked()) ShowTip(7);
 }
 
 void EditorWindow::OpenStyleFileDocument(const std::string& fileName, const std::string& folder, const std::string& marker) {

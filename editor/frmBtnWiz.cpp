@@ -188,20 +188,20 @@ void TfrmBtnWizCls::ShowStep() {
 }
 
 void TfrmBtnWizCls::WriteExitButton() {
-    main_.Edit4.SetText("");
-    main_.Edit3.SetText("");
-    main_.CheckBox4.SetChecked(false);
-    main_.CheckBox3.SetChecked(true);
+    main_.commandBox.SetText("");
+    main_.argumentBox.SetText("");
+    main_.minimizeAfterClick.SetChecked(false);
+    main_.exitAfterClick.SetChecked(true);
     wrote_ = true;
     EndModal(1);
 }
 
 void TfrmBtnWizCls::Finish() {
     const TWizardTexts texts{Text1.Text(), Text2.Text(), Text3.Text(), Text4.Text()};
-    main_.Edit4.SetText(WizardCommand(action_, texts));
-    main_.CheckBox4.SetChecked(Option2000[1].Checked());
-    main_.CheckBox3.SetChecked(Option2000[2].Checked());
-    main_.CheckBox8.SetChecked(Check1.Checked());
+    main_.commandBox.SetText(WizardCommand(action_, texts));
+    main_.minimizeAfterClick.SetChecked(Option2000[1].Checked());
+    main_.exitAfterClick.SetChecked(Option2000[2].Checked());
+    main_.maximizeOpenedWindow.SetChecked(Check1.Checked());
     wrote_ = true;
     ui::Application::Get().ProcessMessages();
     ui::Application::Get().ProcessMessages();

@@ -172,15 +172,15 @@ void TForm1Cls::BuildPages() {
         ui::Label* item = AddLabel(p7, items[i], 72, 42 + 26 * i, 300, 14);
         item->SetName(std::string("lblUnItem00") + std::to_string(i));
     }
-    Label7.Create(p7.hwnd(), "Some items could not be removed, these items may be removed manually.", 24, 120, 449, 14,
+    unremovedNote.Create(p7.hwnd(), "Some items could not be removed, these items may be removed manually.", 24, 120, 449, 14,
                   0);
-    Label7.SetFont(ui::CachedFont(ui::FontSpec{"Tahoma", 8, true}));
-    Label7.BackgroundColor = RGB(255, 255, 255);
-    labGen017.Create(p7.hwnd(), "Unremoved items", 24, 140, 449, 14, 0);
-    labGen017.BackgroundColor = RGB(255, 255, 255);
-    Memo1.Create(p7.hwnd(), 24, 158, 449, 84, setup_ids::Memo1, true);
-    SendMessageA(Memo1.hwnd(), EM_SETREADONLY, TRUE, 0);
-    for (ui::Wnd* w : std::initializer_list<ui::Wnd*>{&Label7, &labGen017, &Memo1}) w->Show(false);
+    unremovedNote.SetFont(ui::CachedFont(ui::FontSpec{"Tahoma", 8, true}));
+    unremovedNote.BackgroundColor = RGB(255, 255, 255);
+    unremovedHeading.Create(p7.hwnd(), "Unremoved items", 24, 140, 449, 14, 0);
+    unremovedHeading.BackgroundColor = RGB(255, 255, 255);
+    unremovedItems.Create(p7.hwnd(), 24, 158, 449, 84, setup_ids::unremovedItems, true);
+    SendMessageA(unremovedItems.hwnd(), EM_SETREADONLY, TRUE, 0);
+    for (ui::Wnd* w : std::initializer_list<ui::Wnd*>{&unremovedNote, &unremovedHeading, &unremovedItems}) w->Show(false);
 
     // A line above the buttons, as dialogs have.
     HWND line = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_ETCHEDHORZ, 0, kPageH, kWidth, 2, hwnd_,

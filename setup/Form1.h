@@ -87,8 +87,8 @@ private:
     ui::CheckBox Check2;
     ui::ProgressBar ProgressBar1;
     std::array<TStatusGlyph, 3> lblStat;
-    ui::StaticText Label7, labGen017;
-    ui::Edit Memo1;
+    ui::StaticText unremovedNote, unremovedHeading;
+    ui::Edit unremovedItems;
 };
 
 // The shortcuts, in the order they are made.

@@ -19,7 +19,7 @@ enum : int {
     lblStat000 = 4050,   // the uninstaller's three status glyphs
     lblStat001,
     lblStat002,
-    Memo1 = 4060,        // items the uninstaller could not remove
+    unremovedItems = 4060,        // items the uninstaller could not remove
     pnlStage000 = 4100,  // stage panels 4100 to 4107
 };
 }  // namespace setup_ids

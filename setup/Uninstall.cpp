@@ -32,7 +32,7 @@ std::vector<std::string> TForm1Cls::UninstallRoots() const {
     return {setupFolder_, SpecialFolder(CSIDL_PROGRAMS), SpecialFolder(CSIDL_DESKTOPDIRECTORY)};
 }
 
-void TForm1Cls::AddUnremoved(const std::string& line) { Memo1.SetText(Memo1.Text() + line + "\r\n"); }
+void TForm1Cls::AddUnremoved(const std::string& line) { unremovedItems.SetText(unremovedItems.Text() + line + "\r\n"); }
 
 void TForm1Cls::SetGlyph(TStatusGlyph& glyph, bool failed) { glyph.SetText(std::string(1, failed ? kCross : kTick)); }
 
@@ -122,7 +122,7 @@ void TForm1Cls::RunUninstall() {
         return;
     }
     if (filesFailed || foldersFailed || typeFailed)
-        for (ui::Wnd* w : std::initializer_list<ui::Wnd*>{&Label7, &labGen017, &Memo1}) w->Show(true);
+        for (ui::Wnd* w : std::initializer_list<ui::Wnd*>{&unremovedNote, &unremovedHeading, &unremovedItems}) w->Show(true);
     DeleteFileA(logPath.c_str());
     busy_ = false;
     Command1.SetEnabled(true);

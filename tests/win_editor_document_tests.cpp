@@ -40,7 +40,7 @@ TEST(EditorDocument, SaveAndOpenRoundTrip) {
     Editor ed;
     EditorProcess& e = ed.e;
     e.SetText(captionBox, "&Start Here");
-    e.Click(CheckBox4);
+    e.Click(minimizeAfterClick);
     e.SetText(titleBox, "Round Trip");
     ed.SaveAs(ed.dir.Path("menu"));
     ASSERT_TRUE(pd::WaitForFile(ed.dir.Path("menu.mng")));
@@ -146,12 +146,12 @@ TEST(EditorDocument, NewAndItsQuestions) {
 TEST(EditorDocument, ExitButtonWarning) {
     Editor ed;
     EditorProcess& e = ed.e;
-    e.SetText(Edit4, "readme.txt");
+    e.SetText(commandBox, "readme.txt");
     ed.SaveAs(ed.dir.Path("noexit"));
     const std::string warning = e.Answer(IDOK);
     EXPECT_EQ(warning.find("An exit button was not found on this menu."), 0u) << warning;
     EXPECT_TRUE(pd::WaitForFile(ed.dir.Path("noexit.mng"))) << "saved all the same";
-    e.SetText(Edit4, "");
+    e.SetText(commandBox, "");
     e.Command(Save1);
     EXPECT_TRUE(NoDialogFor(e, 1500)) << "an empty command with the exit switch is an exit button";
 }

@@ -112,12 +112,12 @@ TEST(EditorButtons, ClipboardAndTheLimit) {
     e.CommandAndWait(Paste1);
     EXPECT_EQ(e.Text(captionBox), "");
     e.SetText(captionBox, "Original");
-    e.SetText(Edit4, "readme.txt");
+    e.SetText(commandBox, "readme.txt");
     e.CommandAndWait(Copy1);
     e.SetText(captionBox, "Changed After Copy");
     e.CommandAndWait(Paste1);
     EXPECT_EQ(e.Text(captionBox), "Original");
-    EXPECT_EQ(e.Text(Edit4), "readme.txt");
+    EXPECT_EQ(e.Text(commandBox), "readme.txt");
     e.ToolClick(ToolBar2, ToolButton(30));  // button 1
     e.CommandAndWait(Cut1);
     e.CommandAndWait(Paste1);
@@ -140,11 +140,11 @@ TEST(EditorButtons, FieldsAndSwitches) {
     EditorProcess& e = ed.e;
     e.SetText(captionBox, "Read &Me");
     EditorProcess::TypeInto(e.Control(descriptionBox), "What it opens");
-    e.SetText(Edit4, "docs\\readme.txt");
-    e.SetText(Edit3, "/quiet");
-    e.Click(CheckBox4);
-    e.Click(CheckBox3);
-    e.Click(CheckBox8);
+    e.SetText(commandBox, "docs\\readme.txt");
+    e.SetText(argumentBox, "/quiet");
+    e.Click(minimizeAfterClick);
+    e.Click(exitAfterClick);
+    e.Click(maximizeOpenedWindow);
     const TMenuDocument d = ed.Saved();
     ASSERT_EQ(d.Buttons.size(), 1u);
     const TMenuButtonData& b = d.Buttons[0];
@@ -212,7 +212,7 @@ TEST(EditorColors, PickerFieldsAndCustomColours) {
     Editor ed;
     EditorProcess& e = ed.e;
     const uint32_t before = static_cast<uint32_t>(ed.Saved().MenuColor);
-    e.ClickAsync(BitBtn9);
+    e.ClickAsync(menuColorButton);
     HWND picker = nullptr;
     pd::WaitUntil([&] { return (picker = e.FindWindowTitled("Colors")) != nullptr; }, 5000);
     ASSERT_TRUE(picker);
@@ -254,7 +254,7 @@ TEST(EditorColors, PickerFieldsAndCustomColours) {
     EXPECT_EQ(static_cast<uint32_t>(ed.Saved().MenuColor), chosen);
 
     // Clicking outside closes it; nothing changes.
-    e.ClickAsync(BitBtn9);
+    e.ClickAsync(menuColorButton);
     pd::WaitUntil([&] { return (picker = e.FindWindowTitled("Colors")) != nullptr && IsWindowVisible(picker); }, 5000);
     ASSERT_TRUE(picker);
     RECT preview{};
@@ -299,7 +299,7 @@ TEST(EditorAnimation, PlaysAndEndsInPlace) {
     RECT area{};
     GetWindowRect(menu, &area);
     const std::vector<uint32_t> atRest = pd::ScreenArea(area);
-    e.SelectComboAsync(ComboBox3, 3);  // glide in from the bottom
+    e.SelectComboAsync(animationList, 3);  // glide in from the bottom
     EXPECT_TRUE(pd::WaitUntil([&] { return pd::ScreenArea(area) != atRest; }, 10000)) << "no animation shows";
     // The animation has run to its end once the editor has handled the choice.
     ASSERT_TRUE(e.Sync(30000));

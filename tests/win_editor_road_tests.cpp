@@ -206,7 +206,7 @@ TEST(EditorRoad, FromANewMenuToAPlayedDisc) {
         pd::Click(button.x, button.y);
         pd::WaitUntil([&] { return e.Text(captionBox) == now.Buttons[static_cast<size_t>(s.button - 1)].Caption; }, 5000);
         TypeIntoBox(e.Control(captionBox), s.caption);
-        ClickWindow(e.Control(Button2));
+        ClickWindow(e.Control(commandWizardButton));
         HWND wizard = WaitForDialogOf(e, "Button Command Wizard");
         ASSERT_TRUE(wizard);
         ClickInDialog(wizard, s.action);
@@ -226,7 +226,7 @@ TEST(EditorRoad, FromANewMenuToAPlayedDisc) {
         ClickInDialog(wizard, "&Finish");
         if (s.informs) AcknowledgeMessage(e);
         pd::WaitUntil([&] { return !IsWindow(wizard) || !IsWindowVisible(wizard); }, 5000);
-        if (s.button == 3) TypeIntoBox(e.Control(Edit3), "hello");
+        if (s.button == 3) TypeIntoBox(e.Control(argumentBox), "hello");
     }
     ASSERT_TRUE(SaveWithKeyboard(e, disc + "main.mng"));
     const TMenuDocument main = ReadMenuWithPictures(disc, "main.mng");
@@ -251,7 +251,7 @@ TEST(EditorRoad, FromANewMenuToAPlayedDisc) {
     pd::WaitUntil([&] { return e.Text(titleBox) == "My Disc Menu"; }, 10000);
     TypeIntoBox(e.Control(titleBox), "Sub Menu");
     TypeIntoBox(e.Control(captionBox), "&Back");
-    ClickWindow(e.Control(Button2));
+    ClickWindow(e.Control(commandWizardButton));
     HWND wizard = WaitForDialogOf(e, "Button Command Wizard");
     ASSERT_TRUE(wizard);
     ClickInDialog(wizard, "Go to another Halvane menu (a sub-menu).");

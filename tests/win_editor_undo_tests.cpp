@@ -163,7 +163,7 @@ TEST(EditorUndo, ButtonListEditsAndTypedFieldsComeBackAtEachStep) {
     states.push_back(line(close));
     e.CommandAndWait(AddButton1);
     typeInto(captionBox, "&Read Me");
-    typeInto(Edit4, "readme.txt");
+    typeInto(commandBox, "readme.txt");
     typeInto(descriptionBox, "The notes");
     states.push_back(line(close + readMe));
     e.CommandAndWait(Copy1);

@@ -299,7 +299,7 @@ TEST(EditorCommandWizard, BrowseWritesPathsFromTheRootOfTheDisc) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dialog);
-        q.e.ClickAsync(Button2);
+        q.e.ClickAsync(commandWizardButton);
         HWND w = q.e.WaitForDialog("Button Command Wizard", 10000);
         ASSERT_TRUE(w);
         HWND action = GetDlgItem(w, kFirstAction + c.action);

@@ -449,7 +449,7 @@ TEST(SetupInstall, InstallsLaunchesTheSampleAndUninstallsWithoutATrace) {
     pd::WaitUntil([&] { return TextOf(Item(u, Command1)) == "&Close"; }, 30000);
     const std::string tick(1, static_cast<char>(252));
     for (int i = 0; i < 3; ++i) EXPECT_EQ(TextOf(Item(u, lblStat000 + i)), tick) << "group " << i;
-    EXPECT_FALSE(IsWindowVisible(Item(u, Memo1))) << TextOf(Item(u, Memo1));
+    EXPECT_FALSE(IsWindowVisible(Item(u, unremovedItems))) << TextOf(Item(u, unremovedItems));
 
     EXPECT_FALSE(Exists(inst.root)) << "the installation's folders";
     EXPECT_FALSE(Exists(inst.group));
@@ -494,8 +494,8 @@ TEST(SetupInstall, UninstallKeepsWhatTheInstallationDidNotMake) {
 
     EXPECT_TRUE(Exists(outside)) << "a file outside the installation";
     EXPECT_TRUE(Exists(inst.folder + "My Menu.mng"));
-    const std::string memo = TextOf(Item(u, Memo1));
-    EXPECT_TRUE(IsWindowVisible(Item(u, Memo1)));
+    const std::string memo = TextOf(Item(u, unremovedItems));
+    EXPECT_TRUE(IsWindowVisible(Item(u, unremovedItems)));
     EXPECT_NE(memo.find("Skipped, not part of the installation: \"" + inst.folder + "..\\"), std::string::npos) << memo;
     EXPECT_NE(memo.find("Skipped, not part of the installation: \"" + outside + "\""), std::string::npos) << memo;
     EXPECT_NE(memo.find("Error Removing Folder: \"" + inst.root + "\\Apps\\Halvane 8\""), std::string::npos) << memo;
@@ -624,7 +624,7 @@ TEST(SetupInstall, SetupAgainIntoTheSameFolderLeavesOneInstallation) {
     ASSERT_TRUE(u);
     const std::string tick(1, static_cast<char>(252));
     for (int i = 0; i < 3; ++i) EXPECT_EQ(TextOf(Item(u, lblStat000 + i)), tick) << "group " << i;
-    EXPECT_FALSE(IsWindowVisible(Item(u, Memo1))) << TextOf(Item(u, Memo1));
+    EXPECT_FALSE(IsWindowVisible(Item(u, unremovedItems))) << TextOf(Item(u, unremovedItems));
     EXPECT_FALSE(Exists(inst.root)) << "the folders the first run made";
     EXPECT_FALSE(Exists(inst.group));
     for (const char* link : {"Halvane Menu Editor", "Halvane Help", "Sample Menu"})
@@ -662,7 +662,7 @@ TEST(SetupInstall, WithoutTheFileTypeNoKeyIsWritten) {
     EXPECT_EQ(TextOf(Item(u, lblStat000)), tick);
     EXPECT_EQ(TextOf(Item(u, lblStat001)), tick);
     EXPECT_EQ(TextOf(Item(u, lblStat002)), cross);
-    EXPECT_EQ(TextOf(Item(u, Memo1)), "Error removing file association\r\n");
+    EXPECT_EQ(TextOf(Item(u, unremovedItems)), "Error removing file association\r\n");
     EXPECT_FALSE(Exists(inst.root));
     EXPECT_FALSE(Exists(inst.group));
     EXPECT_FALSE(Exists(inst.desktop + "Sample Menu.lnk"));
