@@ -130,16 +130,16 @@ public:
     // --- Buttons and selection (Form1Buttons.cpp) ---
     void ShowButtonProps();
     void SetSelectionBox();
-    void AddMenuButton();  // Add Button
-    void DeleteMenuButton();  // Delete Button
-    void MoveButtonUp();  // Move Up
-    void MoveButtonDown();  // Move Down
-    void SelectPreviousButton();  // Previous
-    void SelectNextButton();  // Next
-    void CutMenuButton();   // Cut
-    void CopyMenuButton();   // Copy
-    void PasteMenuButton();   // Paste
-    void OpenCommandWizard();       // the command wizard
+    void AddMenuButton();
+    void DeleteMenuButton();
+    void MoveButtonUp();
+    void MoveButtonDown();
+    void SelectPreviousButton();
+    void SelectNextButton();
+    void CutMenuButton();
+    void CopyMenuButton();
+    void PasteMenuButton();
+    void OpenCommandWizard();
     void CreateAutorunEXE1Click();
 
     // --- Formatting tool bar (Form1Format.cpp) ---
