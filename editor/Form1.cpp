@@ -301,6 +301,9 @@ LRESULT EditorWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     }
     switch (msg) {
+    case kRunWaitingCommandMessage:
+        RunWaitingCommand();
+        return 0;
     case WM_GETMINMAXINFO: {
         auto* mm = reinterpret_cast<MINMAXINFO*>(lp);
         RECT r{0, 0, 600, 400};
@@ -382,12 +385,19 @@ void EditorWindow::Timer1Timer() {
         rerender_ = -1;
         CreateSkin();
     }
+    RunWaitingCommand();
     // A dialog that opened after the cookie came waits for the user now.
     AnswerSync(false);
 }
 
+void EditorWindow::AfterTopLevelMessage() {
+    FreeReplacedPickers();
+    AnswerSync(true);
+}
+
 void EditorWindow::AnswerSync(bool atTopLevel) {
     if (!syncCookie_ || !hwnd_ || rerender_ >= 0) return;
+    if (!waitingCommands_.empty() && IsWindowEnabled(hwnd_)) return;
     // Below the main loop a handler is still running, unless it waits in a
     // modal dialog (which disables this window) for an answer.
     if (!atTopLevel && IsWindowEnabled(hwnd_)) return;

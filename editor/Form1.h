@@ -16,6 +16,7 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -169,9 +170,13 @@ public:
     // Programs that drive the editor from outside (its tests) post the message
     // registered as "HalvaneEditorSync" with a cookie; the cookie comes back as
     // the window's property "HalvaneEditorSynced" once everything posted before
-    // it has run to its end (or waits for the user in a dialog) and no render is
-    // pending. The main loop calls this after each message it handles.
+    // it has run to its end (or waits for the user in a dialog), no command
+    // waits for another and no render is pending.
     void AnswerSync(bool atTopLevel);
+    // The main loop calls this after each message it handles, when no handler
+    // of any window is running: it frees replaced pickers and answers the sync.
+    void AfterTopLevelMessage();
+    void FreeReplacedPickers();
 
 protected:
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
@@ -291,18 +296,16 @@ private:
     void CopyButtonStyle1Click();
 
     // A command that changes the button list or restores a state runs alone:
-    // recording its undo step and rendering let messages run, and a second
-    // command arriving then (a repeated key, a posted command) is dropped, so it
-    // never works on a count the first one is about to change. An open in
-    // progress counts as such a command too.
+    // recording its undo step and rendering let messages run, and a command
+    // arriving then (a repeated key, a posted command) waits until the running
+    // one has ended, so it never works on a count the first one is about to
+    // change, and a key the user pressed once is not lost. An open in progress
+    // counts as a running command too.
+    using EditorCommand = void (EditorWindow::*)();
     class CommandScope {
     public:
-        explicit CommandScope(EditorWindow& form) : form_(form), runs_(!form.commandRunning_ && !form.loading_) {
-            if (runs_) form_.commandRunning_ = true;
-        }
-        ~CommandScope() {
-            if (runs_) form_.commandRunning_ = false;
-        }
+        CommandScope(EditorWindow& form, EditorCommand command);
+        ~CommandScope();
         CommandScope(const CommandScope&) = delete;
         CommandScope& operator=(const CommandScope&) = delete;
         bool Runs() const { return runs_; }
@@ -311,6 +314,17 @@ private:
         EditorWindow& form_;
         bool runs_;
     };
+    // A few presses during a slow render all count; more than this waiting is a
+    // held key's repeat, refused with a beep rather than run long after the
+    // key was let go.
+    static constexpr size_t kMaxWaitingCommands = 4;
+    // Posted to the window when a command ends and others wait (above the
+    // range ui::Form uses to hand notifications back to their controls).
+    static constexpr UINT kRunWaitingCommandMessage = WM_APP + 0x1000;
+    std::deque<EditorCommand> waitingCommands_;
+    // Runs the first waiting command when nothing else runs.
+    void RunWaitingCommand();
+    void PostRunWaitingCommand();
 
     // Form1Buttons.cpp
     void BuildButtonPalette();
@@ -459,6 +473,21 @@ private:
     std::unique_ptr<TfrmSplashCls> splash_;
     std::unique_ptr<TfrmSaveCls> saving_;
     std::unique_ptr<TfrmShadowSets> shadowPicker_;
+    // A picker opened anew replaces the one before, whose handler may still be
+    // running below (its pick renders the preview, which lets messages run): the
+    // old one is hidden before the new one shows and kept here until the main
+    // loop frees it between messages, once no picker is open (destroying it
+    // while the new one is open would take the new one's activation, which
+    // closes it).
+    std::vector<std::unique_ptr<ui::Form>> replacedWindows_;
+    template <class Window>
+    void Replace(std::unique_ptr<Window>& slot, std::unique_ptr<Window> replacement) {
+        if (slot) {
+            if (slot->hwnd()) ShowWindow(slot->hwnd(), SW_HIDE);
+            replacedWindows_.push_back(std::move(slot));
+        }
+        slot = std::move(replacement);
+    }
 
     // --- Colour picker and formatting bar ---
     int colorTarget_ = 0;

@@ -134,8 +134,39 @@ void EditorWindow::SetSelectionBox() {
     shpSelection->SetVisible(true);
 }
 
+EditorWindow::CommandScope::CommandScope(EditorWindow& form, EditorCommand command)
+    : form_(form), runs_(!form.commandRunning_ && !form.loading_) {
+    if (runs_) {
+        form_.commandRunning_ = true;
+    } else if (form_.waitingCommands_.size() < kMaxWaitingCommands) {
+        form_.waitingCommands_.push_back(command);
+    } else {
+        MessageBeep(MB_OK);
+    }
+}
+
+EditorWindow::CommandScope::~CommandScope() {
+    if (!runs_) return;
+    form_.commandRunning_ = false;
+    form_.PostRunWaitingCommand();
+}
+
+void EditorWindow::PostRunWaitingCommand() {
+    if (!waitingCommands_.empty() && hwnd_) PostMessageA(hwnd_, kRunWaitingCommandMessage, 0, 0);
+}
+
+void EditorWindow::RunWaitingCommand() {
+    // An open that refused commands posts nothing when it ends: the preview's
+    // timer comes here too.
+    // Nor does a command run behind a question the user has still to answer.
+    if (commandRunning_ || loading_ || waitingCommands_.empty() || !IsWindowEnabled(hwnd_)) return;
+    const EditorCommand command = waitingCommands_.front();
+    waitingCommands_.pop_front();
+    (this->*command)();
+}
+
 void EditorWindow::AddMenuButton() {
-    const CommandScope command(*this);
+    const CommandScope command(*this, &EditorWindow::AddMenuButton);
     if (!command.Runs()) return;
     if (buttonCount_ >= 20) {
         MessageBeep(MB_OK);
@@ -159,7 +190,7 @@ void EditorWindow::AddMenuButton() {
 }
 
 void EditorWindow::DeleteMenuButton() {
-    const CommandScope command(*this);
+    const CommandScope command(*this, &EditorWindow::DeleteMenuButton);
     if (!command.Runs()) return;
     const int k = SelectedButton();
     if (!k) {
@@ -181,7 +212,7 @@ void EditorWindow::DeleteMenuButton() {
 }
 
 void EditorWindow::MoveButton(int direction) {
-    const CommandScope command(*this);
+    const CommandScope command(*this, direction < 0 ? &EditorWindow::MoveButtonUp : &EditorWindow::MoveButtonDown);
     if (!command.Runs()) return;
     const int k = SelectedButton();
     if (!k) {
@@ -230,7 +261,10 @@ void EditorWindow::SelectNextButton() {
 }
 
 void EditorWindow::CutMenuButton() {
-    if (commandRunning_) return;  // Delete below is the command
+    if (commandRunning_ || loading_) {  // Delete below is the command
+        const CommandScope waits(*this, &EditorWindow::CutMenuButton);
+        return;
+    }
     const int k = SelectedButton();
     if (!k) {
         ShowAppMessage("You must first select a button.", mtInformation, mbOKOnly);
@@ -254,7 +288,7 @@ void EditorWindow::CopyMenuButton() {
 }
 
 void EditorWindow::PasteMenuButton() {
-    const CommandScope command(*this);
+    const CommandScope command(*this, &EditorWindow::PasteMenuButton);
     if (!command.Runs()) return;
     if (buttonCount_ >= 20) {
         MessageBeep(MB_OK);

@@ -144,6 +144,13 @@ void EditorWindow::SetAccAlignment(int alignment) {
     for (int n : {57, 58, 59}) ToolBar3Buttons.SetDown(ToolButton(n), n == down);
 }
 
+void EditorWindow::FreeReplacedPickers() {
+    if (replacedWindows_.empty()) return;
+    auto open = [](const ui::Form* f) { return f && f->hwnd() && IsWindowVisible(f->hwnd()); };
+    if (open(picker_.get()) || open(shadowPicker_.get())) return;
+    replacedWindows_.clear();
+}
+
 void EditorWindow::PickFontColor() {
     const RECT r = ToolBar3Buttons.ButtonScreenRect(ToolButton(51));
     OpenColorPicker(1, static_cast<uint32_t>(TargetFont().Color), r.left + 1, r.bottom + 1);
@@ -157,13 +164,15 @@ void EditorWindow::PickShadowColor() {
 void EditorWindow::OpenColorPicker(int target, uint32_t color, int x, int y) {
     colorTarget_ = target;
     pickedColor_ = color & 0x00FFFFFFu;
-    picker_ = std::make_unique<TfrmColorsCls>(*this);
+    Replace(picker_, std::make_unique<TfrmColorsCls>(*this));
     picker_->Open(x, y);
 }
 
 void EditorWindow::ApplyPickedColor(int mode, bool recordUndo) {
-    if (recordUndo) UndoMake();
+    // Recording the step lets messages run, and a picker opened meanwhile sets
+    // the picked colour anew: this pick's colour is taken first.
     const int32_t color = static_cast<int32_t>(pickedColor_ & 0x00FFFFFFu);
+    if (recordUndo) UndoMake();
     if (mode == 1) {
         TargetFont().Color = color;
         if (&TargetFont() == &lblAcc) lblMenuText->SetColor(static_cast<COLORREF>(color));
@@ -300,6 +309,6 @@ void EditorWindow::SetToolbarFormats(FormatTarget which) {
 
 void EditorWindow::PickShadowDepth() {
     const RECT r = ToolBar3Buttons.ButtonScreenRect(ToolButton(62));
-    shadowPicker_ = std::make_unique<TfrmShadowSets>(*this);
+    Replace(shadowPicker_, std::make_unique<TfrmShadowSets>(*this));
     shadowPicker_->ShowAt(r.left + 1, r.bottom + 1);
 }

@@ -67,7 +67,7 @@ void EditorWindow::CompareWithUnchanged() {
 }
 
 void EditorWindow::UndoEdit() {
-    const CommandScope command(*this);
+    const CommandScope command(*this, &EditorWindow::UndoEdit);
     if (!command.Runs()) return;
     const int before = undo_.UndoCount();
     undo_.Undo();
@@ -75,7 +75,7 @@ void EditorWindow::UndoEdit() {
 }
 
 void EditorWindow::RedoEdit() {
-    const CommandScope command(*this);
+    const CommandScope command(*this, &EditorWindow::RedoEdit);
     if (!command.Runs()) return;
     const int before = undo_.RedoCount();
     undo_.Redo();

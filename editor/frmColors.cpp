@@ -321,7 +321,8 @@ void TfrmColorsCls::SwatchDown(int n) {
 }
 
 void TfrmColorsCls::SwatchUp(int) {
-    ui::Application::Get().ProcessMessages();
+    // The pick is taken at once: a click elsewhere after it (which closes the
+    // picker, or opens it anew) does not undo it.
     if (expanded_ || closed_) return;
     main_.pickedColor_ = current_;
     EnableWindow(hwnd_, FALSE);

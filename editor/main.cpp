@@ -26,5 +26,5 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         ShowMessageDialog(e.what(), mtError, mbOKOnly, 0, -1, "Halvane Menu Editor");
         return 1;
     }
-    return app.Run([&form] { form.AnswerSync(true); });
+    return app.Run([&form] { form.AfterTopLevelMessage(); });
 }

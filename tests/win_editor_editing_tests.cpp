@@ -27,6 +27,16 @@ struct Editor : QuietEditor {
         WriteMenu(menus.Path(menu), "Text", 1);
         return "\"" + menus.Path(menu) + "\"";
     }
+    // Puts a photo of the size given behind the menu (the photo style); a large
+    // one makes every render slow enough for messages to arrive during it.
+    void UsePhoto(int width, int height) {
+        const std::string path = dir.Path("photo.bmp");
+        ASSERT_TRUE(SaveBmpFile(path, PixelImage(width, height, 0x00406080)));
+        e.ClickAsync(Button1);
+        ASSERT_TRUE(e.ChooseFile("Open Photo...", path));
+        ASSERT_TRUE(pd::WaitUntil([&] { return e.ComboIndex(styleList) == 10; }, 10000));
+        e.Sync();
+    }
     std::vector<std::string> Captions(const std::string& name = "menu.mng") {
         std::vector<std::string> out;
         for (const TMenuButtonData& b : Saved(name).Buttons) out.push_back(b.Caption);
@@ -312,11 +322,7 @@ TEST(EditorAnimation, PlaysAndEndsInPlace) {
 TEST(EditorStyles, CopyButtonStyle) {
     Editor ed;
     EditorProcess& e = ed.e;
-    PixelImage photo(320, 240, 0x00406080);
-    ASSERT_TRUE(SaveBmpFile(ed.dir.Path("photo.bmp"), photo));
-    e.ClickAsync(Button1);
-    ASSERT_TRUE(e.ChooseFile("Open Photo...", ed.dir.Path("photo.bmp")));
-    pd::WaitUntil([&] { return e.ComboIndex(styleList) == 10; }, 10000);
+    ed.UsePhoto(320, 240);
     e.SelectCombo(styleList, 15);
     TMenuDocument plain;
     ed.Saved();
@@ -375,37 +381,87 @@ TEST(EditorFormat, ShadowDepthIsAnEdit) {
     EXPECT_EQ(ed.Saved("redone.mng").ButtonShadowDepth, 3);
 }
 
+// A picker's pick renders the preview, which lets messages run: a click on its
+// tool button waiting then opens the picker anew while the first picker is still
+// handling its pick. The first
+// lives until its handler has returned, its pick counts (and is one undo step),
+// and the new one works.
+TEST(EditorFormat, PickerOpenedAgainWhileItsPickRenders) {
+    Editor ed;
+    EditorProcess& e = ed.e;
+    // A swatch's centre in the colour picker (1 to 35, five to a column).
+    auto swatch = [](int n) { return POINT{3 + 22 * ((n - 1) / 5) + 9, 3 + 19 * ((n - 1) % 5) + 8}; };
+    // A depth's sample in the shadow depth picker.
+    auto depth = [](int d) { return POINT{6 + (d - 1) * 28 + 9, 36 + 8}; };
+    struct Picker {
+        const char* title;
+        int tool;
+        POINT first, second;
+        int32_t firstValue, secondValue;
+        int32_t (*value)(const TMenuDocument&);
+    };
+    const Picker pickers[] = {
+        {"Colors", 61, swatch(1), swatch(7), int32_t(PresetColors()[0]), int32_t(PresetColors()[6]),
+         [](const TMenuDocument& d) { return d.ButtonShadowColor & 0x00FFFFFF; }},
+        {"Shadow Depth", 62, depth(3), depth(2), 3, 2, [](const TMenuDocument& d) { return d.ButtonShadowDepth; }},
+    };
+    for (const Picker& p : pickers) {
+        SCOPED_TRACE(p.title);
+        ed.AddButtons(1);  // the new button is selected: the pickers act on the buttons
+        e.ToolClick(ToolBar3Buttons, ToolButton(p.tool), false);
+        HWND first = nullptr;
+        ASSERT_TRUE(pd::WaitUntil([&] { return (first = e.FindWindowTitled(p.title)) != nullptr; }, 5000));
+        e.Sync();
+        // The pick, and the tool button again waiting in the queue behind it.
+        const LPARAM at = MAKELPARAM(p.first.x, p.first.y);
+        SendNotifyMessageA(first, WM_MOUSEMOVE, 0, at);
+        SendNotifyMessageA(first, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendNotifyMessageA(first, WM_LBUTTONUP, 0, at);
+        e.ToolClick(ToolBar3Buttons, ToolButton(p.tool), false);
+        ASSERT_TRUE(e.Sync(60000));
+        ASSERT_TRUE(e.Running()) << "the editor ended while a picker was opened again";
+        HWND second = e.FindWindowTitled(p.title);
+        ASSERT_TRUE(second) << "the picker opened again";
+        EXPECT_FALSE(IsWindowVisible(first) && first != second) << "the first picker closed";
+        // The new picker works; Undo then shows the first pick was made.
+        EditorProcess::ClickClient(second, p.second.x, p.second.y);
+        ASSERT_TRUE(pd::WaitUntil([&] { return !IsWindowVisible(second); }, 10000));
+        const std::string name = p.tool == 61 ? "colour" : "depth";
+        EXPECT_EQ(p.value(ed.Saved(name + "2.mng")), p.secondValue);
+        e.CommandAndWait(Undo1);
+        EXPECT_EQ(p.value(ed.Saved(name + "1.mng")), p.firstValue);
+    }
+}
+
 // Commands that change the button list arrive faster than they run (a held
 // Ctrl+B, a burst of posted commands, during renders of a large photo): each
-// runs alone, the count stays within 1 to 20, and what is saved opens again.
+// runs alone after the one before, none pressed once is lost, the count stays
+// within 1 to 20, and what is saved opens again.
 TEST(EditorButtons, CommandsArrivingWhileOneRuns) {
     Editor ed;
     EditorProcess& e = ed.e;
-    PixelImage photo(1600, 1200, 0x00406080);
-    ASSERT_TRUE(SaveBmpFile(ed.dir.Path("photo.bmp"), photo));
     struct Burst {
         const char* name;
         int before;  // buttons before the burst
         std::vector<int> commands;
+        int after;  // buttons saved after it; 0 where the order of undo steps decides
     };
     const std::vector<int> adds(40, AddButton1);
     std::vector<int> mixed;
     for (int i = 0; i < 10; ++i)
         for (int c : {AddButton1, Paste1, AddButton2, MoveUp1, AddButton3, MoveDown1, Undo1, Redo1}) mixed.push_back(c);
     const Burst bursts[] = {
-        {"adds at nineteen", 19, adds},
-        {"deletes at three", 3, std::vector<int>(30, Delete1)},
-        {"cuts and moves at two", 2, {Cut1, MoveUp1, Cut1, DeleteButton1, MoveDown1, Cut1, Delete1, Cut1}},
-        {"adds, pastes and moves at eighteen", 18, mixed},
+        {"three adds at one", 1, {AddButton1, AddButton2, AddButton1}, 4},
+        {"adds at nineteen", 19, adds, 20},
+        {"deletes at three", 3, std::vector<int>(30, Delete1), 1},
+        {"cuts and moves at two", 2, {Cut1, MoveUp1, Cut1, DeleteButton1, MoveDown1, Cut1, Delete1, Cut1}, 1},
+        {"adds, pastes and moves at eighteen", 18, mixed, 0},
     };
     for (const Burst& b : bursts) {
         SCOPED_TRACE(b.name);
         // A new menu on the photo, with the count wanted.
         e.CommandAndWait(New1);
-        e.ClickAsync(Button1);
-        ASSERT_TRUE(e.ChooseFile("Open Photo...", ed.dir.Path("photo.bmp")));
-        ASSERT_TRUE(pd::WaitUntil([&] { return e.ComboIndex(styleList) == 10; }, 10000));
-        e.Sync();
+        ed.UsePhoto(1600, 1200);
         ed.AddButtons(b.before - 1);
         if (b.before > 1) {
             ASSERT_EQ(e.Text(captionBox), "Button " + std::to_string(b.before));
@@ -413,11 +469,14 @@ TEST(EditorButtons, CommandsArrivingWhileOneRuns) {
         for (int c : b.commands) e.Command(c);
         // A command that runs after the others may say it cannot (one button left).
         while (e.WaitForDialog("", 2000)) e.Answer(IDOK);
-        e.Sync();
+        ASSERT_TRUE(e.Sync(60000));
         const std::string name = "burst" + std::to_string(&b - bursts) + ".mng";
         const TMenuDocument d = ed.Saved(name);
         EXPECT_GE(d.Buttons.size(), 1u);
         EXPECT_LE(d.Buttons.size(), 20u);
+        if (b.after) {
+            EXPECT_EQ(d.Buttons.size(), size_t(b.after));
+        }
         QuietEditor again("\"" + ed.dir.Path(name) + "\"");
         EXPECT_TRUE(again.e.WaitIdle());
         EXPECT_FALSE(again.e.WaitForDialog("", 1000)) << "the saved menu opens again";

@@ -12,6 +12,8 @@
 #                  prefix is copied from instead of being booted from nothing
 #   HALVANE_XVFB_FIRST  the highest display number to try for Xvfb (default 99)
 #   HALVANE_TEST_TIME_SCALE  how much longer than usual every wait may take (default 1)
+#   HALVANE_WINEDEBUG  Wine's debug channels (default -all); warn+heap fills freed
+#                  memory, so that a program touching memory it has freed crashes
 #
 # A prefix booted for the first time is only marked ready once every step of its
 # making has been checked; a half-made one is removed and made again, once. What
@@ -30,7 +32,7 @@ halvane_wineserver_bin() {
 }
 
 export WINEPREFIX="${HALVANE_WINEPREFIX:-$HALVANE_BUILD/wineprefix}"
-export WINEDEBUG=-all
+export WINEDEBUG=${HALVANE_WINEDEBUG:--all}
 # No Mono or Gecko installers: nothing here may reach for the network.
 export WINEDLLOVERRIDES="mscoree=;mshtml="
 export WINEARCH=win64
