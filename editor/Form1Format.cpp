@@ -117,7 +117,9 @@ void EditorWindow::cmbTB001Change() {
         ShowAppMessage("'" + text + "' is not a valid integer value", mtError, mbOKOnly);
         return;
     }
-    TargetFont().Size = size;
+    // The preview and the player draw sizes of 1 to 500 points; the box keeps
+    // what is typed until the next selection shows the size stored.
+    TargetFont().Size = kFontPointsRange.Clamp(size);
     CreateSkin();
 }
 

@@ -89,7 +89,7 @@ bool TfrmFUTipCls::ShowTip(HWND owner, int n, const std::string& helpFile) {
     CenterOn(nullptr);
     FormCreate();
     Label1.Create(hwnd_, TipText(n), kPanelX + 1 + 46, kPanelY + 1 + 8, 285, 105, editor_ids::TipLabel1, SS_LEFT);
-    Label1.SetFont(ui::CachedFont(ui::FontSpec{"Verdana", 8}));
+    Label1.SetFont(ui::SharedFont(ui::FontSpec{"Verdana", 8}));
     Label1.Transparent = true;
     Label1.TextColor = static_cast<long>(GetSysColor(COLOR_INFOTEXT));
     Check1.Create(hwnd_, "Do not show this message again.", 8, 140, 230, 18, editor_ids::TipCheck1);

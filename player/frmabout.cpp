@@ -30,7 +30,7 @@ void TfrmAboutCls::ShowAbout(HWND owner, HICON icon) {
 
     Command1.Create(hwnd(), "&Close", 240, 114, 88, 26, IDCANCEL);
     Command1.SetName("Command1");
-    SendMessageA(Command1.hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(ui::CachedFont({"Tahoma", 8})), TRUE);
+    SendMessageA(Command1.hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(ui::SharedFont({"Tahoma", 8})), TRUE);
     Command1.onClick = [this](ui::Button&) { CloseClick(); };
     onClose = [this] { CloseClick(); };
     ShowWindow(hwnd(), SW_SHOW);

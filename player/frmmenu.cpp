@@ -197,6 +197,7 @@ bool TfrmMenuCls::LoadMenu(const std::string& name) {
     ui::Application& app = ui::Application::Get();
     FileError = 0;
     HighlightedButton = 0;
+    ++menuLoads_;
     const std::string shownMenu = CurrentMenuName;
     CurrentMenuName = name;
     Timer4.SetEnabled(false);
@@ -527,9 +528,12 @@ void TfrmMenuCls::btnShortcut_Click(ui::Button& b) {
     pictures_[n]->Tag = -1;
     ShowButtonState(n, 2, false);
     app.ProcessMessages();
+    const int loadsBefore = menuLoads_;
     RunSelected();
     app.ProcessMessages();
-    ShowButtonState(n, 1, false);
+    // A command that loaded a menu (a sub-menu, or this one again) left its
+    // buttons at rest, none lit: button n is another menu's now.
+    if (menuLoads_ == loadsBefore) ShowButtonState(n, 1, false);
 }
 
 void TfrmMenuCls::btnShortcutKeyDown(ui::Button&, ui::KeyEvent& e) {

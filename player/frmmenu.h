@@ -49,6 +49,7 @@ public:
     std::string CurrentMenuName;
     bool Ready = false;
     int HighlightedButton = 0;
+    int menuLoads_ = 0;  // menus loaded so far, this one included
     int SelectedButton = 0;
     ErrorSwitches Switches;
     ui::Timer Timer2;  // ends the application after an exit

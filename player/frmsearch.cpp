@@ -23,7 +23,7 @@ bool TfrmSearchCls::Open(HWND owner) {
     Label1->SetBounds(8, 80, 100, 13);
     Command1.Create(hwnd(), "&Cancel", 357, 27, 101, 26, IDCANCEL);
     Command1.SetName("Command1");
-    SendMessageA(Command1.hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(ui::CachedFont(tahoma)), TRUE);
+    SendMessageA(Command1.hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(ui::SharedFont(tahoma)), TRUE);
     Command1.onClick = [this](ui::Button&) { Command1_Click(); };
     ShowWindow(hwnd(), SW_SHOWNOACTIVATE);
     UpdateWindow(hwnd());

@@ -166,7 +166,7 @@ void TForm1Cls::BuildPages() {
     for (int i = 0; i < 3; ++i) {
         TStatusGlyph& glyph = lblStat[static_cast<size_t>(i)];
         glyph.Create(p7.hwnd(), "", 40, 36 + 26 * i, 26, 24, lblStat000 + i);
-        glyph.SetFont(ui::CachedFont(ui::FontSpec{"Wingdings", 0, false, false, false, 21}));
+        glyph.SetFont(ui::SharedFont(ui::FontSpec{"Wingdings", 0, false, false, false, 21}));
         glyph.TextColor = RGB(0, 0, 255);
         glyph.BackgroundColor = RGB(255, 255, 255);
         ui::Label* item = AddLabel(p7, items[i], 72, 42 + 26 * i, 300, 14);
@@ -174,7 +174,7 @@ void TForm1Cls::BuildPages() {
     }
     unremovedNote.Create(p7.hwnd(), "Some items could not be removed, these items may be removed manually.", 24, 120, 449, 14,
                   0);
-    unremovedNote.SetFont(ui::CachedFont(ui::FontSpec{"Tahoma", 8, true}));
+    unremovedNote.SetFont(ui::SharedFont(ui::FontSpec{"Tahoma", 8, true}));
     unremovedNote.BackgroundColor = RGB(255, 255, 255);
     unremovedHeading.Create(p7.hwnd(), "Unremoved items", 24, 140, 449, 14, 0);
     unremovedHeading.BackgroundColor = RGB(255, 255, 255);

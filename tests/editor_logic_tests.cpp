@@ -691,9 +691,11 @@ public:
     UndoHistory* history = nullptr;
     bool editDuringRestore = false;  // the controls' change handlers firing
     bool failOpen = false;
+    bool failSave = false;  // a full disk, a folder taken away
 
     bool SaveSnapshot(const std::string& folder, const std::string& fileName) override {
         ++saves;
+        if (failSave) return false;
         WriteText(folder + fileName, document);
         return true;
     }
@@ -753,6 +755,42 @@ TEST(UndoHistory, DeepestHistoryDropsTheOldestState) {
     f.history.Redo();
     EXPECT_EQ(f.window.document, "state 31");
     EXPECT_EQ(f.history.UndoCount(), 30);
+}
+
+// A snapshot that cannot be written is no step: neither Undo nor Redo ever opens
+// a file an earlier history left under that step's name.
+TEST(UndoHistory, AFailedSnapshotIsNoStep) {
+    UndoFixture f;
+    f.Edit("a");
+    f.Edit("b");
+    f.history.Undo();
+    f.history.Undo();  // "state 0"; the snapshot of "a" is left as step 2
+    f.Edit("x");
+    f.window.failSave = true;
+    f.Edit("y");
+    EXPECT_EQ(f.history.UndoCount(), 1);
+    EXPECT_EQ(f.window.dirtyMarks, 4) << "the edit still counts as a change";
+    f.window.failSave = false;
+    f.history.Undo();
+    EXPECT_EQ(f.window.document, "state 0") << "not \"a\", from a history undone";
+
+    // Undo whose redo snapshot fails: the undo is made, no redo is offered.
+    f.Edit("p");
+    f.Edit("q");
+    f.window.failSave = true;
+    f.history.Undo();
+    EXPECT_EQ(f.window.document, "p");
+    EXPECT_EQ(f.history.RedoCount(), 0);
+    f.window.failSave = false;
+    f.history.Redo();
+    EXPECT_EQ(f.window.document, "p");
+    // Redo whose undo snapshot fails: the redo is made, the step it would undo to is not offered.
+    f.history.Undo();  // "state 0", with "p" to redo
+    ASSERT_EQ(f.history.RedoCount(), 1);
+    f.window.failSave = true;
+    f.history.Redo();
+    EXPECT_EQ(f.window.document, "p");
+    EXPECT_EQ(f.history.UndoCount(), 0);
 }
 
 TEST(UndoHistory, UndoAndRedoSelectTheTitleAndSnapshotsAreNumbered) {

@@ -187,8 +187,12 @@ TEST(EditorFormat, SizeStylesAndAlignment) {
 
     EditorProcess::TypeInto(EditorProcess::ComboEdit(size), "a");
     EXPECT_EQ(e.Answer(IDOK), "'a' is not a valid integer value");
-    EditorProcess::TypeInto(EditorProcess::ComboEdit(size), "18");
-    EXPECT_EQ(ed.Saved().ButtonFont.Size, 18);
+    // Typed sizes are held to what the preview and the player draw.
+    const std::pair<const char*, int> typed[] = {{"18", 18}, {"0", 1}, {"100000", 500}, {"500", 500}, {"1", 1}};
+    for (const auto& [text, stored] : typed) {
+        EditorProcess::TypeInto(EditorProcess::ComboEdit(size), text);
+        EXPECT_EQ(ed.Saved().ButtonFont.Size, stored) << text;
+    }
 }
 
 // How common the accessory text's font is: a font of the table, a font nobody

@@ -705,6 +705,10 @@ TEST_F(PlayerInput, KeysReachEveryButtonOfALargerSubMenu) {
     ASSERT_TRUE(WaitForPixel(X(70), Y(kButtonTops[2] + 15), kNormal));
     ParkMouse();
     BringToFront(w_.hwnd);
+    // The first button may have the focus already, and a digit for the focused
+    // button changes nothing: the focus comes to it from another one.
+    PressKey('2');
+    ASSERT_TRUE(WaitForSelection(2)) << Selection();
     PressKey('1');
     ASSERT_TRUE(WaitForSelection(1)) << Selection();
     PressKey(VK_TAB);

@@ -9,6 +9,7 @@
 #include "BmpFile.h"
 #include "BuiltInStyles.h"
 #include "FileSys.h"
+#include "Gdi.h"
 #include "GdiTextRenderer.h"
 #include "MenuType.h"
 #include "MenuRender.h"
@@ -174,6 +175,31 @@ TEST(StyleRender, TitleUsesTheRealFontAndTheMenuGrowsWithIt) {
     ASSERT_TRUE(RenderMenuDocument(doc, text, SkinsFromResources(), scaler, RenderOptions{}, error)) << error;
     const int tw = text.Measure({"Arial", 29, false, true, false, 0}, doc.Title).Width;
     EXPECT_EQ(doc.Background.Width(), tw + 96);
+}
+
+// A font name typed key by key asks for a new font with each key: the fonts for
+// drawing are held to a bounded number (the one unused longest is deleted), the
+// ones in use stay good, and text keeps measuring the same.
+TEST(StyleRender, FontsForDrawingStayBounded) {
+    GdiTextRenderer text;
+    const FontDesc arial{"Arial", 20, false, false, false, 0};
+    const TextSize before = text.Measure(arial, "Menu");
+    const HFONT first = ui::CachedFont({"Typed name 0", 0, false, false, false, 20});
+    const HFONT kept = ui::CachedFont({"Arial", 0, false, false, false, 20});
+    for (size_t i = 1; i <= 3 * ui::kCachedFonts; ++i) {
+        text.Measure({"Typed name " + std::to_string(i), 20, false, false, false, 0}, "Menu");
+        ui::CachedFont({"Arial", 0, false, false, false, 20});  // used all along
+    }
+    EXPECT_EQ(GetObjectType(first), 0u) << "the font unused longest was deleted";
+    EXPECT_EQ(GetObjectType(kept), static_cast<DWORD>(OBJ_FONT)) << "the font in use stays";
+    EXPECT_EQ(ui::CachedFont({"Arial", 0, false, false, false, 20}), kept);
+    const TextSize after = text.Measure(arial, "Menu");
+    EXPECT_EQ(after.Width, before.Width);
+    EXPECT_EQ(after.Height, before.Height);
+    // A control's font lives on whatever is drawn.
+    const HFONT shared = ui::SharedFont({"Tahoma", 8});
+    for (size_t i = 0; i < 2 * ui::kCachedFonts; ++i) ui::CachedFont({"Other " + std::to_string(i), 8});
+    EXPECT_EQ(GetObjectType(shared), static_cast<DWORD>(OBJ_FONT));
 }
 
 // Every style with four buttons, the second highlighted, on one sheet for a person

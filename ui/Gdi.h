@@ -87,7 +87,6 @@ private:
     HDC dc_;
 };
 
-// Fonts live in one cache until the program ends; controls only borrow them.
 struct FontSpec {
     std::string face = "Tahoma";
     int points = 8;
@@ -97,6 +96,13 @@ struct FontSpec {
     int pixels = 0;  // character height in pixels; when set it wins over points
     bool operator<(const FontSpec& o) const;
 };
+// A font to select while drawing or measuring: the cache keeps the fonts used
+// last (a user typing a font name asks for a new one with each key) and deletes
+// the one unused longest when it is full, so a handle is good until
+// kCachedFonts other fonts have been asked for. Never give one to a control.
+constexpr size_t kCachedFonts = 64;
 HFONT CachedFont(const FontSpec& wanted);
+// A font for a control (WM_SETFONT): it lives until the program ends.
+HFONT SharedFont(const FontSpec& wanted);
 
 }  // namespace ui

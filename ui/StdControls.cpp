@@ -6,7 +6,7 @@
 
 namespace ui {
 
-HFONT DefaultFont() { return CachedFont(FontSpec{"Tahoma", 8}); }
+HFONT DefaultFont() { return SharedFont(FontSpec{"Tahoma", 8}); }
 
 void Control::SetEnabled(bool on) {
     if (hwnd_) EnableWindow(hwnd_, on ? TRUE : FALSE);

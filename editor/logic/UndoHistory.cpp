@@ -40,7 +40,9 @@ void UndoHistory::Make() {
         for (int k = 1; k < kUndoDepth; ++k)
             fs::CopyFileOver(folder_ + UndoFileName(k + 1), folder_ + UndoFileName(k));
     }
-    host_.SaveSnapshot(folder_, UndoFileName(undo_));
+    // A snapshot that could not be written is no step: Undo would open whatever
+    // an earlier history left under its name.
+    if (!host_.SaveSnapshot(folder_, UndoFileName(undo_))) --undo_;
     host_.ProcessMessages();
 }
 
@@ -50,7 +52,7 @@ void UndoHistory::Undo() {
     host_.ProcessMessages();
     host_.SelectTitle();
     ++redo_;
-    host_.SaveSnapshot(folder_, RedoFileName(redo_));
+    if (!host_.SaveSnapshot(folder_, RedoFileName(redo_))) --redo_;
     host_.OpenSnapshot(folder_, UndoFileName(undo_));
     --undo_;
     host_.SelectTitle();
@@ -62,7 +64,7 @@ void UndoHistory::Redo() {
     host_.ProcessMessages();
     host_.SelectTitle();
     ++undo_;
-    host_.SaveSnapshot(folder_, UndoFileName(undo_));
+    if (!host_.SaveSnapshot(folder_, UndoFileName(undo_))) --undo_;
     host_.OpenSnapshot(folder_, RedoFileName(redo_));
     --redo_;
     host_.SelectTitle();
