@@ -295,14 +295,12 @@ void EditorWindow::PasteMenuButton() {
         return;
     }
     UndoMake();
-    updating_ = true;
     ++buttonCount_;
     CopySlot(slots_[kClipboardSlot], slots_[static_cast<size_t>(buttonCount_)]);
     selected_ = buttonCount_;
-    CreateSkin();
-    ui::Application::Get().ProcessMessages();
+    // The boxes show the new button before anything can be typed into them.
     ShowButtonProps();
-    updating_ = false;
+    CreateSkin();
 }
 
 void EditorWindow::imgBtn2MouseDown(int slot) {

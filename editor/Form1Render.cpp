@@ -103,9 +103,20 @@ void EditorWindow::NewColorSkin(bool takeTextColors) {
 
 void EditorWindow::CreateSkin() {
     if (busy_ || styles_.empty()) return;
+    // The controls set below (the size bars, the text labels) must not take
+    // their changes for the user's: they are muted. Messages let through while
+    // drawing are not, for they may be the user's typing or a wizard's result,
+    // which would otherwise show in its box and never reach the button (they
+    // are muted only when the caller mutes them).
+    const bool callerUpdating = updating_;
+    auto letMessagesRun = [&] {
+        updating_ = callerUpdating;
+        ui::Application::Get().ProcessMessages();
+        updating_ = true;
+    };
     updating_ = true;
     shpSelection->SetVisible(false);
-    ui::Application::Get().ProcessMessages();
+    letMessagesRun();
     if (workingSkin_.Width() != kSkinWidth || workingSkin_.Height() != kSkinHeight)
         TintWorkingSkin(autoAdjust.Checked(), false);
 
@@ -179,7 +190,7 @@ void EditorWindow::CreateSkin() {
         ScrollBox1.Place(pnlMenuBack.hwnd(), 4, 4, L.MenuWidth, L.MenuHeight);
         ScrollBox1.Place(pnlMenuShd.hwnd(), 8, 8, L.MenuWidth, L.MenuHeight);
         ScrollBox1.SetContentSize(L.MenuWidth + 12, L.MenuHeight + 12);
-        if (round == 0) ui::Application::Get().ProcessMessages();
+        if (round == 0) letMessagesRun();
     }
     if (SelectedButton()) SetSelectionBox();
     updating_ = false;

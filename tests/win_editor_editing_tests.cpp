@@ -385,6 +385,30 @@ TEST(EditorFormat, ShadowDepthIsAnEdit) {
     EXPECT_EQ(ed.Saved("redone.mng").ButtonShadowDepth, 3);
 }
 
+// What reaches the property boxes while the preview is drawn (the user typing, a
+// wizard's result written into the Command box) reaches the button too: drawing
+// lets messages run, and the box must not show a command the button lacks.
+TEST(EditorButtons, FieldsChangedWhileThePreviewIsDrawn) {
+    Editor ed;
+    EditorProcess& e = ed.e;
+    ed.UsePhoto(1600, 1200);
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        const std::string command = "\\setup" + std::to_string(round) + ".exe";
+        const int buttons = round + 1;
+        // Add shows the new button's fields, then draws it: the box's change,
+        // once the new caption shows, arrives while the new button is drawn.
+        e.Command(AddButton1);
+        ASSERT_TRUE(pd::WaitUntil([&] { return e.Text(captionBox) == "Button " + std::to_string(buttons); }, 20000));
+        e.SetText(commandBox, command);
+        ASSERT_TRUE(e.Sync(60000));
+        EXPECT_EQ(e.Text(commandBox), command);
+        const TMenuDocument d = ed.Saved("typed" + std::to_string(round) + ".mng");
+        ASSERT_EQ(d.Buttons.size(), size_t(buttons));
+        EXPECT_EQ(d.Buttons.back().Command, command);
+    }
+}
+
 // A picker's pick renders the preview, which lets messages run: a click on its
 // tool button waiting then opens the picker anew while the first picker is still
 // handling its pick. The first
