@@ -21,7 +21,7 @@
 #include "Package.h"
 #include "TesselUtils.h"
 #include "mdlfilebin.h"
-#include "menuload.h"
+#include "MenuLoad.h"
 #ifdef _WIN32
 #include "Bitmap32.h"
 using Surface = ui::Bitmap32;

@@ -23,7 +23,7 @@
 #include "MenuDocument.h"
 #include "Package.h"
 #include "mdlfilebin.h"
-#include "menulogic.h"
+#include "MenuLogic.h"
 
 using namespace bench;
 

@@ -12,9 +12,9 @@
 #include "MenuStream.h"
 #include "Package.h"
 #include "TesselUtils.h"
-#include "launch.h"
+#include "Launch.h"
 #include "mdlfilebin.h"
-#include "targetsearch.h"
+#include "TargetSearch.h"
 
 namespace stdfs = std::filesystem;
 

@@ -8,7 +8,7 @@
 #include "FileSys.h"
 #include "Form1.h"
 #include "MenuRender.h"
-#include "menulogic.h"
+#include "MenuLogic.h"
 #include "frmCopyCustom.h"
 #include "PhotoLoad.h"
 #include "TesselUtils.h"

@@ -7,8 +7,8 @@
 
 #include "Application.h"
 #include "TesselUtils.h"
-#include "frmmenu.h"
-#include "launcher_host.h"
+#include "MenuWindow.h"
+#include "LauncherHost.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES};
@@ -16,10 +16,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     ui::Application& app = ui::Application::Get();
     app.SetTitle("Halvane");
-    TfrmMenuCls form;
+    MenuWindow form;
     PlayerLauncher launcher(form);
     try {
-        if (!form.Form_Load()) return 1;
+        if (!form.Start()) return 1;
     } catch (const std::exception& e) {
         ShowMessageDialog(e.what(), mtError, mbOKOnly, 0, -1, "Halvane");
         return 1;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "targetsearch.h"
+#include "TargetSearch.h"
 
 namespace testutil {
 

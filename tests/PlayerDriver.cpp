@@ -8,7 +8,7 @@
 #include "BmpFile.h"
 #include "FileSys.h"
 #include "MenuType.h"
-#include "menulogic.h"
+#include "MenuLogic.h"
 #include "Package.h"
 #include "TestUtil.h"
 #include "mdlfilebin.h"

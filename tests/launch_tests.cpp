@@ -12,9 +12,9 @@
 
 #include "FakeShell.h"
 #include "TestUtil.h"
-#include "errswitches.h"
-#include "launch.h"
-#include "sounds.h"
+#include "ErrorSwitches.h"
+#include "Launch.h"
+#include "Sounds.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "MenuStream.h"
 #include "TestUtil.h"
-#include "menuload.h"
+#include "MenuLoad.h"
 
 namespace {
 

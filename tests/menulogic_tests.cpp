@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "MenuType.h"
-#include "menulogic.h"
-#include "sounds.h"
+#include "MenuLogic.h"
+#include "Sounds.h"
 
 using menulogic::AnimButton;
 using menulogic::AnimationPlan;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "FakeShell.h"
-#include "targetsearch.h"
+#include "TargetSearch.h"
 
 namespace {
 

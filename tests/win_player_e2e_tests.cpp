@@ -10,7 +10,7 @@
 #include "PlayerDriver.h"
 #include "SoundRecorder.h"
 #include "TestUtil.h"
-#include "menulogic.h"
+#include "MenuLogic.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "TestUtil.h"
-#include "launch.h"
-#include "shell_win32.h"
+#include "Launch.h"
+#include "Shell_win32.h"
 
 namespace {
 

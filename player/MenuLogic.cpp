@@ -1,4 +1,4 @@
-#include "menulogic.h"
+#include "MenuLogic.h"
 
 #include <algorithm>
 

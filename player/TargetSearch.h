@@ -62,7 +62,7 @@ public:
     virtual std::string PlayerFolder() const = 0;
     // Creates and shows the search window (not modal).
     virtual void ShowSearchWindow() = 0;
-    // The search window's lblDir shows the folder being searched.
+    // The search window's folderLabel shows the folder being searched.
     virtual void ShowSearchFolder(const std::string& folder) = 0;
     // Frees the search window.
     virtual void FreeSearchWindow() = 0;

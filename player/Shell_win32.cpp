@@ -1,4 +1,4 @@
-#include "shell_win32.h"
+#include "Shell_win32.h"
 
 #include <windows.h>
 #include <shellapi.h>

@@ -4,7 +4,7 @@
 #include "Button.h"
 #include "Form.h"
 
-class TfrmAboutCls : public ui::Form {
+class AboutBox : public ui::Form {
 public:
     void ShowAbout(HWND owner, HICON icon);
 
@@ -13,8 +13,8 @@ protected:
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
-    void CloseClick();
-    ui::Button Command1;
-    ui::Label* lblLink = nullptr;
+    void Close();
+    ui::Button closeButton;
+    ui::Label* linkLabel = nullptr;
     HICON icon_ = nullptr;
 };

@@ -1,9 +1,9 @@
-#include "launcher_host.h"
+#include "LauncherHost.h"
 
 #include "Package.h"
 #include "TesselUtils.h"
 
-PlayerLauncher::PlayerLauncher(TfrmMenuCls& form) : form_(form), launcher_(shell_, *this) {
+PlayerLauncher::PlayerLauncher(MenuWindow& form) : form_(form), launcher_(shell_, *this) {
     form_.RunCommand = [this](int n) {
         if (n >= 1 && n <= 20) launcher_.RunCommand(n, form_.Menu.Buttons[n]);
     };
@@ -33,9 +33,9 @@ bool PlayerLauncher::LoadMenu(const std::string& name) { return form_.LoadMenu(n
 
 void PlayerLauncher::HideWindow() { form_.Show(false); }
 
-void PlayerLauncher::FormUnload() { form_.Form_Unload(); }
+void PlayerLauncher::FormUnload() { form_.PlayExitSoundToItsEnd(); }
 
-void PlayerLauncher::EndPlayer() { form_.Timer2.SetEnabled(true); }
+void PlayerLauncher::EndPlayer() { form_.endTimer.SetEnabled(true); }
 
 void PlayerLauncher::MinimizePlayer() { ui::Application::Get().Minimize(); }
 
@@ -56,7 +56,7 @@ void PlayerLauncher::ProcessMessages() { ui::Application::Get().ProcessMessages(
 std::string PlayerLauncher::PlayerFolder() const { return form_.PlayerFolder; }
 
 void PlayerLauncher::ShowSearchWindow() {
-    search_ = std::make_unique<TfrmSearchCls>();
+    search_ = std::make_unique<SearchWindow>();
     search_->Open(form_.hwnd());
 }
 

@@ -1,4 +1,4 @@
-#include "sounds.h"
+#include "Sounds.h"
 
 namespace sounds {
 

@@ -1,4 +1,4 @@
-#include "launch.h"
+#include "Launch.h"
 
 #include <cctype>
 

@@ -2,7 +2,7 @@
 // shell's execute and find-executable calls and the file system.
 #pragma once
 
-#include "targetsearch.h"
+#include "TargetSearch.h"
 
 class Win32Shell : public ShellServices {
 public:

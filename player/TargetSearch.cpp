@@ -1,4 +1,4 @@
-#include "targetsearch.h"
+#include "TargetSearch.h"
 
 #include <cctype>
 

@@ -1,4 +1,4 @@
-#include "frmabout.h"
+#include "AboutBox.h"
 
 #include <shellapi.h>
 
@@ -8,7 +8,7 @@ namespace {
 const char* const kMakerPage = "https://www.halvane.example/";
 }
 
-void TfrmAboutCls::ShowAbout(HWND owner, HICON icon) {
+void AboutBox::ShowAbout(HWND owner, HICON icon) {
     icon_ = icon;
     if (!Create("About", WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME, owner)) return;
     RECT r{0, 0, 340, 150};
@@ -18,36 +18,36 @@ void TfrmAboutCls::ShowAbout(HWND owner, HICON icon) {
     const int w = r.right - r.left, h = r.bottom - r.top;
     SetWindowPos(hwnd(), HWND_TOP, o.left + 20, o.top + 20, w, h, 0);
 
-    lblLink = Add(std::make_unique<ui::Label>(this));
-    lblLink->SetName("lblLink");
-    lblLink->SetBounds(84, 86, 240, 16);
-    lblLink->SetText(kMakerPage);
-    lblLink->SetFont({"Tahoma", 8, false, false, true});
-    lblLink->SetColor(RGB(30, 60, 200));
-    lblLink->WordWrap = false;
-    lblLink->onMouseUp = [](ui::MouseEvent&) { ShellExecuteA(nullptr, "open", kMakerPage, nullptr, nullptr, SW_SHOWNORMAL); };
+    linkLabel = Add(std::make_unique<ui::Label>(this));
+    linkLabel->SetName("linkLabel");
+    linkLabel->SetBounds(84, 86, 240, 16);
+    linkLabel->SetText(kMakerPage);
+    linkLabel->SetFont({"Tahoma", 8, false, false, true});
+    linkLabel->SetColor(RGB(30, 60, 200));
+    linkLabel->WordWrap = false;
+    linkLabel->onMouseUp = [](ui::MouseEvent&) { ShellExecuteA(nullptr, "open", kMakerPage, nullptr, nullptr, SW_SHOWNORMAL); };
     CursorOverride = nullptr;
 
-    Command1.Create(hwnd(), "&Close", 240, 114, 88, 26, IDCANCEL);
-    Command1.SetName("Command1");
-    SendMessageA(Command1.hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(ui::SharedFont({"Tahoma", 8})), TRUE);
-    Command1.onClick = [this](ui::Button&) { CloseClick(); };
-    onClose = [this] { CloseClick(); };
+    closeButton.Create(hwnd(), "&Close", 240, 114, 88, 26, IDCANCEL);
+    closeButton.SetName("closeButton");
+    SendMessageA(closeButton.hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(ui::SharedFont({"Tahoma", 8})), TRUE);
+    closeButton.onClick = [this](ui::Button&) { Close(); };
+    onClose = [this] { Close(); };
     ShowWindow(hwnd(), SW_SHOW);
-    Command1.SetFocus();
+    closeButton.SetFocus();
 }
 
-void TfrmAboutCls::CloseClick() { Show(false); }
+void AboutBox::Close() { Show(false); }
 
-LRESULT TfrmAboutCls::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT AboutBox::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_KEYDOWN && wp == VK_ESCAPE) {
-        CloseClick();
+        Close();
         return 0;
     }
     return Form::HandleMessage(msg, wp, lp);
 }
 
-void TfrmAboutCls::PaintExtra(HDC dc) {
+void AboutBox::PaintExtra(HDC dc) {
     const int w = ClientWidth(), h = ClientHeight();
     // A soft blue-to-white band behind the text, drawn under everything else.
     for (int y = 0; y < h; ++y) {
@@ -69,5 +69,5 @@ void TfrmAboutCls::PaintExtra(HDC dc) {
     const char* version = "Version " HALVANE_VER_TEXT;
     TextOutA(dc, 84, 64, version, lstrlenA(version));
     // The link label is a graphic control; draw it on top of the band.
-    if (lblLink) lblLink->Paint(dc);
+    if (linkLabel) linkLabel->Paint(dc);
 }

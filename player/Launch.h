@@ -7,7 +7,7 @@
 #include <string>
 
 #include "MenuType.h"
-#include "targetsearch.h"
+#include "TargetSearch.h"
 
 // A button's command as the launcher reads it, before anything is looked up.
 enum class CommandKind {
@@ -50,7 +50,7 @@ public:
     // screen then stays, and the window has said so).
     virtual bool LoadMenu(const std::string& name) = 0;
     virtual void HideWindow() = 0;
-    // Form_Unload: the exit sound.
+    // PlayExitSoundToItsEnd: the exit sound.
     virtual void FormUnload() = 0;
     // Starts the 200 ms end timer and ends the application.
     virtual void EndPlayer() = 0;

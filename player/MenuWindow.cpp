@@ -1,4 +1,4 @@
-#include "frmmenu.h"
+#include "MenuWindow.h"
 
 #include <windowsx.h>
 #include <mmsystem.h>
@@ -12,9 +12,9 @@
 #include "Package.h"
 #include "PictureScale.h"
 #include "TesselUtils.h"
-#include "frmabout.h"
+#include "AboutBox.h"
 #include "mdlfilebin.h"
-#include "menuload.h"
+#include "MenuLoad.h"
 
 namespace {
 
@@ -37,18 +37,18 @@ ui::Bitmap32& Picture(TAMButton& b, int state) { return static_cast<ui::Bitmap32
 
 }  // namespace
 
-TfrmMenuCls::TfrmMenuCls() = default;
-TfrmMenuCls::~TfrmMenuCls() = default;
+MenuWindow::MenuWindow() = default;
+MenuWindow::~MenuWindow() = default;
 
-void TfrmMenuCls::CreateButtonControls() {
+void MenuWindow::CreateButtonControls() {
     Menu.Buttons[0].Images[0] = std::make_unique<ui::Bitmap32>();
     for (int i = 1; i <= 21; ++i) {
         auto img = std::make_unique<ui::Image>(this);
         img->SetName(Numbered("ImgBtn", i));
         img->SetVisible(false);
-        img->onMouseDown = [this, p = img.get()](ui::MouseEvent& e) { picButton_MouseDown(*p, e); };
-        img->onMouseMove = [this, p = img.get()](ui::MouseEvent& e) { picButton_MouseMove(*p, e); };
-        img->onMouseUp = [this, p = img.get()](ui::MouseEvent& e) { picButton_MouseUp(*p, e); };
+        img->onMouseDown = [this, p = img.get()](ui::MouseEvent& e) { ButtonPictureMouseDown(*p, e); };
+        img->onMouseMove = [this, p = img.get()](ui::MouseEvent& e) { ButtonPictureMouseMove(*p, e); };
+        img->onMouseUp = [this, p = img.get()](ui::MouseEvent& e) { ButtonPictureMouseUp(*p, e); };
         pictures_[i] = Add(std::move(img));
         TAMButton& b = Menu.Buttons[i];
         b.Shortcut.clear();
@@ -59,7 +59,7 @@ void TfrmMenuCls::CreateButtonControls() {
     CreateKeyControls(1);
 }
 
-void TfrmMenuCls::CreateKeyControls(int count) {
+void MenuWindow::CreateKeyControls(int count) {
     // Keyboard controls are windows, and making them is a good part of the
     // player's start: a menu gets as many as it has buttons (at least one), made in
     // order as menus ask for them, so that Tab still goes from one to the next.
@@ -69,17 +69,17 @@ void TfrmMenuCls::CreateKeyControls(int count) {
         ui::Button& k = *keys_[i];
         k.Create(hwnd(), "", -40, -40, 20, 20, kKeyIdBase + i);
         k.SetName(Numbered("KeyBtn", i));
-        k.onGotFocus = [this](ui::Button& btn) { btnShortcut_GotFocus(btn); };
-        k.onClick = [this](ui::Button& btn) { btnShortcut_Click(btn); };
-        k.onKeyDown = [this](ui::Button& btn, ui::KeyEvent& e) { btnShortcutKeyDown(btn, e); };
-        k.onKeyPress = [this](ui::Button& btn, ui::KeyEvent& e) { btnShortcutKeyPress(btn, e); };
+        k.onGotFocus = [this](ui::Button& btn) { KeyControlFocused(btn); };
+        k.onClick = [this](ui::Button& btn) { KeyControlClicked(btn); };
+        k.onKeyDown = [this](ui::Button& btn, ui::KeyEvent& e) { KeyControlKeyDown(btn, e); };
+        k.onKeyPress = [this](ui::Button& btn, ui::KeyEvent& e) { KeyControlKeyPress(btn, e); };
         k.wantsChar = [](WPARAM ch) { return ch >= '1' && ch <= '8'; };
         k.onMouseWheel = [this](ui::Button&, int delta, bool& handled) { MouseWheel(delta, handled); };
         Menu.Buttons[i].KeyControl = &k;
     }
 }
 
-void TfrmMenuCls::LoadBuiltInSounds() {
+void MenuWindow::LoadBuiltInSounds() {
     static const sounds::Event kEvents[] = {sounds::Event::Start, sounds::Event::Select, sounds::Event::Click,
                                             sounds::Event::Change, sounds::Event::Exit};
     for (int i = 0; i < 5; ++i) {
@@ -95,7 +95,7 @@ void TfrmMenuCls::LoadBuiltInSounds() {
     }
 }
 
-void TfrmMenuCls::PlayEventSound(sounds::Event e, int n, bool synchronous) {
+void MenuWindow::PlayEventSound(sounds::Event e, int n, bool synchronous) {
     for (const std::string& name : sounds::Candidates(e, CurrentMenuName, n)) {
         const std::string path = PlayerFolder + name;
         if (fs::FileExists(path)) {
@@ -111,7 +111,7 @@ void TfrmMenuCls::PlayEventSound(sounds::Event e, int n, bool synchronous) {
                    SND_MEMORY | SND_NODEFAULT | (synchronous ? SND_SYNC : SND_ASYNC));
 }
 
-bool TfrmMenuCls::Form_Load() {
+bool MenuWindow::Start() {
     ui::Application& app = ui::Application::Get();
     const std::string exe = fs::ProgramPath();
     PlayerFolder = fs::ExtractFolder(exe);
@@ -133,39 +133,39 @@ bool TfrmMenuCls::Form_Load() {
         app.SetIcon(LoadIconA(GetModuleHandleA(nullptr), "MAINICON"));
     }
 
-    imgMenuBack = Add(std::make_unique<ui::Image>(this));
-    imgMenuBack->SetName("imgMenuBack");
-    imgMenuBack->onMouseDown = [this](ui::MouseEvent& e) { MenBckMouseDown(e); };
-    imgMenuBack->onMouseMove = [this](ui::MouseEvent& e) { MenBckMouseMove(e); };
-    imgMenuBack->onMouseUp = [this](ui::MouseEvent& e) { MenBckMouseUp(e); };
-    lblMenuTxtShd = Add(std::make_unique<ui::Label>(this));
-    lblMenuTxtShd->SetName("lblMenuTxtShd");
-    lblMenuTxtShd->SetVisible(false);
-    lblMenuText = Add(std::make_unique<ui::Label>(this));
-    lblMenuText->SetName("lblMenuText");
-    lblMenuText->SetVisible(false);
-    for (ui::Label* l : {lblMenuTxtShd, lblMenuText})
-        l->onMouseMove = [this, l](ui::MouseEvent& e) { lblMenuTextMouseMove(*l, e); };
-    imgMinEx = Add(std::make_unique<ui::Image>(this));
-    imgMinEx->SetName("imgMinEx");
-    imgMinEx->AutoSize = false;
-    imgMinEx->SetVisible(false);
-    imgMinEx->onMouseDown = [this](ui::MouseEvent& e) { imgMinExMouseDown(e); };
-    imgMinEx->onMouseUp = [this](ui::MouseEvent& e) { imgMinExMouseUp(e); };
+    background = Add(std::make_unique<ui::Image>(this));
+    background->SetName("background");
+    background->onMouseDown = [this](ui::MouseEvent& e) { BackgroundMouseDown(e); };
+    background->onMouseMove = [this](ui::MouseEvent& e) { BackgroundMouseMove(e); };
+    background->onMouseUp = [this](ui::MouseEvent& e) { BackgroundMouseUp(e); };
+    menuTextShadow = Add(std::make_unique<ui::Label>(this));
+    menuTextShadow->SetName("menuTextShadow");
+    menuTextShadow->SetVisible(false);
+    menuText = Add(std::make_unique<ui::Label>(this));
+    menuText->SetName("menuText");
+    menuText->SetVisible(false);
+    for (ui::Label* l : {menuTextShadow, menuText})
+        l->onMouseMove = [this, l](ui::MouseEvent& e) { MenuTextMouseMove(*l, e); };
+    minimizeExitGlyph = Add(std::make_unique<ui::Image>(this));
+    minimizeExitGlyph->SetName("minimizeExitGlyph");
+    minimizeExitGlyph->AutoSize = false;
+    minimizeExitGlyph->SetVisible(false);
+    minimizeExitGlyph->onMouseDown = [this](ui::MouseEvent& e) { GlyphMouseDown(e); };
+    minimizeExitGlyph->onMouseUp = [this](ui::MouseEvent& e) { GlyphMouseUp(e); };
     onMouseWheel = [this](int delta, bool& handled) { MouseWheel(delta, handled); };
     // The right mouse button offers About anywhere on the window: the background,
     // the text, the glyph and the buttons alike.
     onContextMenu = [this](int, int) {
-        if (ui::ShowPopupMenu(hwnd(), {"About"}) == 0) About1Click();
+        if (ui::ShowPopupMenu(hwnd(), {"About"}) == 0) ShowAbout();
     };
     onClose = [this] {
-        Form_Unload();
+        PlayExitSoundToItsEnd();
         ui::Application::Get().Terminate();
     };
-    Timer4.SetInterval(160);
-    Timer4.onTimer = [this] { Timer4_Timer(); };
-    Timer2.SetInterval(200);
-    Timer2.onTimer = [this] { Timer2Timer(); };
+    titleScrollTimer.SetInterval(160);
+    titleScrollTimer.onTimer = [this] { ScrollTitle(); };
+    endTimer.SetInterval(200);
+    endTimer.onTimer = [this] { EndAfterExit(); };
 
     CreateButtonControls();
     scroll_.Clear();
@@ -179,13 +179,13 @@ bool TfrmMenuCls::Form_Load() {
     }
     if (!ok || FileError) {
         ShowMessageDialog("Error in loading internal menu.", mtError, mbOKOnly, 0, -1, MessageCaption);
-        Form_Unload();
+        PlayExitSoundToItsEnd();
         return false;
     }
     Switches = ReadErrorSwitches(PlayerFolder);
     if (!LoadMenu(PackageTable[0].Name)) {
         // With no menu on screen a hidden player would only linger unseen.
-        Form_Unload();
+        PlayExitSoundToItsEnd();
         return false;
     }
     app.ProcessMessages();
@@ -193,14 +193,14 @@ bool TfrmMenuCls::Form_Load() {
     return true;
 }
 
-bool TfrmMenuCls::LoadMenu(const std::string& name) {
+bool MenuWindow::LoadMenu(const std::string& name) {
     ui::Application& app = ui::Application::Get();
     FileError = 0;
     HighlightedButton = 0;
     ++menuLoads_;
     const std::string shownMenu = CurrentMenuName;
     CurrentMenuName = name;
-    Timer4.SetEnabled(false);
+    titleScrollTimer.SetEnabled(false);
     scroll_.Clear();
 
     // A menu that cannot be read leaves the one on screen (if any) as it was: its
@@ -220,7 +220,7 @@ bool TfrmMenuCls::LoadMenu(const std::string& name) {
             pressedButton_ = 0;
             ShowWindow(hwnd(), SW_SHOW);
             ShowDescription(-2);
-            if (Menu.AnimateTitle) Timer4.SetEnabled(true);
+            if (Menu.AnimateTitle) titleScrollTimer.SetEnabled(true);
         }
         return false;
     };
@@ -273,11 +273,11 @@ bool TfrmMenuCls::LoadMenu(const std::string& name) {
     app.ProcessMessages();
     ShowDescription(-2);
     if (flyIn) AnimateButtons();
-    if (Menu.AnimateTitle) Timer4.SetEnabled(true);
+    if (Menu.AnimateTitle) titleScrollTimer.SetEnabled(true);
     return true;
 }
 
-int TfrmMenuCls::WindowDpi() const {
+int MenuWindow::WindowDpi() const {
     // Windows 10 gives each monitor its own scaling; earlier systems have one.
     using DpiForWindow = UINT(WINAPI*)(HWND);
     static const auto forWindow =
@@ -291,16 +291,16 @@ int TfrmMenuCls::WindowDpi() const {
     return dpi > 0 ? dpi : 96;
 }
 
-int TfrmMenuCls::Scaled(int length) const { return ScaleForDpi(length, dpi_); }
+int MenuWindow::Scaled(int length) const { return ScaleForDpi(length, dpi_); }
 
-ui::Bitmap32& TfrmMenuCls::Shown(int slot, int state) {
+ui::Bitmap32& MenuWindow::Shown(int slot, int state) {
     if (dpi_ == 96) return Picture(Menu.Buttons[slot], state);
     ui::Bitmap32& picture = scaled_[static_cast<size_t>(slot)][static_cast<size_t>(state)];
     // A picture that could not be scaled is shown as it is rather than not at all.
     return picture.Empty() ? Picture(Menu.Buttons[slot], state) : picture;
 }
 
-void TfrmMenuCls::ApplyScaling(bool placeButtons) {
+void MenuWindow::ApplyScaling(bool placeButtons) {
     for (auto& slot : scaled_)
         for (ui::Bitmap32& picture : slot) picture.SetSize(0, 0);
     if (dpi_ != 96) {
@@ -323,29 +323,29 @@ void TfrmMenuCls::ApplyScaling(bool placeButtons) {
     const TMenuTextFormat& t = text_;
     ui::FontSpec font{t.FontName, t.FontSize, t.Bold, t.Italic, t.Underline};
     if (t.FontSize > 0) font.pixels = std::max(1, MulDiv(t.FontSize, dpi_, 72));
-    for (ui::Label* l : {lblMenuText, lblMenuTxtShd}) {
+    for (ui::Label* l : {menuText, menuTextShadow}) {
         l->SetFont(font);
         if (t.Alignment >= 0 && t.Alignment <= 2) l->SetAlignment(static_cast<ui::Align>(t.Alignment));
     }
-    lblMenuText->SetColor(ToColorRef(t.Color));
-    lblMenuTxtShd->SetColor(ToColorRef(t.ShadowColor));
+    menuText->SetColor(ToColorRef(t.Color));
+    menuTextShadow->SetColor(ToColorRef(t.ShadowColor));
     const int shadow = Scaled(Menu.MenuTextShadow);
     const int left = Scaled(t.Left), top = Scaled(t.Top), width = Scaled(t.Width), height = Scaled(t.Height);
-    lblMenuText->SetBounds(left, top, width, height);
-    lblMenuText->SetVisible(true);
-    lblMenuTxtShd->SetBounds(left + shadow, top + shadow, width, height);
-    lblMenuTxtShd->SetVisible(Menu.MenuTextShadow > 0);
+    menuText->SetBounds(left, top, width, height);
+    menuText->SetVisible(true);
+    menuTextShadow->SetBounds(left + shadow, top + shadow, width, height);
+    menuTextShadow->SetVisible(Menu.MenuTextShadow > 0);
 
     const ui::Bitmap32& design = Picture(Menu.Buttons[kBackgroundSlot], 0);
-    imgMenuBack->SetPicture(&Shown(kBackgroundSlot, 0));
-    imgMenuBack->SetPos(0, 0);
+    background->SetPicture(&Shown(kBackgroundSlot, 0));
+    background->SetPos(0, 0);
     if (photoStyle_) {
-        imgMinEx->SetVisible(false);
+        minimizeExitGlyph->SetVisible(false);
     } else {
         const ui::Bitmap32& glyph = Shown(kGlyphSlot, 0);
-        imgMinEx->SetBounds(Scaled(design.Width() - 22), Scaled(5), std::max(1, Scaled(17)), std::max(1, Scaled(9)));
-        imgMinEx->SetPicture(&glyph);
-        imgMinEx->SetVisible(true);
+        minimizeExitGlyph->SetBounds(Scaled(design.Width() - 22), Scaled(5), std::max(1, Scaled(17)), std::max(1, Scaled(9)));
+        minimizeExitGlyph->SetPicture(&glyph);
+        minimizeExitGlyph->SetVisible(true);
     }
     if (!placeButtons) return;
     for (int i = 1; i <= Menu.ButtonCount; ++i) {
@@ -355,25 +355,25 @@ void TfrmMenuCls::ApplyScaling(bool placeButtons) {
     }
 }
 
-void TfrmMenuCls::Form_Unload() {
+void MenuWindow::PlayExitSoundToItsEnd() {
     ui::Application::Get().ProcessMessages();
     PlayEventSound(sounds::Event::Exit, 0, true);
 }
 
-void TfrmMenuCls::PlaceWindow(int code) {
-    const int w = imgMenuBack->Width(), h = imgMenuBack->Height();
+void MenuWindow::PlaceWindow(int code) {
+    const int w = background->Width(), h = background->Height();
     menulogic::Point p =
         menulogic::PlaceWindow(code, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), w, h);
     SetWindowPos(hwnd(), nullptr, p.x, p.y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void TfrmMenuCls::AnimateButtons() {
+void MenuWindow::AnimateButtons() {
     std::vector<menulogic::AnimButton> buttons;
     for (int i = 1; i <= Menu.ButtonCount; ++i) {
         const TAMButton& b = Menu.Buttons[i];
         buttons.push_back({Scaled(b.Left), Scaled(b.Top), pictures_[i]->Width(), pictures_[i]->Height()});
     }
-    const int bw = imgMenuBack->Width(), bh = imgMenuBack->Height();
+    const int bw = background->Width(), bh = background->Height();
     for (int i = 1; i <= Menu.ButtonCount; ++i) {
         pictures_[i]->SetPos(bw, -pictures_[i]->Height());
         pictures_[i]->SetVisible(true);
@@ -392,7 +392,7 @@ void TfrmMenuCls::AnimateButtons() {
     Repaint();
 }
 
-void TfrmMenuCls::ShowDescription(int n) {
+void MenuWindow::ShowDescription(int n) {
     std::string text;
     if (n >= 0) {
         const TAMButton& b = Menu.Buttons[std::min(n, 21)];
@@ -401,12 +401,12 @@ void TfrmMenuCls::ShowDescription(int n) {
         if (Menu.MenuText.empty()) return;
         text = Menu.MenuText;
     }
-    if (text == lblMenuText->Text()) return;
-    lblMenuText->SetText(text);
-    lblMenuTxtShd->SetText(text);
+    if (text == menuText->Text()) return;
+    menuText->SetText(text);
+    menuTextShadow->SetText(text);
 }
 
-void TfrmMenuCls::HighlightButton(int n) {
+void MenuWindow::HighlightButton(int n) {
     if (!Ready || n == HighlightedButton || highlightGuard_) return;
     highlightGuard_ = true;
     if (n >= 0) PlayEventSound(sounds::Event::Select, n, false);
@@ -417,7 +417,7 @@ void TfrmMenuCls::HighlightButton(int n) {
     highlightGuard_ = false;
 }
 
-void TfrmMenuCls::ShowButtonState(int n, int state, bool withDescription) {
+void MenuWindow::ShowButtonState(int n, int state, bool withDescription) {
     if (!Ready || n < 1 || n > 21) return;
     ui::Image* img = pictures_[n];
     if (img->Tag != state) {
@@ -430,7 +430,7 @@ void TfrmMenuCls::ShowButtonState(int n, int state, bool withDescription) {
     }
 }
 
-void TfrmMenuCls::RunSelected() {
+void MenuWindow::RunSelected() {
     try {
         if (RunCommand) RunCommand(SelectedButton);
     } catch (...) {
@@ -438,7 +438,7 @@ void TfrmMenuCls::RunSelected() {
     }
 }
 
-void TfrmMenuCls::picButton_MouseDown(ui::GraphicControl& c, ui::MouseEvent& e) {
+void MenuWindow::ButtonPictureMouseDown(ui::GraphicControl& c, ui::MouseEvent& e) {
     // Only the left button presses a button; the right one is for the About menu.
     if (e.button != 1) return;
     const int n = c.NumberFromName();
@@ -452,13 +452,13 @@ void TfrmMenuCls::picButton_MouseDown(ui::GraphicControl& c, ui::MouseEvent& e) 
     if (pressedButton_ == n) ShowButtonState(n, 2, false);
 }
 
-void TfrmMenuCls::picButton_MouseMove(ui::GraphicControl& c, ui::MouseEvent&) {
+void MenuWindow::ButtonPictureMouseMove(ui::GraphicControl& c, ui::MouseEvent&) {
     if (!Ready) return;
     SelectedButton = c.NumberFromName();
     HighlightButton(SelectedButton);
 }
 
-void TfrmMenuCls::picButton_MouseUp(ui::GraphicControl& c, ui::MouseEvent& e) {
+void MenuWindow::ButtonPictureMouseUp(ui::GraphicControl& c, ui::MouseEvent& e) {
     if (e.button != 1) return;
     pressedButton_ = 0;
     ShowButtonState(c.NumberFromName(), 1, false);
@@ -469,7 +469,7 @@ namespace {
 constexpr UINT kRestoreFocus = WM_APP + 100;
 }
 
-LRESULT TfrmMenuCls::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT MenuWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_ACTIVATE && LOWORD(wp) != WA_INACTIVE) {
         // Coming back to the menu (after a started program took the foreground, for
         // one) must bring the keyboard back to the selected button, as a dialog
@@ -482,7 +482,7 @@ LRESULT TfrmMenuCls::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         if (Ready) {
             ApplyScaling(true);
             const RECT* r = reinterpret_cast<const RECT*>(lp);
-            SetWindowPos(hwnd(), nullptr, r->left, r->top, imgMenuBack->Width(), imgMenuBack->Height(),
+            SetWindowPos(hwnd(), nullptr, r->left, r->top, background->Width(), background->Height(),
                          SWP_NOZORDER | SWP_NOACTIVATE);
             Repaint();
         }
@@ -500,7 +500,7 @@ LRESULT TfrmMenuCls::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     return Form::HandleMessage(msg, wp, lp);
 }
 
-void TfrmMenuCls::btnShortcut_GotFocus(ui::Button& b) {
+void MenuWindow::KeyControlFocused(ui::Button& b) {
     if (restoringFocus_) return;
     const int n = b.NumberFromName();
     SelectedButton = n;
@@ -510,16 +510,16 @@ void TfrmMenuCls::btnShortcut_GotFocus(ui::Button& b) {
     ShowButtonState(n, 1, false);
 }
 
-void TfrmMenuCls::FocusKeyControl(int n) {
+void MenuWindow::FocusKeyControl(int n) {
     if (n < 1 || n > 21 || !keys_[n]) return;
     // A control that has the focus already gets no focus event, yet a key that
     // names its button must still show that button selected (the first button is
     // focused silently when the menu appears).
-    if (GetFocus() == keys_[n]->hwnd()) btnShortcut_GotFocus(*keys_[n]);
+    if (GetFocus() == keys_[n]->hwnd()) KeyControlFocused(*keys_[n]);
     else keys_[n]->SetFocus();
 }
 
-void TfrmMenuCls::btnShortcut_Click(ui::Button& b) {
+void MenuWindow::KeyControlClicked(ui::Button& b) {
     ui::Application& app = ui::Application::Get();
     const int n = b.NumberFromName();
     SelectedButton = n;
@@ -536,7 +536,7 @@ void TfrmMenuCls::btnShortcut_Click(ui::Button& b) {
     if (menuLoads_ == loadsBefore) ShowButtonState(n, 1, false);
 }
 
-void TfrmMenuCls::btnShortcutKeyDown(ui::Button&, ui::KeyEvent& e) {
+void MenuWindow::KeyControlKeyDown(ui::Button&, ui::KeyEvent& e) {
     const int count = Menu.ButtonCount;
     if (count < 1) return;
     if (e.key == VK_LEFT || e.key == VK_UP) SelectedButton = menulogic::PreviousButton(SelectedButton, count);
@@ -546,14 +546,14 @@ void TfrmMenuCls::btnShortcutKeyDown(ui::Button&, ui::KeyEvent& e) {
     FocusKeyControl(SelectedButton);
 }
 
-void TfrmMenuCls::btnShortcutKeyPress(ui::Button&, ui::KeyEvent& e) {
+void MenuWindow::KeyControlKeyPress(ui::Button&, ui::KeyEvent& e) {
     if (e.key < '1' || e.key > '8') return;
     e.handled = true;
     const int n = static_cast<int>(e.key - '0');
     if (n <= Menu.ButtonCount) FocusKeyControl(n);
 }
 
-void TfrmMenuCls::MouseWheel(int delta, bool& handled) {
+void MenuWindow::MouseWheel(int delta, bool& handled) {
     const int count = Menu.ButtonCount;
     handled = true;
     if (count < 1) return;
@@ -562,7 +562,7 @@ void TfrmMenuCls::MouseWheel(int delta, bool& handled) {
     FocusKeyControl(SelectedButton);
 }
 
-void TfrmMenuCls::MenBckMouseDown(ui::MouseEvent& e) {
+void MenuWindow::BackgroundMouseDown(ui::MouseEvent& e) {
     if (e.button != 1) return;
     // The drag is measured on the screen: positions within the window shift as
     // the window itself moves, and moves already queued would carry it too far.
@@ -578,7 +578,7 @@ void TfrmMenuCls::MenBckMouseDown(ui::MouseEvent& e) {
     SetCursor(CursorOverride);
 }
 
-void TfrmMenuCls::MenBckMouseMove(ui::MouseEvent& e) {
+void MenuWindow::BackgroundMouseMove(ui::MouseEvent& e) {
     if (moveGuard_) return;
     moveGuard_ = true;
     try {
@@ -598,42 +598,42 @@ void TfrmMenuCls::MenBckMouseMove(ui::MouseEvent& e) {
     moveGuard_ = false;
 }
 
-void TfrmMenuCls::MenBckMouseUp(ui::MouseEvent&) {
+void MenuWindow::BackgroundMouseUp(ui::MouseEvent&) {
     dragging_ = false;
     CursorOverride = nullptr;
     SetCursor(LoadCursor(nullptr, IDC_ARROW));
 }
 
-void TfrmMenuCls::lblMenuTextMouseMove(ui::GraphicControl& c, ui::MouseEvent& e) {
+void MenuWindow::MenuTextMouseMove(ui::GraphicControl& c, ui::MouseEvent& e) {
     ui::MouseEvent back = e;
     back.x += c.Left();
     back.y += c.Top();
-    MenBckMouseMove(back);
+    BackgroundMouseMove(back);
 }
 
-void TfrmMenuCls::imgMinExMouseDown(ui::MouseEvent& e) {
+void MenuWindow::GlyphMouseDown(ui::MouseEvent& e) {
     // The glyph's halves are measured in its own pixels, whatever the scaling.
     const bool minimise = MulDiv(e.x, 96, dpi_) < 9;
     minimiseRemembered_ = minimise;
     exitRemembered_ = !minimise;
-    imgMinEx->SetPicture(&Shown(kGlyphSlot, minimise ? 1 : 2));
+    minimizeExitGlyph->SetPicture(&Shown(kGlyphSlot, minimise ? 1 : 2));
 }
 
-void TfrmMenuCls::imgMinExMouseUp(ui::MouseEvent& e) {
-    imgMinEx->SetPicture(&Shown(kGlyphSlot, 0));
+void MenuWindow::GlyphMouseUp(ui::MouseEvent& e) {
+    minimizeExitGlyph->SetPicture(&Shown(kGlyphSlot, 0));
     const int x = MulDiv(e.x, 96, dpi_), y = MulDiv(e.y, 96, dpi_);
     if (x < 1 || x > 17 || y < 1 || y > 9) return;
     if (x > 8 && exitRemembered_) {
-        Form_Unload();
+        PlayExitSoundToItsEnd();
         ui::Application::Get().ProcessMessages();
         Show(false);
-        Timer2.SetEnabled(true);
+        endTimer.SetEnabled(true);
     } else if (x <= 8 && minimiseRemembered_) {
         ui::Application::Get().Minimize();
     }
 }
 
-void TfrmMenuCls::Timer4_Timer() {
+void MenuWindow::ScrollTitle() {
     // A screen reader reads the window's title whenever it changes: while one runs
     // the title stands still and whole.
     BOOL reader = FALSE;
@@ -651,13 +651,13 @@ void TfrmMenuCls::Timer4_Timer() {
     ui::Application::Get().ProcessMessages();
 }
 
-void TfrmMenuCls::Timer2Timer() {
+void MenuWindow::EndAfterExit() {
     ui::Application::Get().ProcessMessages();
-    Timer2.SetEnabled(false);
+    endTimer.SetEnabled(false);
     ui::Application::Get().Terminate();
 }
 
-void TfrmMenuCls::About1Click() {
-    about_ = std::make_unique<TfrmAboutCls>();
+void MenuWindow::ShowAbout() {
+    about_ = std::make_unique<AboutBox>();
     about_->ShowAbout(hwnd(), ui::Application::Get().Icon());
 }

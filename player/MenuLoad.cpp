@@ -1,4 +1,4 @@
-#include "menuload.h"
+#include "MenuLoad.h"
 
 #include <algorithm>
 

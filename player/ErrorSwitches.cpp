@@ -1,4 +1,4 @@
-#include "errswitches.h"
+#include "ErrorSwitches.h"
 
 #include <cctype>
 #include <cstdio>

@@ -12,26 +12,26 @@
 #include "Button.h"
 #include "Form.h"
 #include "MenuType.h"
-#include "menuload.h"
-#include "errswitches.h"
-#include "menulogic.h"
-#include "sounds.h"
+#include "MenuLoad.h"
+#include "ErrorSwitches.h"
+#include "MenuLogic.h"
+#include "Sounds.h"
 
 // The window's menu loader keeps its name; the Win32 resource function of the same
 // name is not used here.
 #undef LoadMenu
 
-class TfrmAboutCls;
+class AboutBox;
 
-class TfrmMenuCls : public ui::Form {
+class MenuWindow : public ui::Form {
 public:
-    TfrmMenuCls();
-    ~TfrmMenuCls() override;
+    MenuWindow();
+    ~MenuWindow() override;
 
     // Creates the window and runs the start sequence.
-    bool Form_Load();
+    bool Start();
     bool LoadMenu(const std::string& name);
-    void Form_Unload();
+    void PlayExitSoundToItsEnd();
     void PlaceWindow(int code);
     void AnimateButtons();
     void ShowDescription(int n);
@@ -49,18 +49,17 @@ public:
     std::string CurrentMenuName;
     bool Ready = false;
     int HighlightedButton = 0;
-    int menuLoads_ = 0;  // menus loaded so far, this one included
     int SelectedButton = 0;
     ErrorSwitches Switches;
-    ui::Timer Timer2;  // ends the application after an exit
-    ui::Timer Timer4;  // scrolls the title
+    ui::Timer endTimer;  // ends the application after an exit
+    ui::Timer titleScrollTimer;
     // Runs the command of button n (set by the launcher at start).
     std::function<void(int n)> RunCommand;
 
-    ui::Image* imgMenuBack = nullptr;
-    ui::Label* lblMenuTxtShd = nullptr;
-    ui::Label* lblMenuText = nullptr;
-    ui::Image* imgMinEx = nullptr;
+    ui::Image* background = nullptr;
+    ui::Label* menuTextShadow = nullptr;
+    ui::Label* menuText = nullptr;
+    ui::Image* minimizeExitGlyph = nullptr;
     ui::Image* PictureControl(int slot) { return pictures_[slot]; }
     ui::Button& KeyControl(int slot) { return *keys_[slot]; }
 
@@ -86,29 +85,30 @@ private:
     // the buttons go to their places too (a loading menu flies them in instead).
     void ApplyScaling(bool placeButtons);
 
-    void picButton_MouseDown(ui::GraphicControl& c, ui::MouseEvent& e);
-    void picButton_MouseMove(ui::GraphicControl& c, ui::MouseEvent& e);
-    void picButton_MouseUp(ui::GraphicControl& c, ui::MouseEvent& e);
-    void btnShortcut_GotFocus(ui::Button& b);
-    void btnShortcut_Click(ui::Button& b);
-    void btnShortcutKeyDown(ui::Button& b, ui::KeyEvent& e);
-    void btnShortcutKeyPress(ui::Button& b, ui::KeyEvent& e);
-    void MenBckMouseDown(ui::MouseEvent& e);
-    void MenBckMouseMove(ui::MouseEvent& e);
-    void MenBckMouseUp(ui::MouseEvent& e);
-    void lblMenuTextMouseMove(ui::GraphicControl& c, ui::MouseEvent& e);
-    void imgMinExMouseDown(ui::MouseEvent& e);
-    void imgMinExMouseUp(ui::MouseEvent& e);
+    void ButtonPictureMouseDown(ui::GraphicControl& c, ui::MouseEvent& e);
+    void ButtonPictureMouseMove(ui::GraphicControl& c, ui::MouseEvent& e);
+    void ButtonPictureMouseUp(ui::GraphicControl& c, ui::MouseEvent& e);
+    void KeyControlFocused(ui::Button& b);
+    void KeyControlClicked(ui::Button& b);
+    void KeyControlKeyDown(ui::Button& b, ui::KeyEvent& e);
+    void KeyControlKeyPress(ui::Button& b, ui::KeyEvent& e);
+    void BackgroundMouseDown(ui::MouseEvent& e);
+    void BackgroundMouseMove(ui::MouseEvent& e);
+    void BackgroundMouseUp(ui::MouseEvent& e);
+    void MenuTextMouseMove(ui::GraphicControl& c, ui::MouseEvent& e);
+    void GlyphMouseDown(ui::MouseEvent& e);
+    void GlyphMouseUp(ui::MouseEvent& e);
     void MouseWheel(int delta, bool& handled);
-    void Timer4_Timer();
-    void Timer2Timer();
-    void About1Click();
+    void ScrollTitle();
+    void EndAfterExit();
+    void ShowAbout();
 
     std::array<ui::Image*, 22> pictures_{};
     std::array<std::unique_ptr<ui::Button>, 22> keys_;
     std::array<const void*, 5> builtIn_{};
     menulogic::TitleScroll scroll_;
     bool highlightGuard_ = false;
+    int menuLoads_ = 0;  // menus loaded so far, this one included
     int pressedButton_ = 0;
     bool restoringFocus_ = false;
     bool moveGuard_ = false;
@@ -120,5 +120,5 @@ private:
     TMenuTextFormat text_;
     int dpi_ = 96;
     std::array<std::array<ui::Bitmap32, 3>, 22> scaled_;
-    std::unique_ptr<TfrmAboutCls> about_;
+    std::unique_ptr<AboutBox> about_;
 };

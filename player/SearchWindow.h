@@ -5,14 +5,14 @@
 #include "Button.h"
 #include "Form.h"
 
-class TfrmSearchCls : public ui::Form {
+class SearchWindow : public ui::Form {
 public:
     bool Open(HWND owner);
     void ShowFolder(const std::string& folder);
 
 private:
-    void Command1_Click();
-    ui::Label* lblDir = nullptr;
-    ui::Label* Label1 = nullptr;
-    ui::Button Command1;
+    void CancelSearch();
+    ui::Label* folderLabel = nullptr;
+    ui::Label* emptyLabel = nullptr;
+    ui::Button cancelButton;
 };

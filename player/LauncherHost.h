@@ -4,16 +4,16 @@
 
 #include <memory>
 
-#include "frmmenu.h"
-#include "frmsearch.h"
+#include "MenuWindow.h"
+#include "SearchWindow.h"
 // Keep the launcher's method names apart from the Win32 macros of the same names.
 #undef FindExecutable
-#include "launch.h"
-#include "shell_win32.h"
+#include "Launch.h"
+#include "Shell_win32.h"
 
 class PlayerLauncher : public LauncherUi {
 public:
-    explicit PlayerLauncher(TfrmMenuCls& form);
+    explicit PlayerLauncher(MenuWindow& form);
 
     void PlayClickSound(int n, bool synchronous) override;
     void PlayChangeSound(const std::string& menuName) override;
@@ -36,8 +36,8 @@ public:
     void FreeSearchWindow() override;
 
 private:
-    TfrmMenuCls& form_;
+    MenuWindow& form_;
     Win32Shell shell_;
     Launcher launcher_;
-    std::unique_ptr<TfrmSearchCls> search_;
+    std::unique_ptr<SearchWindow> search_;
 };
