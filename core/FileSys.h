@@ -21,6 +21,9 @@ bool MoveOver(const std::string& src, const std::string& dst);
 std::FILE* OpenRead(const std::string& path);
 // Creates a new file for binary writing; fails if it exists.
 std::FILE* CreateNew(const std::string& path);
+// The system's own words for why the last of these calls failed on this thread
+// ("Access denied."), for messages that say why a file could not be written.
+std::string LastErrorText();
 int64_t Tell(std::FILE* f);
 bool Seek(std::FILE* f, int64_t pos);
 // Full path of the running program, and its folder ending with a separator.

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 
 namespace fs {
 
@@ -47,6 +48,8 @@ std::FILE* CreateNew(const std::string& path) {
     }
     return f;
 }
+
+std::string LastErrorText() { return std::string(std::strerror(errno)) + "."; }
 
 int64_t Tell(std::FILE* f) { return ::ftello(f); }
 bool Seek(std::FILE* f, int64_t pos) { return ::fseeko(f, pos, SEEK_SET) == 0; }

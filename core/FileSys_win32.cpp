@@ -54,6 +54,17 @@ std::FILE* CreateNew(const std::string& path) {
     return f;
 }
 
+std::string LastErrorText() {
+    const DWORD code = GetLastError();
+    char text[512] = {};
+    if (!FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text,
+                        sizeof text, nullptr))
+        return "Error " + std::to_string(code) + ".";
+    std::string s = text;
+    while (!s.empty() && (s.back() == '\r' || s.back() == '\n' || s.back() == ' ')) s.pop_back();
+    return s;
+}
+
 int64_t Tell(std::FILE* f) { return _ftelli64(f); }
 bool Seek(std::FILE* f, int64_t pos) { return _fseeki64(f, pos, SEEK_SET) == 0; }
 

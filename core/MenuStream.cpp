@@ -10,7 +10,7 @@ MenuStream::~MenuStream() { Finish(); }
 
 std::unique_ptr<MenuStream> MenuStream::OpenRead(const std::string& path) {
     std::FILE* f = fs::OpenRead(path);
-    if (!f) throw EMenuFileOpen("Cannot open file \"" + path + "\".");
+    if (!f) throw EMenuFileOpen("Cannot open file \"" + path + "\". " + fs::LastErrorText());
     std::unique_ptr<MenuStream> s(new MenuStream);
     s->file_ = f;
     s->target_ = path;
@@ -34,8 +34,9 @@ std::unique_ptr<MenuStream> MenuStream::CreateReplacing(const std::string& path)
         if (!fs::FileExists(s->temp_)) s->file_ = fs::CreateNew(s->temp_);
     }
     if (!s->file_) {
+        const std::string reason = fs::LastErrorText();
         s->temp_.clear();
-        throw EMenuFileOpen("Cannot create file \"" + path + "\".");
+        throw EMenuFileOpen("Cannot create file \"" + path + "\". " + reason);
     }
     return s;
 }
@@ -79,7 +80,8 @@ void MenuStream::Write(const void* src, size_t n) {
     } else {
         if (!file_ || std::fwrite(src, 1, n, file_) != n) {
             failed_ = true;
-            throw EMenuFileWrite("Could not write to \"" + target_ + "\".");
+            failure_ = "Could not write to \"" + target_ + "\". " + fs::LastErrorText();
+            throw EMenuFileWrite(failure_);
         }
     }
     pos_ += static_cast<int64_t>(n);
@@ -109,9 +111,13 @@ bool MenuStream::Finish() {
     ok = (std::fclose(file_) == 0) && ok;
     file_ = nullptr;
     if (!writing_) return true;
-    if (ok && complete_ && fs::MoveOver(temp_, target_)) {
-        temp_.clear();
-        return true;
+    if (!ok && failure_.empty()) failure_ = "Could not write to \"" + target_ + "\". " + fs::LastErrorText();
+    if (ok && complete_) {
+        if (fs::MoveOver(temp_, target_)) {
+            temp_.clear();
+            return true;
+        }
+        failure_ = "Cannot replace \"" + target_ + "\". " + fs::LastErrorText();
     }
     fs::RemoveFile(temp_);
     temp_.clear();

@@ -52,6 +52,9 @@ public:
     // the new file and leaves the target as it was. False when a written file did
     // not end up in place.
     bool Finish();
+    // Why writing failed, in the system's words; empty when it did not (or when
+    // the writer stopped before declaring the content complete).
+    const std::string& Failure() const { return failure_; }
 
     const std::vector<uint8_t>& MemoryData() const { return mem_; }
     const std::string& TargetPath() const { return target_; }
@@ -69,4 +72,5 @@ private:
     int64_t size_ = 0;
     std::string target_;
     std::string temp_;
+    std::string failure_;
 };

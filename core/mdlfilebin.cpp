@@ -146,15 +146,25 @@ void CreateMenuMemory() {
     g_stream = MenuStream::NewMemory();
 }
 
+namespace {
+std::string g_closeFailure;
+}  // namespace
+
 void CloseMenuFile() {
+    g_closeFailure.clear();
     if (!g_stream) return;
     std::unique_ptr<MenuStream> s = std::move(g_stream);
     try {
-        if (!s->Finish()) FileError = 1;
+        if (!s->Finish()) {
+            FileError = 1;
+            g_closeFailure = s->Failure();
+        }
     } catch (...) {
         FileError = 1;
     }
 }
+
+const std::string& MenuFileFailure() { return g_closeFailure; }
 
 void MarkMenuFileComplete() {
     if (g_stream) g_stream->MarkComplete();

@@ -66,6 +66,9 @@ void CreateMenuMemory();
 // it was completed (WriteMenuEnd, or MarkMenuFileComplete) and written out whole;
 // otherwise the old file stays as it was and FileError is set.
 void CloseMenuFile();
+// Why the last CloseMenuFile could not put the written file in place, in the
+// system's words; empty when it could.
+const std::string& MenuFileFailure();
 // Declares the current written stream complete, for writers that end without
 // WriteMenuEnd (the package writer).
 void MarkMenuFileComplete();

@@ -2,6 +2,7 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "EditorArt.h"
@@ -22,6 +23,13 @@ namespace {
 
 constexpr int kToolBarHeight = 28;
 constexpr int kFormatBarHeight = 30;
+
+// Posted by a tip as it closes, with its number: it goes, and the next one comes,
+// once its own handler has returned.
+UINT TipClosedMessage() {
+    static const UINT message = RegisterWindowMessageA("HalvaneEditorTipClosed");
+    return message;
+}
 
 }  // namespace
 
@@ -121,7 +129,7 @@ bool EditorWindow::FormCreate(const std::string& commandLineFile) {
 
 void EditorWindow::BuildMenus() {
     ui::Menu& file = MainMenu1.AddSub("&File");
-    file.Add(New1, "New", [this] { New1Click(); });
+    file.Add(New1, "New", [this] { NewMenuAfterAsking(); });
     file.Add(Open1, "&Open", [this] { OpenMenuAfterAsking(); });
     file.Add(Save1, "&Save", [this] { SaveMenu(); }, "Ctrl+S");
     file.Add(SaveAs1, "Save &As...", [this] { SaveMenuAs(); }, "Ctrl+A");
@@ -245,7 +253,6 @@ void EditorWindow::BuildPreview() {
 
     imgMenuBack = pnlMenuBack.Add(std::make_unique<ui::Image>(&pnlMenuBack));
     imgMenuBack->SetName("imgMenuBack");
-    imgMenuBack->onMouseMove = [this](ui::MouseEvent&) { imgMenuBackMouseMove(); };
     imgMenuBack->onClick = [this] { imgMenuBackClick(); };
     shpSelection = pnlMenuBack.Add(std::make_unique<ui::SelectionFrame>(&pnlMenuBack));
     shpSelection->SetName("shpSelection");
@@ -270,8 +277,11 @@ void EditorWindow::BuildPreview() {
         PopupMenu5.Popup(hwnd_, p.x, p.y);
     };
     for (ui::GraphicControl* c : {static_cast<ui::GraphicControl*>(imgMenuBack), static_cast<ui::GraphicControl*>(lblMenuText),
-                                  static_cast<ui::GraphicControl*>(imgTitleSel), static_cast<ui::GraphicControl*>(imgMinEx)})
+                                  static_cast<ui::GraphicControl*>(imgTitleSel), static_cast<ui::GraphicControl*>(imgMinEx)}) {
         c->onContextMenu = popup5;
+        c->onMouseMove = [this](ui::MouseEvent&) { imgMenuBackMouseMove(); };
+    }
+    pnlMenuBack.onMouseLeave = [this] { imgMenuBackMouseMove(); };
     imgMinEx->onMouseDown = [](ui::MouseEvent&) {};
 }
 
@@ -300,6 +310,10 @@ LRESULT EditorWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         AnswerSync(false);
         return 0;
     }
+    if (msg == TipClosedMessage() && msg) {
+        TipClosed(static_cast<int>(wp));
+        return 0;
+    }
     switch (msg) {
     case kRunWaitingCommandMessage:
         RunWaitingCommand();
@@ -312,6 +326,10 @@ LRESULT EditorWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         mm->ptMinTrackSize.y = r.bottom - r.top;
         return 0;
     }
+    case WM_ENTERIDLE:
+        // A dialog waits for the user: the saving notice steps aside.
+        if (wp == MSGF_DIALOGBOX) HideSavingWindow();
+        break;
     case WM_DESTROY:
         PostQuitMessage(0);
         break;
@@ -455,8 +473,37 @@ void EditorWindow::ResetFirstUseTips1Click() {
     ShowMessageDialog("Tips have now been reset.", mtInformation, mbOKOnly, 0, -1, "");
 }
 
-void EditorWindow::ShowTip(int n) {
-    if (busy_ || n < 0 || n >= kTipFlagCount || settings_.TipFlags[static_cast<size_t>(n)]) return;
-    TfrmFUTipCls tip;
-    if (tip.ShowTip(hwnd_, n, helpFile_)) settings_.TipFlags[static_cast<size_t>(n)] = 1;
+bool EditorWindow::ShowTip(int n) {
+    if (busy_ || n < 0 || n >= TfrmFUTipCls::kTipCount || settings_.TipFlags[static_cast<size_t>(n)]) return false;
+    // One tip at a time, and each once for what offered it: a tip that shows or
+    // waits is not offered twice.
+    const bool waiting = std::find(waitingTips_.begin(), waitingTips_.end(), n) != waitingTips_.end();
+    if ((tip_ && tip_->Visible() && tip_->Tip() == n) || waiting) return true;
+    waitingTips_.push_back(n);
+    if (!tip_ || !tip_->Visible()) ShowNextTip();
+    return true;
+}
+
+void EditorWindow::ShowNextTip() {
+    tip_.reset();
+    while (!waitingTips_.empty()) {
+        const int n = waitingTips_.front();
+        waitingTips_.pop_front();
+        if (busy_ || settings_.TipFlags[static_cast<size_t>(n)]) continue;
+        tip_ = std::make_unique<TfrmFUTipCls>();
+        tip_->onClosed = [this, n](bool dontShowAgain) {
+            if (dontShowAgain) settings_.TipFlags[static_cast<size_t>(n)] = 1;
+            PostMessageA(hwnd_, TipClosedMessage(), static_cast<WPARAM>(n), 0);
+        };
+        if (tip_->Show(hwnd_, n, helpFile_)) return;
+        tip_.reset();
+    }
+}
+
+void EditorWindow::TipClosed(int n) {
+    if (n == 11 && wizardAfterTip_) {
+        wizardAfterTip_ = false;
+        if (SelectedButton()) RunCommandWizard();
+    }
+    ShowNextTip();
 }

@@ -43,6 +43,7 @@ std::string EditorCommandLineFile();
 
 class TfrmSplashCls;
 class TfrmSaveCls;
+class TfrmFUTipCls;
 class TfrmShadowSets;
 class TfrmColorsCls;
 class TfrmCopyCustom;
@@ -141,6 +142,7 @@ public:
     void CopyMenuButton();
     void PasteMenuButton();
     void OpenCommandWizard();
+    void RunCommandWizard();
     void CreateAutorunEXE1Click();
 
     // --- Formatting tool bar (Form1Format.cpp) ---
@@ -162,7 +164,8 @@ public:
     void ScrollBox2Resize();
 
     // --- Small windows ---
-    void ShowTip(int n);
+    // Offers first-use tip n; true when it shows or waits for its turn.
+    bool ShowTip(int n);
 
     // For the benchmark: the same steps the commands take, without dialogs.
     UndoHistory& History() { return undo_; }
@@ -206,6 +209,8 @@ private:
     void AboutHalvane1Click();
     void ShowHelpDropDown();
     void ResetFirstUseTips1Click();
+    void ShowNextTip();
+    void TipClosed(int n);
     void FormMouseWheel(int delta, bool& handled);
 
     // Form1Palettes.cpp
@@ -230,16 +235,18 @@ private:
     // Form1Document.cpp
     bool AskToSaveChanges();  // false: the command stops
     void NewMenuAfterAsking();
-    void New1Click();
     void OpenMenuAfterAsking();
     void mnuMenuName000Click(int n);
     // Save and Save As: true when the menu was saved.
     bool SaveMenu();
     bool SaveMenuAs();
+    // After a save that did not happen: true when the user wants Save As.
+    bool SaveElsewhere();
     void SpreadDocument(const TMenuDocument& d);
     void HideButtonImages();
     void ShowSavingWindow(const std::string& text);
     void FinishSavingWindow(const std::string& text);
+    void HideSavingWindow();
     void OpenStyleFileDocument(const std::string& fileName, const std::string& folder, const std::string& marker);
     void SetAccTextFont(const TFontFields& f);
     void PlaceTextShadowLabel();
@@ -333,6 +340,7 @@ private:
     void imgBtn2Click(int slot);
     void imgBtn2MouseMove(int slot);
     void imgMenuBackMouseMove();
+    void ShowAccessoryText(const std::string& text);
     void imgMenuBackClick();
     void imgTitleSelClick();
     void lblMenuTextClick();
@@ -434,6 +442,9 @@ private:
     bool hasFile_ = false;
     bool dirty_ = false;
     std::string unchangedBytes_;  // the document as last saved or opened, as DocumentBytes()
+    // Why the last save did not happen.
+    enum class SaveProblem { None, Cancelled, ReadOnlyRefused, Failed } saveProblem_ = SaveProblem::None;
+    std::string saveFailure_;  // the system's reason when it Failed
     int selected_ = 0;
     bool busy_ = false;
     bool commandRunning_ = false;  // see CommandScope
@@ -488,6 +499,10 @@ private:
         }
         slot = std::move(replacement);
     }
+    // The tip on screen, and those offered while it shows, in their order.
+    std::unique_ptr<TfrmFUTipCls> tip_;
+    std::deque<int> waitingTips_;
+    bool wizardAfterTip_ = false;  // the command wizard opens once its tip is closed
 
     // --- Colour picker and formatting bar ---
     int colorTarget_ = 0;

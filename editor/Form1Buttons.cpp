@@ -209,6 +209,8 @@ void EditorWindow::DeleteMenuButton() {
     --buttonCount_;
     SelectPreviousButton();
     CreateSkin();
+    // The pointer may have rested on the button that went.
+    ShowAccessoryText(restingText_);
 }
 
 void EditorWindow::MoveButton(int direction) {
@@ -316,17 +318,21 @@ void EditorWindow::imgBtn2Click(int) {
 }
 
 void EditorWindow::imgBtn2MouseMove(int slot) {
-    updating_ = true;
     const std::string& d = slots_[static_cast<size_t>(slot)].Description;
-    const std::string& shown = d.empty() ? restingText_ : d;
-    if (lblMenuText->Text() != shown) {
-        lblMenuText->SetText(shown);
-        lblMenuTxtShd->SetText(shown);
-    }
-    updating_ = false;
+    ShowAccessoryText(d.empty() ? restingText_ : d);
 }
 
-void EditorWindow::imgMenuBackMouseMove() { restingText_ = lblMenuText->Text(); }
+// The pointer is on the menu but on no button, or has left it: a description
+// shows only while the pointer rests on its button.
+void EditorWindow::imgMenuBackMouseMove() { ShowAccessoryText(restingText_); }
+
+void EditorWindow::ShowAccessoryText(const std::string& text) {
+    if (lblMenuText->Text() == text) return;
+    updating_ = true;
+    lblMenuText->SetText(text);
+    lblMenuTxtShd->SetText(text);
+    updating_ = false;
+}
 
 void EditorWindow::imgMenuBackClick() {
     selected_ = 0;
@@ -409,7 +415,15 @@ void EditorWindow::OpenCommandWizard() {
         ShowAppMessage("You must first select a button to add the command for.", mtInformation, mbOKOnly);
         return;
     }
-    ShowTip(11);
+    // The wizard comes once its tip has been read.
+    if (ShowTip(11)) {
+        wizardAfterTip_ = true;
+        return;
+    }
+    RunCommandWizard();
+}
+
+void EditorWindow::RunCommandWizard() {
     TfrmBtnWizCls wizard(*this);
     wizard.Run();
 }

@@ -227,6 +227,10 @@ void EditorWindow::NewMenu() {
     pnlMenuBack.Show(true);
     pnlMenuShd.Show(true);
     rerender_ = -1;
+    // The new menu belongs to no file yet, and nothing in it is the user's work:
+    // the steps above that record undo states do not make it a change.
+    SetText(ui::Application::Get().Title());
+    MarkUnchanged();
 }
 
 void EditorWindow::ShowSavingWindow(const std::string& text) {
@@ -242,8 +246,38 @@ void EditorWindow::FinishSavingWindow(const std::string& text) {
     saving_->CloseAfter(600);
 }
 
+void EditorWindow::HideSavingWindow() {
+    if (saving_) saving_->CloseAfter(0);
+}
+
 bool EditorWindow::BinMenuSave(const std::string& folder, const std::string& fileName, bool quiet, bool withoutImages) {
     if (quiet) withoutImages = true;
+    // Snapshots, which may be taken while a failed save's report is pending, leave
+    // its reason alone.
+    if (!quiet) {
+        saveProblem_ = SaveProblem::None;
+        saveFailure_.clear();
+    }
+    const std::string path = folder + fileName;
+    // The question comes before the saving window, which would lie over it.
+    if (!quiet && fs::IsReadOnly(path)) {
+        const int answer = ShowAppMessage("The menu file is marked as Read Only, would you like to save to it anyway?",
+                                          mtConfirmation, mbYesNoCancel);
+        if (answer != mrYes) {
+            saveProblem_ = answer == mrNo ? SaveProblem::ReadOnlyRefused : SaveProblem::Cancelled;
+            if (saveProblem_ == SaveProblem::Cancelled) {
+                ShowSavingWindow("Save cancelled...");
+                saving_->CloseAfter(600);
+            }
+            return false;
+        }
+        // On a disc or a share that refuses writes this fails, and so would the save.
+        if (!fs::ClearAttributes(path)) {
+            saveProblem_ = SaveProblem::Failed;
+            saveFailure_ = "The file \"" + path + "\" cannot be made writable. " + fs::LastErrorText();
+            return false;
+        }
+    }
     if (!quiet) ShowSavingWindow("Saving...");
     // The shortcut letters follow the captions.
     for (int k = 1; k <= buttonCount_; ++k) {
@@ -266,15 +300,23 @@ bool EditorWindow::BinMenuSave(const std::string& folder, const std::string& fil
     }
     CloseMenuFile();
     if (FileError) {
-        if (!systemError.empty() && !quiet) ShowAppMessage(systemError, mtError, mbOKOnly);
-        if (!quiet) FinishSavingWindow("Save cancelled...");
+        if (quiet) return false;
+        // The saving window goes before the report that follows (SaveElsewhere).
+        HideSavingWindow();
+        saveProblem_ = SaveProblem::Failed;
+        saveFailure_ = !systemError.empty() ? systemError : MenuFileFailure();
+        if (saveFailure_.empty()) saveFailure_ = "The file \"" + path + "\" could not be written.";
         return false;
     }
     if (quiet) return true;
     SetText(DocumentCaption(fileName, doc.Title, ui::Application::Get().Title()));
     hasFile_ = true;
-    if (!exitButton) ShowAppMessage(ExitButtonWarning(), mtInformation, mbOKOnly);
-    FinishSavingWindow("Saved!");
+    if (!exitButton) {
+        HideSavingWindow();
+        ShowAppMessage(ExitButtonWarning(), mtInformation, mbOKOnly);
+    } else {
+        FinishSavingWindow("Saved!");
+    }
     MarkUnchanged();
     return true;
 }
@@ -419,8 +461,6 @@ void EditorWindow::NewMenuAfterAsking() {
     if (AskToSaveChanges()) NewMenu();
 }
 
-void EditorWindow::New1Click() { NewMenu(); }
-
 void EditorWindow::OpenMenuAfterAsking() {
     if (!AskToSaveChanges()) return;
     std::string file;
@@ -445,33 +485,48 @@ void EditorWindow::mnuMenuName000Click(int n) {
         ShowAppMessage("The following menu could no be found:\r\r" + path, mtInformation, mbOKOnly);
         return;
     }
+    if (!AskToSaveChanges()) return;
     BinMenuOpen(fs::ExtractName(path), fs::ExtractFolder(path), false);
 }
 
 bool EditorWindow::SaveMenu() {
     if (SaveNeedsSaveAs(fileName_)) return SaveMenuAs();
-    const bool saved = BinMenuSave(folder_, fileName_, false, false);
-    if (!saved) ShowAppMessage("A problem occured when saving the menu.", mtInformation, mbOKOnly);
-    return saved;
+    return BinMenuSave(folder_, fileName_, false, false) || (SaveElsewhere() && SaveMenuAs());
 }
 
 bool EditorWindow::SaveMenuAs() {
-    std::string chosen;
-    if (!ui::RunSaveDialog(hwnd_, "Halvane Menus (*.mng)|*.MNG", "Save Menu As...", chosen)) return false;
-    const std::string path = SaveAsFileName(chosen);
-    // The dialog asked about the name as typed; a name we completed may belong
-    // to another file, which is not replaced without asking.
-    if (path != chosen && fs::FileExists(path) &&
-        ShowAppMessage("File exists, do you wish to overwrite it?", mtConfirmation, mbYesNoCancel) != mrYes)
-        return false;
-    fileName_ = fs::ExtractName(path);
-    folder_ = fs::ExtractFolder(path);
-    menuFolder_ = folder_;
-    const bool saved = BinMenuSave(folder_, fileName_, false, false);
-    if (!saved) ShowAppMessage("A problem occured when saving the menu.", mtInformation, mbOKOnly);
-    ui::Application::Get().ProcessMessages();
-    GetMenus();
-    return saved;
+    for (;;) {
+        std::string chosen;
+        if (!ui::RunSaveDialog(hwnd_, "Halvane Menus (*.mng)|*.MNG", "Save Menu As...", chosen)) return false;
+        const std::string path = SaveAsFileName(chosen);
+        // The dialog asked about the name as typed; a name we completed may belong
+        // to another file, which is not replaced without asking.
+        if (path != chosen && fs::FileExists(path) &&
+            ShowAppMessage("File exists, do you wish to overwrite it?", mtConfirmation, mbYesNoCancel) != mrYes)
+            return false;
+        fileName_ = fs::ExtractName(path);
+        folder_ = fs::ExtractFolder(path);
+        menuFolder_ = folder_;
+        const bool saved = BinMenuSave(folder_, fileName_, false, false);
+        ui::Application::Get().ProcessMessages();
+        GetMenus();
+        if (saved) return true;
+        if (!SaveElsewhere()) return false;
+    }
+}
+
+// A menu that could not be saved where it was meant to go (a read-only file the
+// user would not overwrite, a disc, a folder that refuses writes) can still be
+// saved somewhere else: the work is never left with no way out but losing it.
+bool EditorWindow::SaveElsewhere() {
+    switch (saveProblem_) {
+    case SaveProblem::ReadOnlyRefused: return true;
+    case SaveProblem::Failed:
+        return ShowAppMessage("A problem occured when saving the menu.\r\r" + saveFailure_ +
+                                  "\r\rDo you want to save it under another name or in another folder?",
+                              mtError, mbYes | mbNo) == mrYes;
+    default: return false;
+    }
 }
 
 void EditorWindow::CreateAutorunEXE1Click() {

@@ -78,10 +78,10 @@ void TfrmFUTipCls::FormCreate() {
     if (LoadEditorArt("TIPICON", Image1)) BlendTipIcon(Image1, Image3, 0, 0);
 }
 
-bool TfrmFUTipCls::ShowTip(HWND owner, int n, const std::string& helpFile) {
+bool TfrmFUTipCls::Show(HWND owner, int n, const std::string& helpFile) {
     helpFile_ = helpFile;
     tip_ = n;
-    if (!Create(" Tip", WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_TOOLWINDOW | WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT,
+    if (!Create(" Tip", WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_TOOLWINDOW | WS_EX_DLGMODALFRAME | WS_EX_NOACTIVATE,
                 owner))
         return false;
     SetBackColor(GetSysColor(COLOR_BTNFACE));
@@ -99,12 +99,19 @@ bool TfrmFUTipCls::ShowTip(HWND owner, int n, const std::string& helpFile) {
     onCommand = [this](int id) {
         if (id == IDOK || id == IDCANCEL) Command1Click();
     };
-    Command1.SetFocus();
-    const int result = ShowModal();
-    return result == 1 && Check1.Checked();
+    SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    return true;
 }
 
-void TfrmFUTipCls::Command1Click() { EndModal(1); }
+void TfrmFUTipCls::Command1Click() { Close(Check1.Checked()); }
+
+void TfrmFUTipCls::Close(bool dontShowAgain) {
+    if (closed_) return;
+    closed_ = true;
+    SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0,
+                 SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+    if (onClosed) onClosed(dontShowAgain);
+}
 
 void TfrmFUTipCls::PaintBackground(HDC dc, const RECT& clip) {
     ui::Form::PaintBackground(dc, clip);
@@ -126,9 +133,10 @@ LRESULT TfrmFUTipCls::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         OpenHelpTopic(helpFile_, kHelpContents);
         return TRUE;
     }
+    if (msg == WM_MOUSEACTIVATE) return MA_NOACTIVATE;
     if (msg == WM_CLOSE) {
         // The close box leaves the tip's flag alone.
-        EndModal(2);
+        Close(false);
         return 0;
     }
     return ui::Form::HandleMessage(msg, wp, lp);

@@ -6,7 +6,8 @@
 TfrmSaveCls::~TfrmSaveCls() { Timer1.SetEnabled(false); }
 
 void TfrmSaveCls::Open(HWND owner) {
-    if (!Create("Saving", WS_POPUP | WS_BORDER, WS_EX_TOOLWINDOW | WS_EX_TOPMOST, owner)) return;
+    // Not above every window: a question that comes while it shows lies over it.
+    if (!Create("Saving", WS_POPUP | WS_BORDER, WS_EX_TOOLWINDOW, owner)) return;
     SetBackColor(GetSysColor(COLOR_BTNFACE));
     SetClientSize(153, 49);
     CenterOn(nullptr);

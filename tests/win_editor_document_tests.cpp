@@ -32,6 +32,48 @@ struct Editor : QuietEditor {
 // (the time it once waited for one is no longer needed).
 bool NoDialogFor(const EditorProcess& e, int) { return e.Sync() && !e.FindDialog(""); }
 
+// A visible window of the editor that lies over part of dialog (its title, or
+// its class when it has none); "" when nothing covers it.
+std::string WindowOver(const EditorProcess& e, HWND dialog) {
+    RECT d{};
+    GetWindowRect(dialog, &d);
+    // Top-level windows come from the top of the stack down.
+    for (HWND h = GetTopWindow(nullptr); h && h != dialog; h = GetWindow(h, GW_HWNDNEXT)) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(h, &pid);
+        RECT r{}, both{};
+        if (pid != e.Id() || !IsWindowVisible(h) || !GetWindowRect(h, &r) || !IntersectRect(&both, &r, &d)) continue;
+        const std::string title = pd::WindowText(h);
+        if (!title.empty()) return title;
+        char cls[64] = {};
+        GetClassNameA(h, cls, sizeof cls);
+        return cls;
+    }
+    return "";
+}
+
+// Changes the caption and saves: false when no message came. The message that
+// comes waits for its answer with no other window over it.
+bool ChangeAndSave(EditorProcess& e, const std::string& caption) {
+    e.SetText(captionBox, caption);
+    e.Command(Save1);
+    const HWND box = e.WaitForDialog("Halvane Menu Editor");
+    if (!box) return false;
+    e.Sync();
+    EXPECT_EQ(WindowOver(e, box), "") << "lies over the message";
+    return true;
+}
+
+// The system's text for an error code, without the line break it ends in.
+std::string SystemText(DWORD code) {
+    char text[512] = {};
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text, sizeof text,
+                   nullptr);
+    std::string s = text;
+    while (!s.empty() && (s.back() == '\r' || s.back() == '\n' || s.back() == ' ')) s.pop_back();
+    return s;
+}
+
 }  // namespace
 
 // What is saved is what the window shows; the caption names the file; a saved
@@ -105,29 +147,63 @@ TEST(EditorDocument, SaveAsNames) {
     ed.e.Command(Save1);
     EXPECT_TRUE(ed.e.CancelFileDialog(kSaveTitle)) << "Save of \"New Menu\" asks for a name";
     ed.e.Command(Exit1);
-    EXPECT_EQ(ed.e.Answer(IDNO), "Do you want to save the changes you made to New Menu");
-    EXPECT_TRUE(ed.e.WaitForExit(10000));
+    EXPECT_TRUE(ed.e.WaitForExit(10000)) << "an untouched new menu has nothing to save";
 }
 
-// The tool bar's New asks about unsaved changes, File > New does not; a New
-// made while the editor runs counts as a change, and Undo brings back what was
-// there before.
-TEST(EditorDocument, NewAndItsQuestions) {
+// Every command that replaces the document asks about unsaved changes first,
+// with the same question: Cancel keeps the work, No lets the command go on. What
+// comes instead counts as unchanged (closing asks nothing), and a new menu
+// leaves the old file's name out of the caption.
+TEST(EditorDocument, CommandsThatReplaceTheDocumentAsk) {
+    const struct {
+        const char* name;
+        std::function<void(EditorProcess&)> start;
+        std::function<bool(Editor&)> finish;  // after No
+        const char* title;
+        const char* caption;
+    } commands[] = {
+        {"tool bar New", [](EditorProcess& e) { e.ToolClick(ToolBar1, ToolButton(1), false); },
+         [](Editor&) { return true; }, "My Disc Menu", "Halvane Menu Editor"},
+        {"File > New", [](EditorProcess& e) { e.Command(New1); }, [](Editor&) { return true; }, "My Disc Menu",
+         "Halvane Menu Editor"},
+        {"Open", [](EditorProcess& e) { e.Command(Open1); },
+         [](Editor& ed) { return ed.e.ChooseFile(kOpenTitle, ed.dir.Path("another.mng")); }, "Another",
+         "another.mng (Another) - Halvane Menu Editor"},
+        // The list is sorted by name: "another.mng" comes before "menu.mng".
+        {"the File menu's list of saved menus", [](EditorProcess& e) { e.Command(mnuMenuName000); },
+         [](Editor&) { return true; }, "Another", "another.mng (Another) - Halvane Menu Editor"},
+    };
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.name);
+        Editor ed;
+        EditorProcess& e = ed.e;
+        WriteMenu(ed.dir.Path("another.mng"), "Another", 2);
+        ed.Saved("menu.mng");
+        e.SetText(titleBox, "Unsaved Title");
+        c.start(e);
+        EXPECT_EQ(e.Answer(IDCANCEL), "Do you want to save the changes you made to menu.mng");
+        EXPECT_TRUE(NoDialogFor(e, 1000)) << "Cancel stops the command";
+        EXPECT_EQ(e.Text(titleBox), "Unsaved Title");
+        c.start(e);
+        EXPECT_EQ(e.Answer(IDNO), "Do you want to save the changes you made to menu.mng");
+        ASSERT_TRUE(c.finish(ed));
+        EXPECT_TRUE(pd::WaitUntil([&] { return e.Text(titleBox) == c.title; }, 10000)) << e.Text(titleBox);
+        e.WaitIdle();
+        EXPECT_EQ(e.Caption(), c.caption);
+        EXPECT_TRUE(e.Close()) << "closing asked a question";
+    }
+}
+
+// Undo after a New brings back the document that was there before it, which
+// then has changes to save again.
+TEST(EditorDocument, UndoAfterNew) {
     Editor ed;
     EditorProcess& e = ed.e;
-    e.SetText(captionBox, "Changed");
-    e.ToolClick(ToolBar1, ToolButton(1), false);
-    EXPECT_EQ(e.Answer(IDCANCEL), "Do you want to save the changes you made to New Menu");
-    e.Sync();
-    EXPECT_EQ(e.Text(captionBox), "Changed") << "Cancel stops the command";
-    e.ToolClick(ToolBar1, ToolButton(1), false);
-    EXPECT_EQ(e.Answer(IDNO), "Do you want to save the changes you made to New Menu");
-    pd::WaitUntil([&] { return e.Text(captionBox) == "&Close Menu"; }, 10000);
-    EXPECT_EQ(e.Text(captionBox), "&Close Menu");
-
     e.SetText(titleBox, "Before New");
-    e.CommandAndWait(New1);
-    EXPECT_TRUE(NoDialogFor(e, 1000)) << "File > New asks nothing";
+    e.Command(New1);
+    EXPECT_EQ(e.Answer(IDNO), "Do you want to save the changes you made to New Menu");
+    pd::WaitUntil([&] { return e.Text(titleBox) == "My Disc Menu"; }, 10000);
+    e.Sync();
     EXPECT_EQ(e.Text(titleBox), "My Disc Menu");
     int undos = 0;
     while (e.Text(titleBox) != "Before New" && undos < 10) {
@@ -135,8 +211,6 @@ TEST(EditorDocument, NewAndItsQuestions) {
         ++undos;
     }
     EXPECT_EQ(e.Text(titleBox), "Before New") << "after " << undos << " undo steps";
-
-    e.CommandAndWait(New1);
     e.Command(Exit1);
     EXPECT_EQ(e.Answer(IDNO), "Do you want to save the changes you made to New Menu");
     EXPECT_TRUE(e.WaitForExit(10000));
@@ -156,27 +230,123 @@ TEST(EditorDocument, ExitButtonWarning) {
     EXPECT_TRUE(NoDialogFor(e, 1500)) << "an empty command with the exit switch is an exit button";
 }
 
-// Saving over a read-only file asks first; any answer but Yes keeps the file
-// and the document stays changed.
+// Saving over a read-only file asks first, and no other window lies over the
+// question. Yes writes the file; No saves through Save As and leaves the file
+// as it was; Cancel saves nothing, and the document stays changed.
 TEST(EditorDocument, ReadOnlyFile) {
+    const struct {
+        int answer;
+        const char* savedAs;  // where the changed menu is saved, "" for nowhere
+    } cases[] = {{IDYES, "menu.mng"}, {IDNO, "copy.mng"}, {IDCANCEL, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        Editor ed;
+        EditorProcess& e = ed.e;
+        const std::string path = ed.dir.Path("menu.mng");
+        ed.SaveAs(path);
+        ASSERT_TRUE(pd::WaitForFile(path));
+        e.Sync();
+        const std::vector<uint8_t> before = testutil::ReadBytes(path);
+        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
+        ASSERT_TRUE(ChangeAndSave(e, "Changed Caption"));
+        EXPECT_EQ(e.Answer(c.answer), "The menu file is marked as Read Only, would you like to save to it anyway?");
+        const std::string saved = *c.savedAs ? ed.dir.Path(c.savedAs) : "";
+        if (c.answer == IDNO) {
+            ASSERT_TRUE(e.ChooseFile(kSaveTitle, saved));
+        }
+        // Read once the save is over: a reader holding the file would keep it from
+        // being replaced.
+        e.Sync();
+        if (!saved.empty()) {
+            const TMenuDocument d = ReadMenu(saved);
+            ASSERT_EQ(d.Buttons.size(), 1u);
+            EXPECT_EQ(d.Buttons[0].Caption, "Changed Caption");
+            EXPECT_EQ(e.Caption(), std::string(c.savedAs) + " (My Disc Menu) - Halvane Menu Editor");
+        }
+        if (saved != path) {
+            EXPECT_EQ(testutil::ReadBytes(path), before);
+        }
+        if (saved.empty()) {
+            EXPECT_TRUE(NoDialogFor(e, 1000));
+            e.Command(Exit1);
+            EXPECT_EQ(e.Answer(IDNO), "Do you want to save the changes you made to menu.mng");
+            EXPECT_TRUE(e.WaitForExit(10000));
+        } else {
+            EXPECT_TRUE(e.Close()) << "saved, so no question";
+        }
+    }
+}
+
+// A save that cannot write (a file stands where the menu's folder was) says
+// why, in the system's words, with no other window over the message, and
+// offers Save As; declined, the document stays changed.
+TEST(EditorDocument, SaveWhereNothingCanBeWritten) {
+    for (const bool saveElsewhere : {true, false}) {
+        SCOPED_TRACE(saveElsewhere ? "saved elsewhere" : "declined");
+        Editor ed;
+        EditorProcess& e = ed.e;
+        const std::string folder = ed.dir.Path("disc");
+        ASSERT_TRUE(fs::MakeFolder(folder));
+        ed.SaveAs(folder + "\\menu.mng");
+        ASSERT_TRUE(pd::WaitForFile(folder + "\\menu.mng"));
+        e.Sync();
+        ASSERT_TRUE(fs::RemoveFile(folder + "\\menu.mng"));
+        ASSERT_TRUE(fs::RemoveFolder(folder));
+        pd::WriteText(folder, "in the way");
+        // What the system says when a file is to be made there.
+        const HANDLE h = CreateFileA((folder + "\\menu.mng").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_EQ(h, INVALID_HANDLE_VALUE);
+        const std::string reason = SystemText(GetLastError());
+        ASSERT_FALSE(reason.empty());
+
+        ASSERT_TRUE(ChangeAndSave(e, "Unsaved Work"));
+        const std::string said = e.Answer(saveElsewhere ? IDYES : IDNO);
+        EXPECT_EQ(said.rfind("A problem occured when saving the menu.", 0), 0u) << said;
+        EXPECT_NE(said.find(reason), std::string::npos) << said;
+        if (saveElsewhere) {
+            ASSERT_TRUE(e.ChooseFile(kSaveTitle, ed.dir.Path("elsewhere")));
+            ASSERT_TRUE(pd::WaitForFile(ed.dir.Path("elsewhere.mng")));
+            EXPECT_EQ(ReadMenu(ed.dir.Path("elsewhere.mng")).Buttons.at(0).Caption, "Unsaved Work");
+            e.Sync();
+            EXPECT_EQ(e.Caption(), "elsewhere.mng (My Disc Menu) - Halvane Menu Editor");
+            EXPECT_TRUE(e.Close()) << "saved, so no question";
+        } else {
+            EXPECT_TRUE(NoDialogFor(e, 1000));
+            e.Command(Exit1);
+            EXPECT_EQ(e.Answer(IDNO), "Do you want to save the changes you made to menu.mng");
+            EXPECT_TRUE(e.WaitForExit(10000));
+        }
+    }
+}
+
+// Files that are only read may be read-only (on a CD, a read-only share): the
+// open dialogs take them. A menu opened so is saved elsewhere through Save As.
+TEST(EditorDocument, ReadOnlyFilesOpen) {
     Editor ed;
     EditorProcess& e = ed.e;
-    const std::string path = ed.dir.Path("menu.mng");
-    ed.SaveAs(path);
-    ASSERT_TRUE(pd::WaitForFile(path));
+    const std::string menu = ed.dir.Path("menu.mng"), photo = ed.dir.Path("photo.bmp");
+    WriteMenu(menu, "On The Disc", 2);
+    ASSERT_TRUE(SaveBmpFile(photo, PixelImage(160, 120, 0x00336699)));
+    for (const std::string& path : {menu, photo}) SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
+    e.Command(Open1);
+    ASSERT_TRUE(e.ChooseFile(kOpenTitle, menu));
+    EXPECT_TRUE(pd::WaitUntil([&] { return e.Text(titleBox) == "On The Disc"; }, 10000));
+    e.WaitIdle();
+    EXPECT_EQ(e.Caption(), "menu.mng (On The Disc) - Halvane Menu Editor");
+    e.ClickAsync(Button1);  // Set Background Image
+    ASSERT_TRUE(e.ChooseFile("Open Photo...", photo));
+    EXPECT_TRUE(pd::WaitUntil([&] { return e.ComboIndex(styleList) == 10; }, 10000)) << "a photo style";
     e.Sync();
-    const std::vector<uint8_t> before = testutil::ReadBytes(path);
-    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
-    e.SetText(captionBox, "Changed Caption");
     e.Command(Save1);
     EXPECT_EQ(e.Answer(IDNO), "The menu file is marked as Read Only, would you like to save to it anyway?");
-    EXPECT_EQ(e.Answer(IDOK), "A problem occured when saving the menu.");
-    EXPECT_EQ(testutil::ReadBytes(path), before);
-    e.Command(Save1);
-    EXPECT_EQ(e.Answer(IDYES), "The menu file is marked as Read Only, would you like to save to it anyway?");
-    pd::WaitUntil([&] { return testutil::ReadBytes(path) != before; }, 10000);
-    EXPECT_EQ(ReadMenu(path).Buttons.at(0).Caption, "Changed Caption");
-    ASSERT_TRUE(e.Close()) << "saved, so no question";
+    ASSERT_TRUE(e.ChooseFile(kSaveTitle, ed.dir.Path("copy.mng")));
+    ASSERT_TRUE(pd::WaitForFile(ed.dir.Path("copy.mng")));
+    e.Sync();
+    const TMenuDocument d = ReadMenu(ed.dir.Path("copy.mng"));
+    EXPECT_EQ(d.Title, "On The Disc");
+    EXPECT_EQ(d.PhotoPath, photo);
+    EXPECT_TRUE(e.Close());
 }
 
 // The File menu lists the first twenty menus of the menu folder by name, and
@@ -334,8 +504,8 @@ TEST(EditorDocument, PhotoMenuWhosePhotoIsGone) {
 }
 
 // Yes to a question about unsaved changes saves first; when that save does not
-// happen (Save As cancelled, the read-only question refused, the save failed)
-// the command that asked does not go on: the window stays open with the work,
+// happen (Save As cancelled, the read-only question refused or cancelled, the
+// save failed and Save As declined) the command that asked does not go on: the window stays open with the work,
 // New and Open change nothing, the autorun wizard does not start.
 TEST(EditorDocument, CommandsStopWhenTheSaveDoesNotHappen) {
     struct Failure {
@@ -346,25 +516,27 @@ TEST(EditorDocument, CommandsStopWhenTheSaveDoesNotHappen) {
         std::function<void(EditorProcess&)> refuse;
     };
     const auto problemSaying = [](EditorProcess& e) {
-        std::string said;
-        for (int i = 0; i < 3 && said != "A problem occured when saving the menu."; ++i) said = e.Answer(IDOK);
-        EXPECT_EQ(said, "A problem occured when saving the menu.");
+        const std::string said = e.Answer(IDNO);
+        EXPECT_EQ(said.rfind("A problem occured when saving the menu.", 0), 0u) << said;
     };
+    const auto readOnly = [](Editor& ed) {
+        const std::string path = ed.dir.Path("menu.mng");
+        ed.SaveAs(path);
+        ASSERT_TRUE(pd::WaitForFile(path));
+        ed.e.Sync();
+        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
+    };
+    const char readOnlyQuestion[] = "The menu file is marked as Read Only, would you like to save to it anyway?";
     const Failure failures[] = {
         {"Save As cancelled", [](Editor&) {},
          [](EditorProcess& e) { EXPECT_TRUE(e.CancelFileDialog(kSaveTitle)); }},
-        {"read-only question refused",
-         [](Editor& ed) {
-             const std::string path = ed.dir.Path("menu.mng");
-             ed.SaveAs(path);
-             ASSERT_TRUE(pd::WaitForFile(path));
-             ed.e.Sync();
-             SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
-         },
-         [](EditorProcess& e) {
-             EXPECT_EQ(e.Answer(IDNO), "The menu file is marked as Read Only, would you like to save to it anyway?");
-             EXPECT_EQ(e.Answer(IDOK), "A problem occured when saving the menu.");
+        {"read-only question refused, Save As cancelled", readOnly,
+         [&](EditorProcess& e) {
+             EXPECT_EQ(e.Answer(IDNO), readOnlyQuestion);
+             EXPECT_TRUE(e.CancelFileDialog(kSaveTitle));
          }},
+        {"read-only question cancelled", readOnly,
+         [&](EditorProcess& e) { EXPECT_EQ(e.Answer(IDCANCEL), readOnlyQuestion); }},
         {"save failed",
          [](Editor& ed) {
              const std::string folder = ed.dir.Path("gone");

@@ -166,6 +166,65 @@ TEST(EditorButtons, FieldsAndSwitches) {
     EXPECT_EQ(std::vector<int>({b.MinimizeMenu, b.ExitMenu, b.MaximizeWindow}), std::vector<int>({1, 0, 1}));
 }
 
+// A button's description shows in the text area only while the pointer is on
+// that button: on the background and on a button without a description the
+// menu's own text is back, and so it is once the button under the pointer has
+// been deleted.
+TEST(EditorButtons, DescriptionsUnderThePointer) {
+    Editor ed;
+    EditorProcess& e = ed.e;
+    EditorProcess::TypeInto(e.Control(menuTextBox), "Rest");
+    ed.AddButtons(1);  // button 2, selected
+    e.SetText(captionBox, "Go");
+    EditorProcess::TypeInto(e.Control(descriptionBox), "About the second button");
+    // Fixed sizes: without button 2 the text area stays where it is.
+    e.Click(CheckBox5);
+    e.Click(CheckBox6);
+    const TMenuDocument d = ed.Saved();
+    ASSERT_EQ(d.Buttons.size(), 2u);
+    pd::WaitUntil([&] { return !e.FindWindowTitled("Saving"); }, 5000);
+    const HWND menu = e.Control(pnlMenuBack);
+    RECT text{d.TextLeft, d.TextTop, d.TextLeft + d.TextWidth, d.TextTop + d.TextHeight};
+    MapWindowPoints(menu, nullptr, reinterpret_cast<POINT*>(&text), 2);
+    const auto pointAt = [&](int x, int y) {
+        const POINT p = EditorProcess::ScreenPoint(menu, x, y);
+        pd::MoveMouse(p.x, p.y);
+    };
+    const auto onButton = [&](int k) {
+        const TMenuButtonData& b = d.Buttons[static_cast<size_t>(k - 1)];
+        pointAt(b.Left + 12, b.Top + 8);
+    };
+    // Between the text area and the buttons.
+    const auto onBackground = [&] { pointAt(d.TextLeft + d.TextWidth + 20, d.Buttons[0].Top + 8); };
+    ASSERT_TRUE(pd::BringToFront(e.Main()));
+    onBackground();
+    e.Sync();
+    const std::vector<uint32_t> rest = pd::ScreenArea(text);
+    const auto showsDescription = [&] { return pd::WaitUntil([&] { return pd::ScreenArea(text) != rest; }, 5000); };
+    const auto showsMenuText = [&] { return pd::WaitUntil([&] { return pd::ScreenArea(text) == rest; }, 5000); };
+    const auto staysMenuText = [&] {
+        e.Sync();
+        pd::Sleep(300);
+        return pd::ScreenArea(text) == rest;
+    };
+
+    onButton(2);
+    ASSERT_TRUE(showsDescription()) << "on its button";
+    onBackground();
+    EXPECT_TRUE(showsMenuText()) << "on the background";
+    onButton(1);
+    EXPECT_TRUE(staysMenuText()) << "on a button without a description";
+
+    onButton(2);
+    ASSERT_TRUE(showsDescription());
+    pd::MouseButton(true);  // selects button 2
+    pd::MouseButton(false);
+    e.Sync();
+    e.CommandAndWait(Delete1);
+    EXPECT_TRUE(showsMenuText()) << "after the button under the pointer was deleted";
+    EXPECT_EQ(ed.Captions("deleted.mng"), std::vector<std::string>{"&Close Menu"});
+}
+
 // Size, style bits and alignment go to the selected text; a size that is no
 // whole number is refused with the conversion error.
 TEST(EditorFormat, SizeStylesAndAlignment) {

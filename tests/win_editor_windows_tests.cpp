@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "EditorDriver.h"
@@ -21,6 +22,13 @@ using Editor = QuietEditor;
 std::vector<uint8_t> FileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A left click in the middle of a window, with the mouse.
+void ClickWindow(HWND h) {
+    RECT r{};
+    GetWindowRect(h, &r);
+    pd::Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
 
 // The picker's label for depth k (6: "None") as a point on the screen.
@@ -71,6 +79,68 @@ TEST(EditorWindows, TipsAndTheirReset) {
     ASSERT_TRUE(ReadEditorSettingsFile(SettingsPath(ed.dir.Folder()), back));
     EXPECT_EQ(back.TipFlags[5], 1);
     EXPECT_EQ(back.TipFlags[0], 0) << "reset";
+}
+
+// A tip never takes the keys of the box the user types into: it comes without
+// the focus, its box stays as designed, and clicking OK leaves the focus where
+// it was. A tip offered once for what the user did does not come again.
+TEST(EditorWindows, TipsLeaveTheKeysToTheBox) {
+    struct Case {
+        const char* what;
+        std::function<void(EditorProcess&)> trigger;
+        int box;           // where the user types
+        const char* tip;   // the start of its text
+        bool ticked;       // "Do not show this message again." as the tip starts
+        const char* typed;
+    };
+    const auto clickInto = [](int box) {
+        return [box](EditorProcess& e) { ClickWindow(e.Control(box)); };
+    };
+    const Case cases[] = {
+        {"Ctrl+B, then the caption",
+         [&](EditorProcess& e) {
+             clickInto(captionBox)(e);
+             pd::PressCtrlKey('B');
+         },
+         captionBox, "You can set a keyboard shortcut", false, "My Caption"},
+        {"a click into Command", clickInto(commandBox), commandBox, "Remember you can click Wizard", true,
+         "\\docs\\guide.pdf"},
+        {"a click into the title", clickInto(titleBox), titleBox, "The Menu Title will be shown", false,
+         "Summer Disc"},
+    };
+    testutil::TempDir dir;
+    TEditorSettings s = QuietSettings(dir.Folder());
+    for (int tip : {12, 13, 15}) s.TipFlags[static_cast<size_t>(tip)] = 0;
+    s.PaletteStates = {1, 0, 0, 0, 1};  // Menu Description and Button Properties open
+    WriteSettings(dir.Folder(), s);
+    EditorProcess e;
+    ASSERT_TRUE(e.Start(dir.Folder()));
+    ASSERT_TRUE(e.WaitReady());
+    ASSERT_TRUE(pd::BringToFront(e.Main()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.trigger(e);
+        const HWND tip = e.WaitForDialog(" Tip");
+        ASSERT_TRUE(tip);
+        EXPECT_EQ(pd::WindowText(GetDlgItem(tip, TipLabel1)).rfind(c.tip, 0), 0u);
+        // The user goes on typing while the tip shows: the box's text is replaced.
+        pd::PressKey(VK_END);
+        pd::PressKeyChord({VK_SHIFT}, VK_HOME);
+        pd::TypeText(c.typed);
+        e.Sync();
+        EXPECT_EQ(e.Text(c.box), c.typed);
+        EXPECT_TRUE(IsWindowVisible(tip)) << "the keys closed the tip";
+        EXPECT_EQ(SendMessageA(GetDlgItem(tip, TipCheck1), BM_GETCHECK, 0, 0) == BST_CHECKED, c.ticked);
+        ClickWindow(GetDlgItem(tip, IDOK));
+        EXPECT_TRUE(pd::WaitUntil([&] { return !IsWindow(tip) || !IsWindowVisible(tip); }, 5000));
+        pd::TypeText(" More");
+        e.Sync();
+        EXPECT_EQ(e.Text(c.box), std::string(c.typed) + " More") << "the focus left the box";
+        EXPECT_FALSE(e.FindDialog(" Tip")) << "the tip came again";
+    }
+    e.Command(Exit1);
+    e.Answer(IDNO);
+    ASSERT_TRUE(e.WaitForExit(10000));
 }
 
 // The picker sets the shadow depth of the selected text, leaving the document's

@@ -281,6 +281,7 @@ TEST(EditorAutorunWizard, UnsavedChangesAreOfferedForSavingFirst) {
     EditorProcess::Press(w, IDCANCEL);
 }
 
+// Browse takes files that are only read, read-only ones too (a disc's files are).
 TEST(EditorCommandWizard, BrowseWritesPathsFromTheRootOfTheDisc) {
     struct Case {
         int action;
@@ -291,11 +292,19 @@ TEST(EditorCommandWizard, BrowseWritesPathsFromTheRootOfTheDisc) {
     QuietEditor q;
     pd::WriteText(q.dir.Path("guide.pdf"), "%PDF");
     WriteMenu(q.dir.Path("next.mng"), "Next", 1);
+    pd::WriteText(q.dir.Path("manual.pdf"), "%PDF");
+    pd::WriteText(q.dir.Path("setup.exe"), "MZ");
+    WriteMenu(q.dir.Path("intro.mng"), "Intro", 1);
+    for (const char* name : {"manual.pdf", "setup.exe", "intro.mng"})
+        SetFileAttributesA(q.dir.Path(name).c_str(), FILE_ATTRIBUTE_READONLY);
     // The folder without its drive: C:\x\ gives \x\.
     const std::string root = q.dir.Folder().substr(2);
     const Case cases[] = {
         {0, "Open Target File", "guide.pdf", root + "guide.pdf"},
         {4, "Open Target Menu", "next.mng", "next.mng"},  // a sub-menu by its name alone
+        {0, "Open Target File", "manual.pdf", root + "manual.pdf"},  // read-only from here on
+        {1, "Open Target Application", "setup.exe", root + "setup.exe"},
+        {4, "Open Target Menu", "intro.mng", "intro.mng"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dialog);

@@ -232,7 +232,16 @@ LRESULT Form::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             return TRUE;
         }
         break;
+    case WM_MOUSELEAVE:
+        tracking_leave_ = false;
+        if (onMouseLeave) onMouseLeave();
+        return 0;
     case WM_MOUSEMOVE:
+        if (onMouseLeave && !tracking_leave_) {
+            TRACKMOUSEEVENT t{sizeof t, TME_LEAVE, hwnd_, 0};
+            tracking_leave_ = TrackMouseEvent(&t) != FALSE;
+        }
+        [[fallthrough]];
     case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN:
     case WM_LBUTTONUP: case WM_RBUTTONUP: case WM_MBUTTONUP:
     case WM_LBUTTONDBLCLK: case WM_RBUTTONDBLCLK: case WM_MBUTTONDBLCLK:

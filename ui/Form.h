@@ -69,6 +69,8 @@ public:
     std::function<void(bool active)> onActivate;
     // The right mouse button was released over the form; x, y in client pixels.
     std::function<void(int x, int y)> onContextMenu;
+    // The pointer has left the form's client area.
+    std::function<void()> onMouseLeave;
 
 protected:
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
@@ -90,6 +92,7 @@ private:
     HWND tooltip_ = nullptr;
     bool modal_ = false;
     int modal_result_ = 0;
+    bool tracking_leave_ = false;
 };
 
 }  // namespace ui

@@ -188,7 +188,10 @@ bool RunFileDialog(bool save, HWND owner, const std::string& filter, const std::
     ofn.nMaxFile = static_cast<DWORD>(name.size());
     ofn.lpstrTitle = title.c_str();
     ofn.Flags = OFN_EXPLORER | OFN_ENABLESIZING | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST |
-                OFN_NOREADONLYRETURN | OFN_OVERWRITEPROMPT | (fileMustExist ? OFN_FILEMUSTEXIST : 0);
+                (fileMustExist ? OFN_FILEMUSTEXIST : 0);
+    // A file that is only read may well be read-only (on a CD, a read-only
+    // share); one that is to be written may not.
+    if (save) ofn.Flags |= OFN_NOREADONLYRETURN | OFN_OVERWRITEPROMPT;
     const BOOL ok = save ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn);
     if (!ok) return false;
     fileName = name.data();
