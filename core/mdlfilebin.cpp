@@ -115,7 +115,7 @@ MenuStream* CurrentMenuStream() { return g_stream.get(); }
 bool OpenMenuFile(const std::string& fileName, const std::string& folder, int mode, bool askOverwrite) {
     CloseMenuFile();
     const std::string path = folder + fileName;
-    if (mode != fmWrite) {
+    if (mode != fmWrite && mode != fmWriteScratch) {
         g_stream = MenuStream::OpenRead(path);
         return true;
     }
@@ -132,7 +132,7 @@ bool OpenMenuFile(const std::string& fileName, const std::string& folder, int mo
             fs::ClearAttributes(path);
         }
     }
-    g_stream = MenuStream::CreateReplacing(path);
+    g_stream = MenuStream::CreateReplacing(path, mode == fmWrite ? fs::Durability::Flushed : fs::Durability::Scratch);
     return true;
 }
 

@@ -17,7 +17,7 @@ extern uint8_t FileError;
 // Set by ReadImage when a record refers to a picture file that is not there.
 extern bool ExternalPictureMissing;
 
-enum : int { fmRead = 0, fmWrite = 1 };
+enum : int { fmRead = 0, fmWrite = 1, fmWriteScratch = 2 };
 enum : uint8_t { ftByte = 1, ftInt = 2, ftColor = 3, ftText = 4, ftImage = 5 };
 constexpr uint8_t kMenuFileKind = 3;
 constexpr uint8_t kMenuFileVersion = 8;
@@ -55,8 +55,10 @@ struct TTypedField {
 };
 
 // Mode fmWrite creates the file (asking before overwriting when askOverwrite is
-// set, and about read-only files); any other mode opens it for reading. The path is
-// folder + fileName. Throws EMenuFileOpen when the system refuses.
+// set, and about read-only files); fmWriteScratch does the same for a file no one
+// needs after a power cut (an undo snapshot), which does not wait for the disk;
+// any other mode opens it for reading. The path is folder + fileName. Throws
+// EMenuFileOpen when the system refuses.
 bool OpenMenuFile(const std::string& fileName, const std::string& folder, int mode, bool askOverwrite);
 // Makes a block of memory the current stream, for reading.
 void OpenMenuMemory(std::vector<uint8_t> data);

@@ -258,8 +258,10 @@ bool EditorWindow::BinMenuSave(const std::string& folder, const std::string& fil
     FileError = 0;
     std::string systemError;
     try {
-        // The old file is replaced only once the new one is complete.
-        if (OpenMenuFile(fileName, folder, fmWrite, false)) WriteMenuDocumentToStream(doc, fileName, !withoutImages);
+        // The old file is replaced only once the new one is complete; a quiet
+        // save is an undo snapshot, which need not wait for the disk.
+        if (OpenMenuFile(fileName, folder, quiet ? fmWriteScratch : fmWrite, false))
+            WriteMenuDocumentToStream(doc, fileName, !withoutImages);
     } catch (const std::exception& e) {
         systemError = e.what();
         FileError = 1;
