@@ -92,6 +92,27 @@ uint8_t ButtonFieldType(int n) {
 
 namespace {
 
+bool SameRef(const FieldRef& a, const FieldRef& b) {
+    return a.type == ftText ? *a.text == *b.text : *a.number == *b.number;
+}
+
+}  // namespace
+
+bool SameFields(const TMenuDocument& a, const TMenuDocument& b) {
+    // The tables hand out pointers into a document; comparing only reads through them.
+    TMenuDocument& x = const_cast<TMenuDocument&>(a);
+    TMenuDocument& y = const_cast<TMenuDocument&>(b);
+    if (x.Buttons.size() != y.Buttons.size()) return false;
+    for (int n = 1; n <= kMenuFieldCount; ++n)
+        if (!SameRef(MenuField(x, n), MenuField(y, n))) return false;
+    for (size_t i = 0; i < x.Buttons.size(); ++i)
+        for (int n = 1; n <= kButtonFieldCount; ++n)
+            if (!SameRef(ButtonField(x.Buttons[i], n), ButtonField(y.Buttons[i], n))) return false;
+    return true;
+}
+
+namespace {
+
 void WriteRef(const FieldRef& f) {
     if (f.type == ftText) WriteField(ftText, 0, *f.text);
     else WriteField(f.type, *f.number, std::string());

@@ -36,7 +36,7 @@ bool ReadInt(MenuStream& s, int32_t& v) {
 
 // Kept between calls, as the file routines read picture after picture.
 std::vector<uint8_t>& PackBuffer() {
-    static std::vector<uint8_t> buf;
+    static thread_local std::vector<uint8_t> buf;
     return buf;
 }
 
@@ -110,8 +110,8 @@ bool UnpackPixelsInto(MenuStream& s, PixelSurface& target) {
 
     // The packed bytes go to a buffer that only ever grows, and the pixels are
     // inflated straight into the target: no zero-filling, no second copy.
-    static std::unique_ptr<uint8_t[]> in;
-    static size_t capacity = 0;
+    static thread_local std::unique_ptr<uint8_t[]> in;
+    static thread_local size_t capacity = 0;
     if (packedLen > capacity) {
         size_t grown = std::max<size_t>(static_cast<size_t>(packedLen), capacity * 2);
         in.reset(new (std::nothrow) uint8_t[grown]);

@@ -9,7 +9,7 @@
 #include "TesselUtils.h"
 #include "UBmpArray.h"
 
-uint8_t FileError = 0;
+thread_local uint8_t FileError = 0;
 bool ExternalPictureMissing = false;
 TImageRecordInfo LastImageRecord;
 const char* const kStyleFileMarker = "HLVMENUSTYLEFILE";
@@ -19,7 +19,7 @@ const char* const kNotVersion8Message =
 
 namespace {
 
-std::unique_ptr<MenuStream> g_stream;
+thread_local std::unique_ptr<MenuStream> g_stream;
 
 MenuStream& Stream() {
     if (!g_stream) throw EMenuFileWrite("No menu file is open.");
@@ -106,7 +106,7 @@ std::string ExternalGlyphName(const std::string& menuFileName) {
 }  // namespace
 
 TBmpArray& UnitPixels() {
-    static TBmpArray pixels;
+    static thread_local TBmpArray pixels;
     return pixels;
 }
 

@@ -1,5 +1,6 @@
-// The menu file routines: one current file stream per program, a header, typed
-// fields and packed picture records. Readers never raise errors for bad data; they
+// The menu file routines: one current file stream per thread (the editor writes
+// its recovery copy on a thread of its own), a header, typed fields and packed
+// picture records. Readers never raise errors for bad data; they
 // set FileError and deliver 0 or an empty text, and callers test the flag after a
 // sequence of calls.
 #pragma once
@@ -13,7 +14,8 @@
 
 class MenuStream;
 
-extern uint8_t FileError;
+// Per thread, as the current stream is.
+extern thread_local uint8_t FileError;
 // Set by ReadImage when a record refers to a picture file that is not there.
 extern bool ExternalPictureMissing;
 
@@ -89,7 +91,7 @@ bool ReadTypedField(TTypedField& field);
 // FileError set, for a damaged record; the bitmap is then left as it was.
 bool ReadImage(PixelSurface& bitmap);
 
-// The pixel array the unit keeps between calls.
+// The pixel array the unit keeps between calls (one per thread).
 struct TBmpArray;
 TBmpArray& UnitPixels();
 

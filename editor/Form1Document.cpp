@@ -278,6 +278,7 @@ bool EditorWindow::BinMenuSave(const std::string& folder, const std::string& fil
     if (!exitButton) ShowAppMessage(ExitButtonWarning(), mtInformation, mbOKOnly);
     FinishSavingWindow("Saved!");
     MarkUnchanged();
+    recovery_.Forget();
     return true;
 }
 
@@ -414,6 +415,8 @@ bool EditorWindow::AskToSaveChanges() {
     // A save that was cancelled or failed stops the command: the work is still
     // only in the window.
     if (r == mrYes) return hasFile_ ? SaveMenu() : SaveMenuAs();
+    // No: the changes are let go, and their recovery copy with them.
+    recovery_.Forget();
     return true;
 }
 
