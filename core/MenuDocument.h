@@ -108,3 +108,7 @@ bool ReadMenuDocumentFromStream(TMenuDocument& doc, bool withPictures);
 // withPictures, the pictures.
 bool ReadMenuDocumentRest(TMenuDocument& doc, const TMenuHeader& header, int firstField, bool withPictures);
 void WriteMenuDocumentToStream(const TMenuDocument& doc, const std::string& fileName, bool withPictures);
+// The same on a stream and with scratch space of the caller's, beside the current
+// stream (see WriteMenuHeaderTo).
+void WriteMenuDocumentTo(MenuStream& s, PictureScratch& scratch, const TMenuDocument& doc, const std::string& fileName,
+                         bool withPictures);

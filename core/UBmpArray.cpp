@@ -36,7 +36,7 @@ bool ReadInt(MenuStream& s, int32_t& v) {
 
 // Kept between calls, as the file routines read picture after picture.
 std::vector<uint8_t>& PackBuffer() {
-    static thread_local std::vector<uint8_t> buf;
+    static std::vector<uint8_t> buf;
     return buf;
 }
 
@@ -70,13 +70,14 @@ bool PixelsToBitmap(const TBmpArray& a, PixelSurface& bmp) {
     return true;
 }
 
-void PackPixels(const TBmpArray& a, MenuStream& s) {
+void PackPixels(const TBmpArray& a, MenuStream& s) { PackPixels(a, s, PackBuffer(), 9); }
+
+void PackPixels(const TBmpArray& a, MenuStream& s, std::vector<uint8_t>& out, int level) {
     const uLong raw = static_cast<uLong>(a.pixels.size() * 4);
-    std::vector<uint8_t>& out = PackBuffer();
     uLongf packed = compressBound(raw);
     out.resize(12 + 4 + packed);
     uint8_t* p = out.data();
-    int rc = compress2(p + 16, &packed, reinterpret_cast<const Bytef*>(a.pixels.data()), raw, 9);
+    int rc = compress2(p + 16, &packed, reinterpret_cast<const Bytef*>(a.pixels.data()), raw, level);
     if (rc != Z_OK) throw EMenuFileWrite("Could not compress a picture.");
     out.resize(16 + packed);
     std::vector<uint8_t> head;
@@ -110,8 +111,8 @@ bool UnpackPixelsInto(MenuStream& s, PixelSurface& target) {
 
     // The packed bytes go to a buffer that only ever grows, and the pixels are
     // inflated straight into the target: no zero-filling, no second copy.
-    static thread_local std::unique_ptr<uint8_t[]> in;
-    static thread_local size_t capacity = 0;
+    static std::unique_ptr<uint8_t[]> in;
+    static size_t capacity = 0;
     if (packedLen > capacity) {
         size_t grown = std::max<size_t>(static_cast<size_t>(packedLen), capacity * 2);
         in.reset(new (std::nothrow) uint8_t[grown]);

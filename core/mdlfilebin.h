@@ -1,6 +1,5 @@
-// The menu file routines: one current file stream per thread (the editor writes
-// its recovery copy on a thread of its own), a header, typed fields and packed
-// picture records. Readers never raise errors for bad data; they
+// The menu file routines: one current file stream per program, a header, typed
+// fields and packed picture records. Readers never raise errors for bad data; they
 // set FileError and deliver 0 or an empty text, and callers test the flag after a
 // sequence of calls.
 #pragma once
@@ -11,11 +10,11 @@
 #include <vector>
 
 #include "PixelSurface.h"
+#include "UBmpArray.h"
 
 class MenuStream;
 
-// Per thread, as the current stream is.
-extern thread_local uint8_t FileError;
+extern uint8_t FileError;
 // Set by ReadImage when a record refers to a picture file that is not there.
 extern bool ExternalPictureMissing;
 
@@ -81,6 +80,26 @@ void WriteImage(uint8_t kind, uint8_t group, uint8_t state, const std::string& m
                 const PixelSurface& bitmap, int32_t marker);
 void WriteMenuEnd();
 
+// What writing pictures keeps between calls: the pixels of one picture and its
+// packed bytes; and how hard the pixels are packed. Files are packed at zlib's
+// level 9; a copy that only needs to be there soon may take a faster level, which
+// every reader unpacks alike.
+struct PictureScratch {
+    TBmpArray pixels;
+    std::vector<uint8_t> packed;
+    int level = 9;
+};
+// The same writers on a stream of the caller's, with scratch space of its own,
+// for a writer that works beside the program's current file (the editor's
+// recovery copy is written on a thread of its own).
+void WriteMenuHeaderTo(MenuStream& s, uint8_t buttonCount, int16_t pictureCount);
+void WriteFieldTo(MenuStream& s, uint8_t type, int32_t value, const std::string& text);
+void WriteImageTo(MenuStream& s, PictureScratch& scratch, uint8_t kind, uint8_t group, uint8_t state,
+                  const std::string& menuFileName, const PixelSurface& bitmap, int32_t marker);
+void WriteMenuEndTo(MenuStream& s);
+// The scratch space of the writers on the current stream.
+PictureScratch& UnitScratch();
+
 bool ReadMenuHeader(TMenuHeader& header);
 uint8_t ReadByteField();
 int32_t ReadIntField();
@@ -91,8 +110,7 @@ bool ReadTypedField(TTypedField& field);
 // FileError set, for a damaged record; the bitmap is then left as it was.
 bool ReadImage(PixelSurface& bitmap);
 
-// The pixel array the unit keeps between calls (one per thread).
-struct TBmpArray;
+// The pixel array the unit keeps between calls.
 TBmpArray& UnitPixels();
 
 inline bool IsFlagSet(int32_t v) { return v == -1; }

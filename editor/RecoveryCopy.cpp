@@ -52,7 +52,9 @@ bool EditorRunning(const RecoveryOwner& owner) {
 }
 
 RecoveryKeeper::RecoveryKeeper(RecoveryHost& host)
-    : host_(host), writer_(RecoveryFolder() + RecoveryFileName(ThisEditor())) {
+    : host_(host),
+      writer_(RecoveryFolder() + RecoveryFileName(ThisEditor()),
+              [] { SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL); }) {
     timer_.SetInterval(static_cast<unsigned>(RecoverySchedule::kTick));
     timer_.onTimer = [this] { Tick(); };
 }

@@ -161,17 +161,12 @@ std::vector<LeftOverCopy> LeftOverRecoveryCopies(const std::string& folder,
     return copies;
 }
 
-std::vector<uint8_t> MenuFileBytes(const TMenuDocument& doc, const std::string& fileName) {
-    CreateMenuMemory();
-    try {
-        WriteMenuDocumentToStream(doc, fileName, true);
-    } catch (...) {
-        CloseMenuFile();
-        throw;
-    }
-    std::vector<uint8_t> bytes = CurrentMenuStream()->MemoryData();
-    CloseMenuFile();
-    return bytes;
+std::vector<uint8_t> MenuFileBytes(const TMenuDocument& doc, const std::string& fileName, int level) {
+    std::unique_ptr<MenuStream> s = MenuStream::NewMemory();
+    PictureScratch scratch;
+    scratch.level = level;
+    WriteMenuDocumentTo(*s, scratch, doc, fileName, true);
+    return s->MemoryData();
 }
 
 // ---------------------------------------------------------------------------
@@ -209,7 +204,8 @@ void RecoverySchedule::Written(uint64_t now) {
 
 // ---------------------------------------------------------------------------
 
-RecoveryWriter::RecoveryWriter(std::string path) : path_(std::move(path)) {}
+RecoveryWriter::RecoveryWriter(std::string path, std::function<void()> threadStart)
+    : path_(std::move(path)), threadStart_(std::move(threadStart)) {}
 
 RecoveryWriter::~RecoveryWriter() {
     {
@@ -265,6 +261,7 @@ double RecoveryWriter::LastWriteMs() const {
 }
 
 void RecoveryWriter::Run() {
+    if (threadStart_) threadStart_();
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return stop_ || waiting_; });
@@ -289,7 +286,9 @@ bool RecoveryWriter::Write(const Job& job) {
     try {
         RecoveryInfo info = job.info;
         info.written = NowSince1970Ms();
-        bytes = RecoveryCopyBytes(MenuFileBytes(job.doc, info.fileName), info);
+        // zlib's fastest level: the copy is written again and again and read at
+        // most once, and the editor renders the pictures again when it opens it.
+        bytes = RecoveryCopyBytes(MenuFileBytes(job.doc, info.fileName, 1), info);
     } catch (...) {
         return false;  // out of memory: the last copy stays
     }

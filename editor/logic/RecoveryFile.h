@@ -43,7 +43,8 @@ struct RecoveryInfo {
 // The bytes of a copy: the menu file's bytes, then the trailer.
 std::vector<uint8_t> RecoveryCopyBytes(const std::vector<uint8_t>& menu, const RecoveryInfo& info);
 // Reads a copy: its trailer, and its menu's header and fields (a menu of 1 to 20
-// buttons, not a style file). False when any of it cannot be read.
+// buttons, not a style file). False when any of it cannot be read. Uses the
+// program's current menu stream (the window's thread, at start-up).
 bool ReadRecoveryCopy(const std::string& path, RecoveryInfo& info, TMenuDocument* fields = nullptr);
 
 // "Halvane Menu Editor closed before changes to "NAME" were saved. Restore them?"
@@ -62,9 +63,9 @@ std::vector<LeftOverCopy> LeftOverRecoveryCopies(const std::string& folder,
                                                  const std::function<bool(const RecoveryOwner&)>& running);
 
 // The menu file's bytes for a document, with its pictures, as a save writes it
-// under fileName. Uses the calling thread's menu stream, so it may run on any
-// thread that has no menu file open.
-std::vector<uint8_t> MenuFileBytes(const TMenuDocument& doc, const std::string& fileName);
+// under fileName (the pictures packed at zlib's level). Works beside the
+// program's current menu file, on any thread.
+std::vector<uint8_t> MenuFileBytes(const TMenuDocument& doc, const std::string& fileName, int level = 9);
 
 // When the window hands its document to the writer. The window looks at its
 // document at every tick: the copy follows a document with unsaved changes once
@@ -102,7 +103,9 @@ private:
 // and what is being written.
 class RecoveryWriter {
 public:
-    explicit RecoveryWriter(std::string path);
+    // threadStart runs first on the writer's thread (the window lowers its
+    // priority there, so that typing comes first on a busy machine).
+    explicit RecoveryWriter(std::string path, std::function<void()> threadStart = {});
     ~RecoveryWriter();  // waits for the write under way; drops the rest
     RecoveryWriter(const RecoveryWriter&) = delete;
     RecoveryWriter& operator=(const RecoveryWriter&) = delete;
@@ -132,6 +135,7 @@ private:
     bool Write(const Job& job);
 
     const std::string path_;
+    const std::function<void()> threadStart_;
     mutable std::mutex mutex_;
     std::condition_variable wake_, idle_;
     std::unique_ptr<Job> waiting_;
