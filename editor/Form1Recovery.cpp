@@ -98,14 +98,18 @@ void EditorWindow::EndSession(bool ending) {
         return;
     }
     if (quitting_) return;
+    // Half-way through an open or a command the window holds no whole document:
+    // the last copy is better than one of that.
+    const bool readable = ReadyForRecoveryLook();
     quitting_ = true;
     Timer1.SetEnabled(false);
     recovery_.Arm(false);
     INISave();
     UndoKill();
-    if (dirty_ && !sessionAnswered_) recovery_.KeepNow();
-    else recovery_.Forget();
-    // The program ends here unless a dialog's own loop is running, which would
-    // carry on with a window that is gone; the system ends the process then.
-    if (IsWindowEnabled(hwnd_)) DestroyWindow(hwnd_);
+    if (!dirty_ || sessionAnswered_) recovery_.Forget();
+    else if (readable) recovery_.KeepNow();
+    // The program ends here unless start-up or a dialog's own loop is running,
+    // which would carry on with a window that is gone; the system ends the
+    // process then.
+    if (started_ && IsWindowEnabled(hwnd_)) DestroyWindow(hwnd_);
 }
