@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "FileSys.h"
 #include "MenuStream.h"
@@ -55,8 +56,12 @@ bool ReadWhole(const std::string& path, std::vector<uint8_t>& bytes) {
     const int64_t size = ok ? fs::Tell(f) : -1;
     ok = ok && size >= 0 && size <= kMaxCopySize && fs::Seek(f, 0);
     if (ok) {
-        bytes.resize(static_cast<size_t>(size));
-        ok = bytes.empty() || std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
+        try {
+            bytes.resize(static_cast<size_t>(size));
+            ok = bytes.empty() || std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
+        } catch (const std::bad_alloc&) {
+            ok = false;
+        }
     }
     std::fclose(f);
     return ok;
