@@ -4,16 +4,21 @@
 //                                           same file (read, render, save)   at most 1.5
 //   save (fields and 64 pictures)        vs  zlib level 9 of the same pixels  at most 1.3
 //   undo, redo                           vs  the open above                  at most 1.5
+//   a typed key while the recovery copy  vs  the same typing without it     at most 1.1
+//   is kept (median and slowest 5%)
 // The editor's window runs in this process, as the program runs it.
 #include <windows.h>
 #include <commctrl.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 
 #include "Application.h"
 #include "BenchUtil.h"
+#include "EditorIds.h"
 #include "FileSys.h"
 #include "Form1.h"
 #include "GdiTextRenderer.h"
@@ -58,6 +63,62 @@ double ZlibOfPictures(const TMenuDocument& doc) {
             compress2(out.data(), &size, reinterpret_cast<const Bytef*>(p->Pixels()), n, 9);
         }
     });
+}
+
+HWND ControlWithId(HWND parent, int id) {
+    struct Find {
+        int id;
+        HWND found = nullptr;
+    } f{id};
+    EnumChildWindows(
+        parent,
+        [](HWND h, LPARAM lp) -> BOOL {
+            auto* f = reinterpret_cast<Find*>(lp);
+            if (GetDlgCtrlID(h) != f->id) return TRUE;
+            f->found = h;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&f));
+    return f.found;
+}
+
+double MsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Lets the window's messages and timers run for ms, as between a user's keys.
+void RunFor(ui::Application& app, double ms) {
+    const auto start = std::chrono::steady_clock::now();
+    while (MsSince(start) < ms) {
+        app.ProcessMessages();
+        Sleep(1);
+    }
+}
+
+// How long each typed key waits until the window has taken it: three bursts of
+// 60 keys, one every 35 ms, into a button caption (each key an unsaved change),
+// with a pause of 1.5 s after each, in which a kept recovery copy is handed to
+// its writer, which works on while the next burst is typed.
+std::vector<double> TypedKeys(ui::Application& app, HWND box) {
+    std::vector<double> keys;
+    for (int burst = 0; burst < 3; ++burst) {
+        SendMessageA(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Typed "));
+        for (int k = 0; k < 60; ++k) {
+            const int before = GetWindowTextLengthA(box);
+            const auto start = std::chrono::steady_clock::now();
+            PostMessageA(box, WM_CHAR, static_cast<WPARAM>('a' + k % 26), 0);
+            while (GetWindowTextLengthA(box) == before && MsSince(start) < 5000) app.ProcessMessages();
+            keys.push_back(MsSince(start));
+            RunFor(app, 35 - keys.back());
+        }
+        RunFor(app, 1500);
+    }
+    return keys;
+}
+
+double Percentile(std::vector<double> v, double p) {
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
 }
 
 }  // namespace
@@ -122,7 +183,42 @@ int main() {
     line("save", saveMs, "zlib level 9 of its pictures", zlibMs, 1.3);
     line("undo", undoMs, "open", openMs, 1.5);
     line("redo", redoMs, "open", openMs, 1.5);
+
+    // Typing with and without the recovery copy, alternating so that the machine's
+    // other work falls on both alike.
+    HWND caption = ControlWithId(form.hwnd(), editor_ids::captionBox);
+    form.SelectNextButton();  // the caption box edits the first button
+    std::vector<double> without, with;
+    for (int round = 0; round < 4; ++round) {
+        form.Recovery().Arm(false);
+        const std::vector<double> a = TypedKeys(app, caption);
+        without.insert(without.end(), a.begin(), a.end());
+        form.Recovery().Arm(true);
+        const std::vector<double> b = TypedKeys(app, caption);
+        with.insert(with.end(), b.begin(), b.end());
+    }
+    form.Recovery().Writer().Wait();
+    std::vector<double> look, handOver;
+    for (int i = 0; i < 20; ++i) {
+        look.push_back(TimeMs([&] { form.GatherDocument(false); }));
+        handOver.push_back(TimeMs([&] { form.GatherDocument(true); }));
+    }
+    const double withMedian = Median(with), withoutMedian = Median(without);
+    const double withSlow = Percentile(with, 0.95), withoutSlow = Percentile(without, 0.95);
+    std::printf("typed key, median: %.3f ms with the recovery copy kept; %.3f ms without; ratio %.2f (target at most "
+                "1.1): %s\n",
+                withMedian, withoutMedian, withMedian / withoutMedian,
+                withMedian <= 1.1 * withoutMedian ? "met" : "NOT MET");
+    std::printf("typed key, slowest 5%%: %.3f ms with; %.3f ms without; ratio %.2f (target at most 1.1): %s\n",
+                withSlow, withoutSlow, withSlow / withoutSlow, withSlow <= 1.1 * withoutSlow ? "met" : "NOT MET");
+    std::printf("typed key, slowest: %.3f ms with; %.3f ms without\n", *std::max_element(with.begin(), with.end()),
+                *std::max_element(without.begin(), without.end()));
+    std::printf("recovery copy on the window's thread: a look %.3f ms, a hand-over with pictures %.3f ms; on the "
+                "writer's thread: %.1f ms a copy\n",
+                Median(look), Median(handOver), form.Recovery().Writer().LastWriteMs());
     std::fflush(stdout);
+    // The copy of this window's unsaved work would be offered to the next editor.
+    form.Recovery().Forget();
     SetMessageHook(nullptr);
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);

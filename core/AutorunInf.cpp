@@ -1,6 +1,5 @@
 #include "AutorunInf.h"
 
-#include <atomic>
 #include <cstdio>
 
 #include "FileSys.h"
@@ -15,18 +14,10 @@ bool WriteAutorunInf(const std::string& folder, const std::string& exeName) {
     const std::string target = dir + "Autorun.inf";
     const std::string text = AutorunInfText(exeName);
 
-    // The new file sits beside the old one so the move stays on one volume; the
-    // process id and a counter keep left-overs of a crashed run out of the way.
-    static std::atomic<unsigned> counter{0};
-    const std::string stem = target + ".~" + std::to_string(fs::ProcessId()) + "-";
     std::string temp;
-    std::FILE* f = nullptr;
-    for (int attempt = 0; attempt < 100 && !f; ++attempt) {
-        temp = stem + std::to_string(counter++) + ".tmp";
-        if (!fs::FileExists(temp)) f = fs::CreateNew(temp);
-    }
+    std::FILE* f = fs::CreateTempBeside(target, temp);
     if (!f) return false;
-    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size() && fs::FlushToDisk(f);
     const bool closed = std::fclose(f) == 0;
     if (!written || !closed) {
         fs::RemoveFile(temp);

@@ -4,7 +4,6 @@
 #include <archive_entry.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -183,20 +182,6 @@ bool ListDisc(const stdfs::path& base, const stdfs::path& dir, const std::string
     return true;
 }
 
-// A new file beside target that no other writer picks: process id and a counter,
-// so that left-overs of a crashed run do not block the next.
-std::FILE* CreateTempBeside(const std::string& target, std::string& temp) {
-    static std::atomic<unsigned> counter{0};
-    const std::string stem = target + ".~" + std::to_string(fs::ProcessId()) + "-";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = stem + std::to_string(counter++) + ".tmp";
-        if (fs::FileExists(temp)) continue;
-        if (std::FILE* f = fs::CreateNew(temp)) return f;
-    }
-    temp.clear();
-    return nullptr;
-}
-
 struct OutFile {
     std::FILE* file = nullptr;
     int error = 0;  // errno of the first failed write
@@ -337,7 +322,7 @@ bool WriteArchive(Format format, const std::string& folder, const std::string& o
 
     std::string temp;
     OutFile file;
-    file.file = CreateTempBeside(out, temp);
+    file.file = fs::CreateTempBeside(out, temp);
     if (!file.file) {
         error = "Cannot write " + out + ": " + std::strerror(errno ? errno : EACCES);
         return false;
@@ -353,7 +338,8 @@ bool WriteArchive(Format format, const std::string& folder, const std::string& o
         error = WriteFailure(out, a.get(), file);
     }
     a.reset();
-    if (std::fflush(file.file) != 0 && ok) {
+    // On the disk before it takes the old image's place.
+    if (!fs::FlushToDisk(file.file) && ok) {
         ok = false;
         error = "Cannot write " + out + ": " + std::strerror(errno);
     }

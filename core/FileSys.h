@@ -24,6 +24,21 @@ std::FILE* CreateNew(const std::string& path);
 // The system's own words for why the last of these calls failed on this thread
 // ("Access denied."), for messages that say why a file could not be written.
 std::string LastErrorText();
+
+// How a file that replaces another is written. A user's file (a menu, a package,
+// the settings, a disc image) reaches the disk before it takes the old one's
+// place, so that a power cut leaves the old file or the new one, never an empty
+// one. Scratch files that no one needs after a power cut (the undo history's
+// snapshots) skip the wait.
+enum class Durability { Flushed, Scratch };
+// A new file beside target, in the same folder so that the final move stays on
+// one volume, under a name no other writer picks: target + ".~" + the process id
+// + "-" + a counter + ".tmp". Left-overs of a writer that stopped half-way do not
+// block it. Null (and temp empty) when no file could be created.
+std::FILE* CreateTempBeside(const std::string& target, std::string& temp);
+// Writes what the C library holds of f to the file and waits until the system
+// has put it on the disk. False when either failed.
+bool FlushToDisk(std::FILE* f);
 int64_t Tell(std::FILE* f);
 bool Seek(std::FILE* f, int64_t pos);
 // Full path of the running program, and its folder ending with a separator.
@@ -66,8 +81,12 @@ inline bool MatchesMask(const std::string& name, const std::string& mask) {
     while (m < mask.size() && mask[m] == '*') ++m;
     return m == mask.size();
 }
-// Copies src over dst, replacing dst if it exists.
-bool CopyFileOver(const std::string& src, const std::string& dst);
+// Copies src over dst, replacing dst if it exists. Flushed: copied beside dst,
+// flushed to the disk and moved over it, so a failed copy never leaves half a
+// file where the old one was.
+bool CopyFileOver(const std::string& src, const std::string& dst, Durability how);
+// CopyFileOver's way through a file beside dst, shared by the two systems' halves.
+bool CopyThroughTemp(const std::string& src, const std::string& dst, Durability how);
 // Creates the folder and any missing folders above it; true when it exists afterwards.
 bool MakeFolder(const std::string& path);
 // Removes an empty folder.

@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -51,6 +50,11 @@ std::FILE* CreateNew(const std::string& path) {
 
 std::string LastErrorText() { return std::string(std::strerror(errno)) + "."; }
 
+bool FlushToDisk(std::FILE* f) {
+    if (std::fflush(f) != 0) return false;
+    return ::fsync(::fileno(f)) == 0;
+}
+
 int64_t Tell(std::FILE* f) { return ::ftello(f); }
 bool Seek(std::FILE* f, int64_t pos) { return ::fseeko(f, pos, SEEK_SET) == 0; }
 
@@ -83,22 +87,6 @@ std::string WithSlash(const std::string& folder) {
     return (folder.empty() || folder.back() == '/') ? folder : folder + '/';
 }
 
-// A name beside target that no other writer picks: process id and a counter.
-std::string TempNameBeside(const std::string& target) {
-    static std::atomic<unsigned> counter{0};
-    return target + ".~" + std::to_string(ProcessId()) + "-" + std::to_string(counter++) + ".tmp";
-}
-
-std::FILE* CreateTempBeside(const std::string& target, std::string& temp) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = TempNameBeside(target);
-        if (std::FILE* f = CreateNew(temp)) return f;
-        if (errno != EEXIST) break;
-    }
-    temp.clear();
-    return nullptr;
-}
-
 }  // namespace
 
 std::vector<std::string> ListFiles(const std::string& folder, const std::string& mask) {
@@ -115,33 +103,8 @@ std::vector<std::string> ListFiles(const std::string& folder, const std::string&
     return names;
 }
 
-bool CopyFileOver(const std::string& src, const std::string& dst) {
-    std::FILE* in = OpenRead(src);
-    if (!in) return false;
-    // Copied beside the target first, so a failed copy never leaves half a file
-    // where the old one was.
-    std::string temp;
-    std::FILE* out = CreateTempBeside(dst, temp);
-    if (!out) {
-        std::fclose(in);
-        return false;
-    }
-    char buf[64 * 1024];
-    bool ok = true;
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, in)) > 0) {
-        if (std::fwrite(buf, 1, n, out) != n) {
-            ok = false;
-            break;
-        }
-    }
-    ok = ok && !std::ferror(in);
-    std::fclose(in);
-    ok = std::fflush(out) == 0 && ok;
-    ok = std::fclose(out) == 0 && ok;
-    if (ok && MoveOver(temp, dst)) return true;
-    ::unlink(temp.c_str());
-    return false;
+bool CopyFileOver(const std::string& src, const std::string& dst, Durability how) {
+    return CopyThroughTemp(src, dst, how);
 }
 
 bool FolderExists(const std::string& path) {

@@ -65,6 +65,12 @@ std::string LastErrorText() {
     return s;
 }
 
+bool FlushToDisk(std::FILE* f) {
+    if (std::fflush(f) != 0) return false;
+    const HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(f)));
+    return h != INVALID_HANDLE_VALUE && FlushFileBuffers(h) != 0;
+}
+
 int64_t Tell(std::FILE* f) { return _ftelli64(f); }
 bool Seek(std::FILE* f, int64_t pos) { return _fseeki64(f, pos, SEEK_SET) == 0; }
 
@@ -116,8 +122,10 @@ std::vector<std::string> ListFiles(const std::string& folder, const std::string&
     return names;
 }
 
-bool CopyFileOver(const std::string& src, const std::string& dst) {
-    return CopyFileA(src.c_str(), dst.c_str(), FALSE) != 0;
+bool CopyFileOver(const std::string& src, const std::string& dst, Durability how) {
+    // The system's copy writes straight over dst, which is all a scratch file needs.
+    if (how == Durability::Scratch) return CopyFileA(src.c_str(), dst.c_str(), FALSE) != 0;
+    return CopyThroughTemp(src, dst, how);
 }
 
 bool FolderExists(const std::string& path) {

@@ -92,9 +92,30 @@ uint8_t ButtonFieldType(int n) {
 
 namespace {
 
-void WriteRef(const FieldRef& f) {
-    if (f.type == ftText) WriteField(ftText, 0, *f.text);
-    else WriteField(f.type, *f.number, std::string());
+bool SameRef(const FieldRef& a, const FieldRef& b) {
+    return a.type == ftText ? *a.text == *b.text : *a.number == *b.number;
+}
+
+}  // namespace
+
+bool SameFields(const TMenuDocument& a, const TMenuDocument& b) {
+    // The tables hand out pointers into a document; comparing only reads through them.
+    TMenuDocument& x = const_cast<TMenuDocument&>(a);
+    TMenuDocument& y = const_cast<TMenuDocument&>(b);
+    if (x.Buttons.size() != y.Buttons.size()) return false;
+    for (int n = 1; n <= kMenuFieldCount; ++n)
+        if (!SameRef(MenuField(x, n), MenuField(y, n))) return false;
+    for (size_t i = 0; i < x.Buttons.size(); ++i)
+        for (int n = 1; n <= kButtonFieldCount; ++n)
+            if (!SameRef(ButtonField(x.Buttons[i], n), ButtonField(y.Buttons[i], n))) return false;
+    return true;
+}
+
+namespace {
+
+void WriteRef(MenuStream& s, const FieldRef& f) {
+    if (f.type == ftText) WriteFieldTo(s, ftText, 0, *f.text);
+    else WriteFieldTo(s, f.type, *f.number, std::string());
 }
 
 void ReadRef(const FieldRef& f) {
@@ -109,22 +130,29 @@ void ReadRef(const FieldRef& f) {
 
 }  // namespace
 
-void WriteMenuDocumentToStream(const TMenuDocument& doc, const std::string& fileName, bool withPictures) {
+void WriteMenuDocumentTo(MenuStream& s, PictureScratch& scratch, const TMenuDocument& doc, const std::string& fileName,
+                         bool withPictures) {
     // The tables hand out pointers into a document; writing only reads through them.
     TMenuDocument& d = const_cast<TMenuDocument&>(doc);
     const int count = static_cast<int>(d.Buttons.size());
-    WriteMenuHeader(static_cast<uint8_t>(count), withPictures ? static_cast<int16_t>(3 * count + 1) : -1);
-    for (int n = 1; n <= kMenuFieldCount; ++n) WriteRef(MenuField(d, n));
+    WriteMenuHeaderTo(s, static_cast<uint8_t>(count), withPictures ? static_cast<int16_t>(3 * count + 1) : -1);
+    for (int n = 1; n <= kMenuFieldCount; ++n) WriteRef(s, MenuField(d, n));
     for (TMenuButtonData& b : d.Buttons)
-        for (int n = 1; n <= kButtonFieldCount; ++n) WriteRef(ButtonField(b, n));
+        for (int n = 1; n <= kButtonFieldCount; ++n) WriteRef(s, ButtonField(b, n));
     if (withPictures) {
-        WriteImage(1, 0, 0, fileName, d.Background, 0);
+        WriteImageTo(s, scratch, 1, 0, 0, fileName, d.Background, 0);
         for (int i = 0; i < count; ++i)
-            for (uint8_t s = 0; s < 3; ++s)
-                WriteImage(1, static_cast<uint8_t>(i + 1), s, fileName, d.Buttons[i].Images[s], 0);
-        for (uint8_t s = 0; s < 3; ++s) WriteImage(1, kGlyphGroup, s, fileName, d.Glyph[s], 0);
+            for (uint8_t st = 0; st < 3; ++st)
+                WriteImageTo(s, scratch, 1, static_cast<uint8_t>(i + 1), st, fileName, d.Buttons[i].Images[st], 0);
+        for (uint8_t st = 0; st < 3; ++st) WriteImageTo(s, scratch, 1, kGlyphGroup, st, fileName, d.Glyph[st], 0);
     }
-    WriteMenuEnd();
+    WriteMenuEndTo(s);
+}
+
+void WriteMenuDocumentToStream(const TMenuDocument& doc, const std::string& fileName, bool withPictures) {
+    MenuStream* s = CurrentMenuStream();
+    if (!s) throw EMenuFileWrite("No menu file is open.");
+    WriteMenuDocumentTo(*s, UnitScratch(), doc, fileName, withPictures);
 }
 
 bool SaveMenuDocument(const TMenuDocument& doc, const std::string& fileName, const std::string& folder,

@@ -88,6 +88,9 @@ FieldRef ButtonField(TMenuButtonData& button, int n);
 uint8_t MenuFieldType(int n);
 uint8_t ButtonFieldType(int n);
 
+// Whether two documents hold the same fields (their pictures are not compared).
+bool SameFields(const TMenuDocument& a, const TMenuDocument& b);
+
 // Writes the document as folder + fileName. The button shortcuts are written as
 // they stand in the document. False (with FileError set) when the user declined a
 // question or the file could not be written; the old file is then untouched.
@@ -105,3 +108,7 @@ bool ReadMenuDocumentFromStream(TMenuDocument& doc, bool withPictures);
 // withPictures, the pictures.
 bool ReadMenuDocumentRest(TMenuDocument& doc, const TMenuHeader& header, int firstField, bool withPictures);
 void WriteMenuDocumentToStream(const TMenuDocument& doc, const std::string& fileName, bool withPictures);
+// The same on a stream and with scratch space of the caller's, beside the current
+// stream (see WriteMenuHeaderTo).
+void WriteMenuDocumentTo(MenuStream& s, PictureScratch& scratch, const TMenuDocument& doc, const std::string& fileName,
+                         bool withPictures);

@@ -1,7 +1,6 @@
 #include "MenuStream.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 
 #include "FileSys.h"
@@ -20,24 +19,13 @@ std::unique_ptr<MenuStream> MenuStream::OpenRead(const std::string& path) {
     return s;
 }
 
-std::unique_ptr<MenuStream> MenuStream::CreateReplacing(const std::string& path) {
-    static std::atomic<unsigned> counter{0};
+std::unique_ptr<MenuStream> MenuStream::CreateReplacing(const std::string& path, fs::Durability how) {
     std::unique_ptr<MenuStream> s(new MenuStream);
     s->writing_ = true;
     s->target_ = path;
-    // The new file sits in the target's folder so the final move stays on one volume.
-    // Left-over files of a crashed save must not block later saves, so the name
-    // carries the process id and the loop tries many names.
-    const std::string stem = path + ".~" + std::to_string(fs::ProcessId()) + "-";
-    for (int attempt = 0; attempt < 1000 && !s->file_; ++attempt) {
-        s->temp_ = stem + std::to_string(counter++) + ".tmp";
-        if (!fs::FileExists(s->temp_)) s->file_ = fs::CreateNew(s->temp_);
-    }
-    if (!s->file_) {
-        const std::string reason = fs::LastErrorText();
-        s->temp_.clear();
-        throw EMenuFileOpen("Cannot create file \"" + path + "\". " + reason);
-    }
+    s->durability_ = how;
+    s->file_ = fs::CreateTempBeside(path, s->temp_);
+    if (!s->file_) throw EMenuFileOpen("Cannot create file \"" + path + "\". " + fs::LastErrorText());
     return s;
 }
 
@@ -107,7 +95,10 @@ bool MenuStream::Finish() {
         return !failed_;
     }
     bool ok = true;
-    if (writing_) ok = std::fflush(file_) == 0 && !std::ferror(file_) && !failed_;
+    if (writing_) {
+        const bool written = durability_ == fs::Durability::Flushed ? fs::FlushToDisk(file_) : std::fflush(file_) == 0;
+        ok = written && !std::ferror(file_) && !failed_;
+    }
     ok = (std::fclose(file_) == 0) && ok;
     file_ = nullptr;
     if (!writing_) return true;

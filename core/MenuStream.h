@@ -4,8 +4,9 @@
 //
 // A file opened for writing is really written to a new file beside the target.
 // Only when the writer has declared the content complete and the new file closed
-// cleanly does it replace the target, so an interrupted or failed save never
-// costs the user the file they had.
+// cleanly (and, unless it is a scratch file, reached the disk) does it replace
+// the target, so an interrupted or failed save or a power cut never costs the
+// user the file they had.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "FileSys.h"
 
 class EMenuFileWrite : public std::runtime_error {
 public:
@@ -33,7 +36,7 @@ public:
 
     // Throws EMenuFileOpen when the system refuses.
     static std::unique_ptr<MenuStream> OpenRead(const std::string& path);
-    static std::unique_ptr<MenuStream> CreateReplacing(const std::string& path);
+    static std::unique_ptr<MenuStream> CreateReplacing(const std::string& path, fs::Durability how);
     static std::unique_ptr<MenuStream> FromMemory(std::vector<uint8_t> data);
     static std::unique_ptr<MenuStream> NewMemory();
 
@@ -67,6 +70,7 @@ private:
     bool writing_ = false;
     bool complete_ = false;
     bool failed_ = false;
+    fs::Durability durability_ = fs::Durability::Flushed;
     std::vector<uint8_t> mem_;
     int64_t pos_ = 0;
     int64_t size_ = 0;

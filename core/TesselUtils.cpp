@@ -57,18 +57,18 @@ std::string GetVersionText(const std::string& exePath, int mode) {
 }
 
 void OwnVersion(uint8_t& major, uint8_t& minor, uint8_t& release) {
-    static bool read = false;
-    static int v[3];
-    if (!read) {
+    // Read once, by whichever thread asks first (the editor also writes menus on
+    // a thread of its own).
+    struct Numbers {
+        int v[3];
+    };
+    static const Numbers own = [] {
         GetVersionText(fs::ProgramPath(), 1);
-        v[0] = VersionMajor;
-        v[1] = VersionMinor;
-        v[2] = VersionRelease;
-        read = true;
-    }
-    major = static_cast<uint8_t>(v[0]);
-    minor = static_cast<uint8_t>(v[1]);
-    release = static_cast<uint8_t>(v[2]);
+        return Numbers{{VersionMajor, VersionMinor, VersionRelease}};
+    }();
+    major = static_cast<uint8_t>(own.v[0]);
+    minor = static_cast<uint8_t>(own.v[1]);
+    release = static_cast<uint8_t>(own.v[2]);
 }
 
 bool ParseIntegerText(const std::string& text, int32_t& result) {

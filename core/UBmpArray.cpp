@@ -70,13 +70,14 @@ bool PixelsToBitmap(const TBmpArray& a, PixelSurface& bmp) {
     return true;
 }
 
-void PackPixels(const TBmpArray& a, MenuStream& s) {
+void PackPixels(const TBmpArray& a, MenuStream& s) { PackPixels(a, s, PackBuffer(), 9); }
+
+void PackPixels(const TBmpArray& a, MenuStream& s, std::vector<uint8_t>& out, int level) {
     const uLong raw = static_cast<uLong>(a.pixels.size() * 4);
-    std::vector<uint8_t>& out = PackBuffer();
     uLongf packed = compressBound(raw);
     out.resize(12 + 4 + packed);
     uint8_t* p = out.data();
-    int rc = compress2(p + 16, &packed, reinterpret_cast<const Bytef*>(a.pixels.data()), raw, 9);
+    int rc = compress2(p + 16, &packed, reinterpret_cast<const Bytef*>(a.pixels.data()), raw, level);
     if (rc != Z_OK) throw EMenuFileWrite("Could not compress a picture.");
     out.resize(16 + packed);
     std::vector<uint8_t> head;

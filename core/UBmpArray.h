@@ -36,6 +36,9 @@ bool PixelsToBitmap(const TBmpArray& a, PixelSurface& bmp);
 // Writes W, H, N and then N bytes: U (= W x H x 4) and the zlib stream of the pixels
 // at compression level 9.
 void PackPixels(const TBmpArray& a, MenuStream& s);
+// The same with the packed bytes made in a buffer of the caller's, kept between
+// calls, at a zlib compression level of the caller's (any level reads the same).
+void PackPixels(const TBmpArray& a, MenuStream& s, std::vector<uint8_t>& buffer, int level);
 // Reads what PackPixels wrote. Refuses (false) a record whose sizes disagree with
 // each other or with what the stream still holds, or whose data does not unpack to
 // exactly U bytes; the stream is then left after the record's N bytes.

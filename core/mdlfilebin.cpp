@@ -26,14 +26,14 @@ MenuStream& Stream() {
     return *g_stream;
 }
 
-void PutBytes(const void* p, size_t n) { Stream().Write(p, n); }
+void PutBytes(MenuStream& s, const void* p, size_t n) { s.Write(p, n); }
 
-void PutByte(uint8_t b) { PutBytes(&b, 1); }
+void PutByte(MenuStream& s, uint8_t b) { PutBytes(s, &b, 1); }
 
-void PutInt(int32_t v) {
+void PutInt(MenuStream& s, int32_t v) {
     uint32_t u = static_cast<uint32_t>(v);
     uint8_t b[4] = {uint8_t(u), uint8_t(u >> 8), uint8_t(u >> 16), uint8_t(u >> 24)};
-    PutBytes(b, 4);
+    PutBytes(s, b, 4);
 }
 
 // Reads past the end deliver zeros, as a short read leaves the value untouched.
@@ -105,17 +105,14 @@ std::string ExternalGlyphName(const std::string& menuFileName) {
 
 }  // namespace
 
-TBmpArray& UnitPixels() {
-    static TBmpArray pixels;
-    return pixels;
-}
+TBmpArray& UnitPixels() { return UnitScratch().pixels; }
 
 MenuStream* CurrentMenuStream() { return g_stream.get(); }
 
 bool OpenMenuFile(const std::string& fileName, const std::string& folder, int mode, bool askOverwrite) {
     CloseMenuFile();
     const std::string path = folder + fileName;
-    if (mode != fmWrite) {
+    if (mode != fmWrite && mode != fmWriteScratch) {
         g_stream = MenuStream::OpenRead(path);
         return true;
     }
@@ -132,7 +129,7 @@ bool OpenMenuFile(const std::string& fileName, const std::string& folder, int mo
             fs::ClearAttributes(path);
         }
     }
-    g_stream = MenuStream::CreateReplacing(path);
+    g_stream = MenuStream::CreateReplacing(path, mode == fmWrite ? fs::Durability::Flushed : fs::Durability::Scratch);
     return true;
 }
 
@@ -170,69 +167,84 @@ void MarkMenuFileComplete() {
     if (g_stream) g_stream->MarkComplete();
 }
 
-void WriteMenuHeader(uint8_t buttonCount, int16_t pictureCount) {
+void WriteMenuHeaderTo(MenuStream& s, uint8_t buttonCount, int16_t pictureCount) {
     uint8_t major, minor, release;
     OwnVersion(major, minor, release);
-    PutBytes("MENU", 4);
-    PutByte(kMenuFileKind);
-    PutByte(major);
-    PutByte(minor);
-    PutByte(release);
-    PutByte(buttonCount);
+    PutBytes(s, "MENU", 4);
+    PutByte(s, kMenuFileKind);
+    PutByte(s, major);
+    PutByte(s, minor);
+    PutByte(s, release);
+    PutByte(s, buttonCount);
     uint16_t pc = static_cast<uint16_t>(pictureCount);
     uint8_t b[2] = {uint8_t(pc), uint8_t(pc >> 8)};
-    PutBytes(b, 2);
+    PutBytes(s, b, 2);
 }
 
-void WriteField(uint8_t type, int32_t value, const std::string& text) {
-    PutByte(type);
+void WriteFieldTo(MenuStream& s, uint8_t type, int32_t value, const std::string& text) {
+    PutByte(s, type);
     switch (type) {
     case ftByte:
-        PutInt(1);
-        PutByte(static_cast<uint8_t>(value));
+        PutInt(s, 1);
+        PutByte(s, static_cast<uint8_t>(value));
         break;
     case ftInt:
-        PutInt(2);
-        PutInt(value);
+        PutInt(s, 2);
+        PutInt(s, value);
         break;
     case ftColor:
-        PutInt(4);
-        PutInt(value);
+        PutInt(s, 4);
+        PutInt(s, value);
         break;
     case ftText:
-        PutInt(static_cast<int32_t>(text.size()));
-        PutBytes(text.data(), text.size());
+        PutInt(s, static_cast<int32_t>(text.size()));
+        PutBytes(s, text.data(), text.size());
         break;
     default: throw EMenuFileWrite("Unknown field type.");
     }
 }
 
-void WriteImage(uint8_t kind, uint8_t group, uint8_t state, const std::string& menuFileName,
-                const PixelSurface& bitmap, int32_t marker) {
+void WriteImageTo(MenuStream& s, PictureScratch& scratch, uint8_t kind, uint8_t group, uint8_t state,
+                  const std::string& menuFileName, const PixelSurface& bitmap, int32_t marker) {
     std::string external = group == kGlyphGroup ? ExternalGlyphName(menuFileName) : std::string();
-    PutByte(ftImage);
-    PutByte(kind);
-    PutByte(group);
-    PutByte(state);
+    PutByte(s, ftImage);
+    PutByte(s, kind);
+    PutByte(s, group);
+    PutByte(s, state);
     if (!external.empty()) {
-        PutInt(-1);
-        PutInt(0);
-        PutInt(0);
-        PutInt(static_cast<int32_t>(4 + external.size()));
-        PutInt(static_cast<int32_t>(external.size()));
-        PutBytes(external.data(), external.size());
+        PutInt(s, -1);
+        PutInt(s, 0);
+        PutInt(s, 0);
+        PutInt(s, static_cast<int32_t>(4 + external.size()));
+        PutInt(s, static_cast<int32_t>(external.size()));
+        PutBytes(s, external.data(), external.size());
         return;
     }
-    PutInt(marker);
-    TBmpArray& a = UnitPixels();
-    BitmapToPixels(bitmap, a);
-    PackPixels(a, Stream());
+    PutInt(s, marker);
+    BitmapToPixels(bitmap, scratch.pixels);
+    PackPixels(scratch.pixels, s, scratch.packed, scratch.level);
 }
 
-void WriteMenuEnd() {
-    PutByte(0);
-    Stream().MarkComplete();
+void WriteMenuEndTo(MenuStream& s) {
+    PutByte(s, 0);
+    s.MarkComplete();
 }
+
+PictureScratch& UnitScratch() {
+    static PictureScratch scratch;
+    return scratch;
+}
+
+void WriteMenuHeader(uint8_t buttonCount, int16_t pictureCount) { WriteMenuHeaderTo(Stream(), buttonCount, pictureCount); }
+
+void WriteField(uint8_t type, int32_t value, const std::string& text) { WriteFieldTo(Stream(), type, value, text); }
+
+void WriteImage(uint8_t kind, uint8_t group, uint8_t state, const std::string& menuFileName,
+                const PixelSurface& bitmap, int32_t marker) {
+    WriteImageTo(Stream(), UnitScratch(), kind, group, state, menuFileName, bitmap, marker);
+}
+
+void WriteMenuEnd() { WriteMenuEndTo(Stream()); }
 
 bool ReadMenuHeader(TMenuHeader& h) {
     uint8_t magic[4];

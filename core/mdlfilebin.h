@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "PixelSurface.h"
+#include "UBmpArray.h"
 
 class MenuStream;
 
@@ -17,7 +18,7 @@ extern uint8_t FileError;
 // Set by ReadImage when a record refers to a picture file that is not there.
 extern bool ExternalPictureMissing;
 
-enum : int { fmRead = 0, fmWrite = 1 };
+enum : int { fmRead = 0, fmWrite = 1, fmWriteScratch = 2 };
 enum : uint8_t { ftByte = 1, ftInt = 2, ftColor = 3, ftText = 4, ftImage = 5 };
 constexpr uint8_t kMenuFileKind = 3;
 constexpr uint8_t kMenuFileVersion = 8;
@@ -55,8 +56,10 @@ struct TTypedField {
 };
 
 // Mode fmWrite creates the file (asking before overwriting when askOverwrite is
-// set, and about read-only files); any other mode opens it for reading. The path is
-// folder + fileName. Throws EMenuFileOpen when the system refuses.
+// set, and about read-only files); fmWriteScratch does the same for a file no one
+// needs after a power cut (an undo snapshot), which does not wait for the disk;
+// any other mode opens it for reading. The path is folder + fileName. Throws
+// EMenuFileOpen when the system refuses.
 bool OpenMenuFile(const std::string& fileName, const std::string& folder, int mode, bool askOverwrite);
 // Makes a block of memory the current stream, for reading.
 void OpenMenuMemory(std::vector<uint8_t> data);
@@ -80,6 +83,26 @@ void WriteImage(uint8_t kind, uint8_t group, uint8_t state, const std::string& m
                 const PixelSurface& bitmap, int32_t marker);
 void WriteMenuEnd();
 
+// What writing pictures keeps between calls: the pixels of one picture and its
+// packed bytes; and how hard the pixels are packed. Files are packed at zlib's
+// level 9; a copy that only needs to be there soon may take a faster level, which
+// every reader unpacks alike.
+struct PictureScratch {
+    TBmpArray pixels;
+    std::vector<uint8_t> packed;
+    int level = 9;
+};
+// The same writers on a stream of the caller's, with scratch space of its own,
+// for a writer that works beside the program's current file (the editor's
+// recovery copy is written on a thread of its own).
+void WriteMenuHeaderTo(MenuStream& s, uint8_t buttonCount, int16_t pictureCount);
+void WriteFieldTo(MenuStream& s, uint8_t type, int32_t value, const std::string& text);
+void WriteImageTo(MenuStream& s, PictureScratch& scratch, uint8_t kind, uint8_t group, uint8_t state,
+                  const std::string& menuFileName, const PixelSurface& bitmap, int32_t marker);
+void WriteMenuEndTo(MenuStream& s);
+// The scratch space of the writers on the current stream.
+PictureScratch& UnitScratch();
+
 bool ReadMenuHeader(TMenuHeader& header);
 uint8_t ReadByteField();
 int32_t ReadIntField();
@@ -91,7 +114,6 @@ bool ReadTypedField(TTypedField& field);
 bool ReadImage(PixelSurface& bitmap);
 
 // The pixel array the unit keeps between calls.
-struct TBmpArray;
 TBmpArray& UnitPixels();
 
 inline bool IsFlagSet(int32_t v) { return v == -1; }

@@ -330,6 +330,10 @@ LRESULT EditorWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         // A dialog waits for the user: the saving notice steps aside.
         if (wp == MSGF_DIALOGBOX) HideSavingWindow();
         break;
+    case WM_QUERYENDSESSION: return QueryEndSession(lp) ? TRUE : FALSE;
+    case WM_ENDSESSION:
+        EndSession(wp != FALSE);
+        return 0;
     case WM_DESTROY:
         PostQuitMessage(0);
         break;
@@ -381,13 +385,11 @@ void EditorWindow::Timer3Timer() {
     undo_.Kill();
     MarkUnchanged();
     started_ = true;
-    if (!withFile) {
-        while (!splashClosed_ && !app.Terminated() && hwnd_) {
-            if (!app.HandleMessage()) return;
-        }
-    }
+    if (!withFile && !WaitForSplash()) return;
+    const bool restored = OfferRecovery();
+    recovery_.Arm(true);
     MarkReady(true);
-    if (!withFile) ShowTip(settings_.TipFlags[0] ? 1 : 0);
+    if (!withFile && !restored) ShowTip(settings_.TipFlags[0] ? 1 : 0);
 }
 
 void EditorWindow::MarkReady(bool ready) {
@@ -433,8 +435,11 @@ void EditorWindow::FormCloseQuery() {
 
 void EditorWindow::FormClose() {
     Timer1.SetEnabled(false);
+    recovery_.Arm(false);
     INISave();
     UndoKill();
+    // The changes were saved or let go.
+    recovery_.Forget();
 }
 
 void EditorWindow::Exit1Click() {

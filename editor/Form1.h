@@ -8,6 +8,7 @@
 //   Form1Palettes.cpp  the palettes, the View menu, Display Position, Menu Description
 //   Form1Document.cpp  New, Open, Save, Save As, the saved-menus list, the caption
 //   Form1Undo.cpp      undo and redo
+//   Form1Recovery.cpp  the recovery copy, and the end of the Windows session
 //   Form1Settings.cpp  the settings file
 //   Form1Styles.cpp    the style list, style files, presets, the Menu Style palette
 //   Form1Render.cpp    the style engine behind the preview, Custom Properties
@@ -31,6 +32,7 @@
 #include "MenuDocument.h"
 #include "MenuType.h"
 #include "PhotoScale.h"
+#include "RecoveryCopy.h"
 #include "ScrollBox.h"
 #include "StdControls.h"
 #include "ToolBar.h"
@@ -96,7 +98,7 @@ struct Palette {
     int Height = 21;
 };
 
-class EditorWindow : public ui::Form, private UndoHost {
+class EditorWindow : public ui::Form, private UndoHost, private RecoveryHost {
 public:
     EditorWindow();
     ~EditorWindow() override;
@@ -169,6 +171,7 @@ public:
 
     // For the benchmark: the same steps the commands take, without dialogs.
     UndoHistory& History() { return undo_; }
+    RecoveryKeeper& Recovery() { return recovery_; }
 
     // Programs that drive the editor from outside (its tests) post the message
     // registered as "HalvaneEditorSync" with a cookie; the cookie comes back as
@@ -268,6 +271,23 @@ private:
     void RedoEdit();
     void PrepareUndoFolder();
     void UndoKill();
+
+    // Form1Recovery.cpp (the recovery copy's host)
+    bool ReadyForRecoveryLook() const override;
+    bool HasUnsavedChanges() const override { return dirty_; }
+    TMenuDocument DocumentForRecovery(bool withPictures) const override;
+    RecoveryInfo DocumentIdentity() const override;
+    // At start-up: offers the copies that editors no longer running left; true
+    // when one was restored into the window.
+    bool OfferRecovery();
+    // Opens this editor's own copy; false when it could not be opened.
+    bool RestoreRecoveryCopy(const RecoveryInfo& info);
+    // WM_QUERYENDSESSION: false refuses the end of the session.
+    bool QueryEndSession(LPARAM reason);
+    // WM_ENDSESSION
+    void EndSession(bool ending);
+    // Until the splash has gone; false when the program is ending.
+    bool WaitForSplash();
 
     // Form1Settings.cpp
     void ChooseSettingsPath();
@@ -480,6 +500,10 @@ private:
     RenderLayout lastLayout_;
 
     UndoHistory undo_{*this};
+    RecoveryKeeper recovery_{*this};
+    // The session's end was asked about and the question answered: the changes
+    // were saved or let go.
+    bool sessionAnswered_ = false;
     ui::Timer Timer1, Timer3;
     std::unique_ptr<TfrmSplashCls> splash_;
     std::unique_ptr<TfrmSaveCls> saving_;

@@ -292,8 +292,10 @@ bool EditorWindow::BinMenuSave(const std::string& folder, const std::string& fil
     FileError = 0;
     std::string systemError;
     try {
-        // The old file is replaced only once the new one is complete.
-        if (OpenMenuFile(fileName, folder, fmWrite, false)) WriteMenuDocumentToStream(doc, fileName, !withoutImages);
+        // The old file is replaced only once the new one is complete; a quiet
+        // save is an undo snapshot, which need not wait for the disk.
+        if (OpenMenuFile(fileName, folder, quiet ? fmWriteScratch : fmWrite, false))
+            WriteMenuDocumentToStream(doc, fileName, !withoutImages);
     } catch (const std::exception& e) {
         systemError = e.what();
         FileError = 1;
@@ -318,6 +320,7 @@ bool EditorWindow::BinMenuSave(const std::string& folder, const std::string& fil
         FinishSavingWindow("Saved!");
     }
     MarkUnchanged();
+    recovery_.Forget();
     return true;
 }
 
@@ -454,6 +457,8 @@ bool EditorWindow::AskToSaveChanges() {
     // A save that was cancelled or failed stops the command: the work is still
     // only in the window.
     if (r == mrYes) return hasFile_ ? SaveMenu() : SaveMenuAs();
+    // No: the changes are let go, and their recovery copy with them.
+    recovery_.Forget();
     return true;
 }
 

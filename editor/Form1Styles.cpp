@@ -247,7 +247,7 @@ void EditorWindow::OpenStyleFileDocument(const std::string& fileName, const std:
         DebugTrace("Copying File: " + path, 0);
         DebugTrace("To: " + target, 0);
         fs::MakeFolder(styles);
-        if (!fs::CopyFileOver(path, target))
+        if (!fs::CopyFileOver(path, target, fs::Durability::Flushed))
             ShowAppMessage("The style could not be kept: it cannot be copied to\r\r" + target, mtError, mbOKOnly);
     }
     if (!message.empty()) ShowAppMessage(message, mtInformation, mbOKOnly);

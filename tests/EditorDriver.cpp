@@ -6,6 +6,7 @@
 
 #include "FileSys.h"
 #include "MenuDocument.h"
+#include "RecoveryCopy.h"
 #include "UndoHistory.h"
 #include "mdlfilebin.h"
 
@@ -85,7 +86,9 @@ bool EditorProcess::Start(const std::string& folder, const std::string& argument
     si.cb = sizeof si;
     std::string cmd = "\"" + exe + "\"";
     if (!argument.empty()) cmd += " " + argument;
-    return CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &pi_) != FALSE;
+    if (!CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &pi_)) return false;
+    recoveryCopy_ = RecoveryFolder() + RecoveryFileName(ProcessOwner(pi_.hProcess));
+    return true;
 }
 
 HWND EditorProcess::WaitReady(int ms) {
@@ -133,6 +136,12 @@ bool EditorProcess::Close(int ms) {
 }
 
 void EditorProcess::Kill() {
+    if (!pi_.hProcess) return;
+    Crash();
+    fs::RemoveFile(recoveryCopy_);
+}
+
+void EditorProcess::Crash() {
     if (!pi_.hProcess) return;
     if (WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT) {
         TerminateProcess(pi_.hProcess, 1);

@@ -43,7 +43,14 @@ public:
     // Closes the window as its close box does; true when the process ended.
     bool Close(int ms = 15000);
     bool WaitForExit(int ms);
+    // Ends the process as a crash does: what it leaves on the disk stays.
+    void Crash();
+    // Ends the process if it still runs (the end of a test): as a crash, and then
+    // its recovery copy goes, so that the next editor started is not offered it.
     void Kill();
+    // Where this editor keeps its recovery copy (whether or not it exists); it
+    // stays known after the process has ended, until the next Start.
+    const std::string& RecoveryCopy() const { return recoveryCopy_; }
 
     // A control of the main window (at any depth) by its id.
     HWND Control(int id) const;
@@ -115,6 +122,7 @@ public:
 private:
     PROCESS_INFORMATION pi_{};
     HWND main_ = nullptr;
+    std::string recoveryCopy_;
 };
 
 // A quiet editor in a folder of its own, where its menus are kept too.

@@ -103,16 +103,19 @@ TEST(FolderServices, MakeAndRemoveFolders) {
 }
 
 TEST(FolderServices, CopyFileOverReplacesAndKeepsTargetOnFailure) {
-    TempDir dir;
-    WriteText(dir.Path("src"), std::string("new\0content", 11));
-    WriteText(dir.Path("dst"), "old content that is longer");
-    EXPECT_TRUE(fs::CopyFileOver(dir.Path("src"), dir.Path("dst")));
-    EXPECT_EQ(ReadText(dir.Path("dst")), std::string("new\0content", 11));
+    for (const fs::Durability how : {fs::Durability::Flushed, fs::Durability::Scratch}) {
+        SCOPED_TRACE(how == fs::Durability::Flushed ? "flushed" : "scratch");
+        TempDir dir;
+        WriteText(dir.Path("src"), std::string("new\0content", 11));
+        WriteText(dir.Path("dst"), "old content that is longer");
+        EXPECT_TRUE(fs::CopyFileOver(dir.Path("src"), dir.Path("dst"), how));
+        EXPECT_EQ(ReadText(dir.Path("dst")), std::string("new\0content", 11));
 
-    EXPECT_FALSE(fs::CopyFileOver(dir.Path("missing"), dir.Path("dst")));
-    EXPECT_EQ(ReadText(dir.Path("dst")), std::string("new\0content", 11));
-    EXPECT_EQ(AsSet(fs::ListFiles(dir.Folder(), "*")), (std::set<std::string>{"src", "dst"}))
-        << "no copy left behind";
+        EXPECT_FALSE(fs::CopyFileOver(dir.Path("missing"), dir.Path("dst"), how));
+        EXPECT_EQ(ReadText(dir.Path("dst")), std::string("new\0content", 11));
+        EXPECT_EQ(AsSet(fs::ListFiles(dir.Folder(), "*")), (std::set<std::string>{"src", "dst"}))
+            << "no copy left behind";
+    }
 }
 
 TEST(FolderServices, FolderIsWritableLeavesNothingBehind) {
@@ -346,6 +349,21 @@ TEST(EditorSettings, NumbersAndFlagsInEveryAcceptedForm) {
     EXPECT_TRUE(s.OnePaletteAtATime);
 }
 
+TEST(EditorSettings, EditorsClosingTogetherKeepToTheirOwnTemporaryFiles) {
+    TempDir dir;
+    const std::string path = dir.Path("Halvane Menu Editor.ini");
+    // Another editor is half-way through writing the same file.
+    const std::string other = EditorSettingsTempPath(path, fs::ProcessId() + 1);
+    ASSERT_NE(other, EditorSettingsTempPath(path, fs::ProcessId()));
+    WriteText(other, "half of another editor's settings");
+
+    ASSERT_TRUE(WriteEditorSettingsFile(path, DistinctSettings()));
+    EXPECT_EQ(ReadText(other), "half of another editor's settings");
+    TEditorSettings read = DefaultEditorSettings(kEditorFolder, 1024, 768);
+    ASSERT_TRUE(ReadEditorSettingsFile(path, read));
+    EXPECT_EQ(FormatEditorSettings(read), FormatEditorSettings(DistinctSettings()));
+}
+
 TEST(EditorSettings, FailedWriteKeepsTheOldFile) {
     TempDir dir;
     const std::string path = dir.Path("Halvane Menu Editor.ini");
@@ -354,15 +372,15 @@ TEST(EditorSettings, FailedWriteKeepsTheOldFile) {
     const std::string oldText = ReadText(path);
 
     // The new file cannot be made: a folder stands where it would go.
-    ASSERT_TRUE(fs::MakeFolder(EditorSettingsTempPath(path)));
+    ASSERT_TRUE(fs::MakeFolder(EditorSettingsTempPath(path, fs::ProcessId())));
     EXPECT_FALSE(WriteEditorSettingsFile(path, DefaultEditorSettings(kEditorFolder, 1024, 768)));
     EXPECT_EQ(ReadText(path), oldText);
-    ASSERT_TRUE(fs::RemoveFolder(EditorSettingsTempPath(path)));
+    ASSERT_TRUE(fs::RemoveFolder(EditorSettingsTempPath(path, fs::ProcessId())));
 
     // A temporary file left by an editor that stopped half-way does not block.
-    WriteText(EditorSettingsTempPath(path), "half");
+    WriteText(EditorSettingsTempPath(path, fs::ProcessId()), "half");
     EXPECT_TRUE(WriteEditorSettingsFile(path, DefaultEditorSettings(kEditorFolder, 1024, 768)));
-    EXPECT_FALSE(fs::FileExists(EditorSettingsTempPath(path)));
+    EXPECT_FALSE(fs::FileExists(EditorSettingsTempPath(path, fs::ProcessId())));
 
     // A folder that does not exist: nothing written, nothing created.
     const char sep = fs::Separator();

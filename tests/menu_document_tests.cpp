@@ -90,6 +90,33 @@ TEST(MenuDocument, RoundTripWithPictures) {
     }
 }
 
+// Every field counts, pictures do not.
+TEST(MenuDocument, SameFieldsComparesEveryFieldAndNoPicture) {
+    const TMenuDocument sample = SampleMenu(2);
+    TMenuDocument copy = sample;
+    copy.Background = testutil::Picture(5, 5, 99);
+    copy.Buttons[1].Images[2] = testutil::Picture(3, 3, 98);
+    EXPECT_TRUE(SameFields(sample, copy));
+    auto change = [](const FieldRef& f) {
+        if (f.text) *f.text += "x";
+        else ++*f.number;
+    };
+    for (int n = 1; n <= kMenuFieldCount; ++n) {
+        TMenuDocument d = sample;
+        change(MenuField(d, n));
+        EXPECT_FALSE(SameFields(sample, d)) << "menu field " << n;
+    }
+    for (int n = 1; n <= kButtonFieldCount; ++n) {
+        TMenuDocument d = sample;
+        change(ButtonField(d.Buttons[1], n));
+        EXPECT_FALSE(SameFields(sample, d)) << "button field " << n;
+    }
+    TMenuDocument fewer = sample;
+    fewer.Buttons.pop_back();
+    EXPECT_FALSE(SameFields(sample, fewer));
+    EXPECT_FALSE(SameFields(fewer, sample));
+}
+
 TEST(MenuDocument, WithoutPictures) {
     TempDir dir;
     TMenuDocument d = SampleMenu(3);

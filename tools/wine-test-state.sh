@@ -10,12 +10,14 @@
 #     HKCU\Control Panel\Accessibility\Blind Access (where SystemParametersInfo keeps
 #     SPI_SETSCREENREADER) is removed (off);
 #   - the menu editor's per-user settings: the folder %APPDATA%\Halvane (its
-#     Halvane Menu Editor.ini) is removed.
+#     Halvane Menu Editor.ini) is removed;
+#   - the menu editor's recovery copies: the folder
+#     %LOCALAPPDATA%\Halvane Menu Editor\Recovery is removed.
 # Programs started afterwards read the reset values; it returns non-zero and says
 # what failed when something could not be reset.
 
 halvane_reset_test_state() {
-  local failed=0 pair key value appdata folder
+  local failed=0 pair key value variable below appdata folder
   for pair in 'HKCU\Control Panel\Desktop=LogPixels' 'HKCU\Control Panel\Accessibility\Blind Access=On'; do
     key=${pair%%=*}
     value=${pair#*=}
@@ -27,17 +29,23 @@ halvane_reset_test_state() {
       fi
     fi
   done
-  appdata=$("$HALVANE_WINE" cmd /c 'echo %APPDATA%' </dev/null 2>/dev/null | tr -d '\r') || appdata=
-  folder=
-  if [ -n "$appdata" ] && [ "$appdata" != "%APPDATA%" ]; then
-    folder=$("$HALVANE_WINE" winepath -u "$appdata\\Halvane" </dev/null 2>/dev/null | tr -d '\r') || folder=
-  fi
-  if [ -z "$folder" ]; then
-    echo "Could not find %APPDATA% of $WINEPREFIX to remove the editor's settings" >&2
-    failed=1
-  elif [ -e "$folder" ] && ! rm -rf -- "$folder"; then
-    echo "Could not remove $folder" >&2
-    failed=1
-  fi
+  # The editor's per-user settings, and the recovery copies a killed editor left
+  # (the next editor started would offer them).
+  for pair in 'APPDATA=Halvane' 'LOCALAPPDATA=Halvane Menu Editor\Recovery'; do
+    variable=${pair%%=*}
+    below=${pair#*=}
+    appdata=$("$HALVANE_WINE" cmd /c "echo %$variable%" </dev/null 2>/dev/null | tr -d '\r') || appdata=
+    folder=
+    if [ -n "$appdata" ] && [ "$appdata" != "%$variable%" ]; then
+      folder=$("$HALVANE_WINE" winepath -u "$appdata\\$below" </dev/null 2>/dev/null | tr -d '\r') || folder=
+    fi
+    if [ -z "$folder" ]; then
+      echo "Could not find %$variable% of $WINEPREFIX to remove $below" >&2
+      failed=1
+    elif [ -e "$folder" ] && ! rm -rf -- "$folder"; then
+      echo "Could not remove $folder" >&2
+      failed=1
+    fi
+  done
   return "$failed"
 }

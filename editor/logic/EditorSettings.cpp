@@ -180,22 +180,25 @@ bool ReadEditorSettingsFile(const std::string& path, TEditorSettings& s, int* va
     return true;
 }
 
-std::string EditorSettingsTempPath(const std::string& path) { return path + ".~new"; }
+std::string EditorSettingsTempPath(const std::string& path, unsigned long processId) {
+    return path + ".~" + std::to_string(processId) + ".new";
+}
 
 bool WriteEditorSettingsFile(const std::string& path, const TEditorSettings& s) {
     const std::string text = FormatEditorSettings(s);
     // Written whole beside the old file and then moved over it, so closing the
     // editor on a full disk or in a read-only folder keeps the settings it had.
-    const std::string temp = EditorSettingsTempPath(path);
+    const std::string temp = EditorSettingsTempPath(path, fs::ProcessId());
     std::FILE* f = fs::CreateNew(temp);
     if (!f && fs::FileExists(temp)) {
-        // Left by an editor that stopped between writing and moving.
+        // Left by an editor of this process number that stopped between writing
+        // and moving.
         fs::RemoveFile(temp);
         f = fs::CreateNew(temp);
     }
     if (!f) return false;
     bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = std::fflush(f) == 0 && ok;
+    ok = fs::FlushToDisk(f) && ok;
     ok = std::fclose(f) == 0 && ok;
     if (ok && fs::MoveOver(temp, path)) return true;
     fs::RemoveFile(temp);

@@ -44,5 +44,6 @@ std::string FormatEditorSettings(const TEditorSettings& s);
 bool ReadEditorSettingsFile(const std::string& path, TEditorSettings& s, int* valuesRead = nullptr);
 bool WriteEditorSettingsFile(const std::string& path, const TEditorSettings& s);
 // Where the new file is written before it replaces the old one: beside it, so
-// the move stays on one volume.
-std::string EditorSettingsTempPath(const std::string& path);
+// the move stays on one volume, and named for the writing process, so that two
+// editors closing at the same moment never write into one file.
+std::string EditorSettingsTempPath(const std::string& path, unsigned long processId);

@@ -38,7 +38,7 @@ void UndoHistory::Make() {
         undo_ = kUndoDepth;
         // Oldest first, so each state moves down before the one above lands on it.
         for (int k = 1; k < kUndoDepth; ++k)
-            fs::CopyFileOver(folder_ + UndoFileName(k + 1), folder_ + UndoFileName(k));
+            fs::CopyFileOver(folder_ + UndoFileName(k + 1), folder_ + UndoFileName(k), fs::Durability::Scratch);
     }
     // A snapshot that could not be written is no step: Undo would open whatever
     // an earlier history left under its name.

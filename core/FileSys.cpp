@@ -1,0 +1,48 @@
+// The parts of the file-system services that need nothing of either system.
+#include "FileSys.h"
+
+#include <atomic>
+
+namespace fs {
+
+std::FILE* CreateTempBeside(const std::string& target, std::string& temp) {
+    static std::atomic<unsigned> counter{0};
+    const std::string stem = target + ".~" + std::to_string(ProcessId()) + "-";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = stem + std::to_string(counter++) + ".tmp";
+        if (FileExists(temp)) continue;
+        if (std::FILE* f = CreateNew(temp)) return f;
+    }
+    temp.clear();
+    return nullptr;
+}
+
+// The copy of CopyFileOver that goes through a file beside dst.
+bool CopyThroughTemp(const std::string& src, const std::string& dst, Durability how) {
+    std::FILE* in = OpenRead(src);
+    if (!in) return false;
+    std::string temp;
+    std::FILE* out = CreateTempBeside(dst, temp);
+    if (!out) {
+        std::fclose(in);
+        return false;
+    }
+    char buf[64 * 1024];
+    bool ok = true;
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, in)) > 0) {
+        if (std::fwrite(buf, 1, n, out) != n) {
+            ok = false;
+            break;
+        }
+    }
+    ok = ok && !std::ferror(in);
+    std::fclose(in);
+    ok = (how == Durability::Flushed ? FlushToDisk(out) : std::fflush(out) == 0) && ok;
+    ok = std::fclose(out) == 0 && ok;
+    if (ok && MoveOver(temp, dst)) return true;
+    RemoveFile(temp);
+    return false;
+}
+
+}  // namespace fs
