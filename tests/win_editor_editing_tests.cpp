@@ -554,9 +554,13 @@ TEST(EditorButtons, CommandsArrivingWhileOneRuns) {
             ASSERT_EQ(e.Text(captionBox), "Button " + std::to_string(b.before));
         }
         for (int c : b.commands) e.Command(c);
-        // A command that runs after the others may say it cannot (one button left).
-        while (e.WaitForDialog("", 2000)) e.Answer(IDOK);
-        ASSERT_TRUE(e.Sync(60000));
+        // A command that runs after the others may say it cannot (one button left);
+        // the editor answers the sync once none waits, or while such a message
+        // waits for its answer.
+        do {
+            while (e.WaitForDialog("", 2000)) e.Answer(IDOK);
+            ASSERT_TRUE(e.Sync(60000));
+        } while (e.FindDialog(""));
         const std::string name = "burst" + std::to_string(&b - bursts) + ".mng";
         const TMenuDocument d = ed.Saved(name);
         EXPECT_GE(d.Buttons.size(), 1u);

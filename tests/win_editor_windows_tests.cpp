@@ -46,6 +46,13 @@ HWND OpenPicker(const EditorProcess& e) {
     return picker;
 }
 
+// The control of the editor that has the keyboard focus.
+HWND FocusOf(const EditorProcess& e) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(GetWindowThreadProcessId(e.Main(), nullptr), &info) ? info.hwndFocus : nullptr;
+}
+
 }  // namespace
 
 // A tip whose flag is set stays away until Reset First Use Tips; a tip that
@@ -133,6 +140,12 @@ TEST(EditorWindows, TipsLeaveTheKeysToTheBox) {
         EXPECT_EQ(SendMessageA(GetDlgItem(tip, TipCheck1), BM_GETCHECK, 0, 0) == BST_CHECKED, c.ticked);
         ClickWindow(GetDlgItem(tip, IDOK));
         EXPECT_TRUE(pd::WaitUntil([&] { return !IsWindow(tip) || !IsWindowVisible(tip); }, 5000));
+        // The focus is in the box again once the click has settled (the system
+        // may pass the activation round first): it stays there for a user's pause.
+        EXPECT_TRUE(pd::WaitUntil([&] { return FocusOf(e) == e.Control(c.box); }, 5000)) << "the focus left the box";
+        Sleep(300);
+        e.Sync();
+        EXPECT_EQ(FocusOf(e), e.Control(c.box)) << "the focus left the box";
         pd::TypeText(" More");
         e.Sync();
         EXPECT_EQ(e.Text(c.box), std::string(c.typed) + " More") << "the focus left the box";
