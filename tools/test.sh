@@ -160,26 +160,31 @@ add_ctest_result "windows (no window)" "$logs/windows-others.log" "$logs/windows
 mv "$logs/windows-others.log" "$logs/windows-nowindow.log"
 mv "$logs/windows-others.xml" "$logs/windows-nowindow.xml"
 
-phase "Windows tests under Wine: four groups with windows, side by side"
+phase "Windows tests under Wine: five groups with windows, side by side"
 # Most of their time is spent waiting for windows, so running them together takes
 # little longer than the longest of them.
 editor_tests='^(Editor|editor_logic[.])'
-# The help viewer's and the road's tests take a third of the editor's time: a
-# group of their own beside it.
+# The help viewer's and the road's tests take a third of the editor's time, and
+# the documents' (open, save, the questions before a document is replaced, the
+# wizards, the recovery copy, the end of the session) another: groups of their
+# own beside it.
 editor_long_tests='^(EditorHelp|EditorRoad)[.]'
+editor_document_tests='^(EditorDocument|EditorRecovery|EditorSessionEnd|EditorAutorunWizard|EditorCommandWizard)[.]'
 setup_tests='^SetupInstall[.]'
 # Setup installs into a prefix made fresh for each run.
 rm -rf "$root/build/win/wineprefix-setup"
-run_group editor 89 -L window -R "$editor_tests" -E "$editor_long_tests" &
+run_group editor 89 -L window -R "$editor_tests" -E "$editor_long_tests|$editor_document_tests" &
 editor_pid=$!
+run_group editor-documents 59 -L window -R "$editor_document_tests" &
+editor_documents_pid=$!
 run_group editor-long 69 -L window -R "$editor_long_tests" &
 editor_long_pid=$!
 run_group setup 79 -L window -R "$setup_tests" &
 setup_pid=$!
 run_group others 99 -L window -E "$editor_tests|$setup_tests" &
 others_pid=$!
-wait "$editor_pid" "$editor_long_pid" "$setup_pid" "$others_pid" || true
-for group in others setup editor editor-long; do
+wait "$editor_pid" "$editor_documents_pid" "$editor_long_pid" "$setup_pid" "$others_pid" || true
+for group in others setup editor editor-documents editor-long; do
   echo "-- $group"
   cat "$logs/windows-$group.log"
   add_ctest_result "windows ($group)" "$logs/windows-$group.log" "$logs/windows-$group.xml"
