@@ -31,7 +31,7 @@ enum Control : int {
     titleBox = 2001, animateTitle, menuTextBox,
     PosiLabel = 2010,
     styleList = 2021, menuColorButton, autoAdjust, animationList,
-    Button1 = 2031, CheckBox5, ScrollBar1, ScrollBar2, CheckBox2, CheckBox6, ScrollBar4, ScrollBar5, ScrollBar3,
+    backgroundImageButton = 2031, CheckBox5, ScrollBar1, ScrollBar2, CheckBox2, CheckBox6, ScrollBar4, ScrollBar5, ScrollBar3,
     Label11, Label13, Label8, Label17, Label16,
     ToolBar2 = 2050, captionBox, descriptionBox, commandWizardButton, commandBox, argumentBox, minimizeAfterClick, exitAfterClick, maximizeOpenedWindow,
     ToolBar1 = 2060, ToolBar3, cmbTB000, cmbTB001, ToolBar3Buttons, ToolBar3Gauge,

@@ -199,18 +199,18 @@ void EditorWindow::BuildMenus() {
     }
     PopupMenu3.Add(mnuOnline, "Online Troubleshooter...", [this] { OpenWebPage(editor_config::kTroubleshooterPage); });
 
-    PopupMenu5.Add(AddButton2, "Add Button", [this] { AddMenuButton(); });
-    PopupMenu5.Add(SaveMenu1, "Save Menu", [this] { SaveMenu(); });
-    PopupMenu5.Add(CreateAutorunEXE2, "Create Autorun EXE", [this] { CreateAutorunEXE1Click(); });
-    PopupMenu5.Add(AnimateButtons1, "Animate Buttons", [this] { ButtAni(); });
+    previewMenu.Add(AddButton2, "Add Button", [this] { AddMenuButton(); });
+    previewMenu.Add(SaveMenu1, "Save Menu", [this] { SaveMenu(); });
+    previewMenu.Add(CreateAutorunEXE2, "Create Autorun EXE", [this] { CreateAutorunEXE1Click(); });
+    previewMenu.Add(AnimateButtons1, "Animate Buttons", [this] { ButtAni(); });
 
-    PopupMenu6.Add(AddButton3, "Add Button", [this] { AddMenuButton(); });
-    PopupMenu6.Add(DeleteButton1, "Delete Button", [this] { DeleteMenuButton(); });
-    PopupMenu6.AddSeparator();
-    PopupMenu6.Add(MoveUp1, "Move Up", [this] { MoveButtonUp(); });
-    PopupMenu6.Add(MoveDown1, "Move Down", [this] { MoveButtonDown(); });
-    PopupMenu6.AddSeparator();
-    PopupMenu6.Add(LaunchCommandWizard1, "Launch Command Wizard", [this] { OpenCommandWizard(); });
+    buttonMenu.Add(AddButton3, "Add Button", [this] { AddMenuButton(); });
+    buttonMenu.Add(DeleteButton1, "Delete Button", [this] { DeleteMenuButton(); });
+    buttonMenu.AddSeparator();
+    buttonMenu.Add(MoveUp1, "Move Up", [this] { MoveButtonUp(); });
+    buttonMenu.Add(MoveDown1, "Move Down", [this] { MoveButtonDown(); });
+    buttonMenu.AddSeparator();
+    buttonMenu.Add(LaunchCommandWizard1, "Launch Command Wizard", [this] { OpenCommandWizard(); });
 
     ACCEL keys[] = {
         {FCONTROL | FVIRTKEY, 'S', Save1},
@@ -274,7 +274,7 @@ void EditorWindow::BuildPreview() {
     auto popup5 = [this](int x, int y) {
         POINT p{x, y};
         ClientToScreen(pnlMenuBack.hwnd(), &p);
-        PopupMenu5.Popup(hwnd_, p.x, p.y);
+        previewMenu.Popup(hwnd_, p.x, p.y);
     };
     for (ui::GraphicControl* c : {static_cast<ui::GraphicControl*>(imgMenuBack), static_cast<ui::GraphicControl*>(lblMenuText),
                                   static_cast<ui::GraphicControl*>(imgTitleSel), static_cast<ui::GraphicControl*>(imgMinEx)}) {
@@ -344,8 +344,8 @@ LRESULT EditorWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
 
 void EditorWindow::Route(int id) {
     if (MainMenu1.Dispatch(id)) return;
-    if (PopupMenu5.Dispatch(id)) return;
-    if (PopupMenu6.Dispatch(id)) return;
+    if (previewMenu.Dispatch(id)) return;
+    if (buttonMenu.Dispatch(id)) return;
     PopupMenu3.Dispatch(id);
 }
 
@@ -479,7 +479,7 @@ void EditorWindow::ResetFirstUseTips1Click() {
 }
 
 bool EditorWindow::ShowTip(int n) {
-    if (busy_ || n < 0 || n >= TfrmFUTipCls::kTipCount || settings_.TipFlags[static_cast<size_t>(n)]) return false;
+    if (busy_ || n < 0 || n >= TipWindow::kTipCount || settings_.TipFlags[static_cast<size_t>(n)]) return false;
     // One tip at a time, and each once for what offered it: a tip that shows or
     // waits is not offered twice.
     const bool waiting = std::find(waitingTips_.begin(), waitingTips_.end(), n) != waitingTips_.end();
@@ -495,7 +495,7 @@ void EditorWindow::ShowNextTip() {
         const int n = waitingTips_.front();
         waitingTips_.pop_front();
         if (busy_ || settings_.TipFlags[static_cast<size_t>(n)]) continue;
-        tip_ = std::make_unique<TfrmFUTipCls>();
+        tip_ = std::make_unique<TipWindow>();
         tip_->onClosed = [this, n](bool dontShowAgain) {
             if (dontShowAgain) settings_.TipFlags[static_cast<size_t>(n)] = 1;
             PostMessageA(hwnd_, TipClosedMessage(), static_cast<WPARAM>(n), 0);

@@ -45,9 +45,9 @@ std::string EditorCommandLineFile();
 
 class TfrmSplashCls;
 class TfrmSaveCls;
-class TfrmFUTipCls;
-class TfrmShadowSets;
-class TfrmColorsCls;
+class TipWindow;
+class ShadowDepthPicker;
+class ColorPicker;
 class TfrmCopyCustom;
 class TfrmBtnWizCls;
 class TfrmEXEWizCls;
@@ -188,8 +188,8 @@ protected:
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
-    friend class TfrmShadowSets;
-    friend class TfrmColorsCls;
+    friend class ShadowDepthPicker;
+    friend class ColorPicker;
     friend class TfrmCopyCustom;
     friend class TfrmBtnWizCls;
     friend class TfrmEXEWizCls;
@@ -393,7 +393,7 @@ private:
 
     // --- Menus and tool bars ---
     ui::Menu MainMenu1{false};
-    ui::Menu PopupMenu3, PopupMenu5, PopupMenu6;
+    ui::Menu PopupMenu3, previewMenu, buttonMenu;
     ui::ImageList images_;
     ui::ToolBar ToolBar1;
     ui::Form ToolBar3;
@@ -419,13 +419,13 @@ private:
     ui::Label* PosiLabel = nullptr;
     // Menu Style
     ui::ComboBox styleList, animationList;
-    ui::ColorBox* Panel5 = nullptr;
+    ui::ColorBox* menuColorBox = nullptr;
     std::array<ui::ColorBox*, 5> presets_{};  // Panel6..Panel10
     ui::PushButton menuColorButton;
     ui::CheckBox autoAdjust;
     ui::ToolBar ToolBar4;  // holds ToolButton15, "Animate buttons now"
     // Custom Properties
-    ui::PushButton Button1;
+    ui::PushButton backgroundImageButton;
     ui::CheckBox CheckBox5, CheckBox2, CheckBox6;
     ui::ScrollBar ScrollBar1, ScrollBar2, ScrollBar4, ScrollBar5, ScrollBar3;
     ui::StaticText Label11, Label13, Label8, Label17, Label16;
@@ -507,7 +507,7 @@ private:
     ui::Timer Timer1, Timer3;
     std::unique_ptr<TfrmSplashCls> splash_;
     std::unique_ptr<TfrmSaveCls> saving_;
-    std::unique_ptr<TfrmShadowSets> shadowPicker_;
+    std::unique_ptr<ShadowDepthPicker> shadowPicker_;
     // A picker opened anew replaces the one before, whose handler may still be
     // running below (its pick renders the preview, which lets messages run): the
     // old one is hidden before the new one shows and kept here until the main
@@ -524,7 +524,7 @@ private:
         slot = std::move(replacement);
     }
     // The tip on screen, and those offered while it shows, in their order.
-    std::unique_ptr<TfrmFUTipCls> tip_;
+    std::unique_ptr<TipWindow> tip_;
     std::deque<int> waitingTips_;
     bool wizardAfterTip_ = false;  // the command wizard opens once its tip is closed
 
@@ -532,7 +532,7 @@ private:
     int colorTarget_ = 0;
     uint32_t pickedColor_ = 0;
     bool pickerTipShowing_ = false;
-    std::unique_ptr<TfrmColorsCls> picker_;
+    std::unique_ptr<ColorPicker> picker_;
     ui::Bitmap32 fontColorGlyph_, shadowColorGlyph_, gaugeTemplate_, fontRareGlyph_, fontSafeGlyph_;
     int availabilityImage_ = 0;
     int availabilityTag_ = -1;

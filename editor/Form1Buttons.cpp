@@ -74,7 +74,7 @@ void EditorWindow::CreateButtonImages() {
         img->onContextMenu = [this](int x, int y) {
             POINT p{x, y};
             ClientToScreen(pnlMenuBack.hwnd(), &p);
-            PopupMenu6.Popup(hwnd_, p.x, p.y);
+            buttonMenu.Popup(hwnd_, p.x, p.y);
         };
         s.Control = img;
     }

@@ -166,7 +166,7 @@ void EditorWindow::PickShadowColor() {
 void EditorWindow::OpenColorPicker(int target, uint32_t color, int x, int y) {
     colorTarget_ = target;
     pickedColor_ = color & 0x00FFFFFFu;
-    Replace(picker_, std::make_unique<TfrmColorsCls>(*this));
+    Replace(picker_, std::make_unique<ColorPicker>(*this));
     picker_->Open(x, y);
 }
 
@@ -311,6 +311,6 @@ void EditorWindow::SetToolbarFormats(FormatTarget which) {
 
 void EditorWindow::PickShadowDepth() {
     const RECT r = ToolBar3Buttons.ButtonScreenRect(ToolButton(62));
-    Replace(shadowPicker_, std::make_unique<TfrmShadowSets>(*this));
+    Replace(shadowPicker_, std::make_unique<ShadowDepthPicker>(*this));
     shadowPicker_->ShowAt(r.left + 1, r.bottom + 1);
 }

@@ -22,8 +22,8 @@ namespace {
 
 void EditorWindow::BuildCustomPalette() {
     ui::Form& b = palettes_[3].Body;
-    Button1.Create(b.hwnd(), "Set Background Image...", 8, 12, 199, 25, editor_ids::Button1);
-    Button1.onClick = [this] { SetBackgroundImage(); };
+    backgroundImageButton.Create(b.hwnd(), "Set Background Image...", 8, 12, 199, 25, editor_ids::backgroundImageButton);
+    backgroundImageButton.onClick = [this] { SetBackgroundImage(); };
     CheckBox5.Create(b.hwnd(), "Auto Size Menu", 8, 44, 199, 18, editor_ids::CheckBox5);
     CheckBox5.onClick = [this] { CheckBox5Click(); };
     struct Bar {

@@ -64,17 +64,17 @@ void EditorWindow::BuildStylePalette() {
         presets_[static_cast<size_t>(i)] = p;
     }
     AddPaletteLabel(b, "Menu Color", 8, 104, 199, 14);
-    Panel5 = b.Add(std::make_unique<ui::ColorBox>(&b));
-    Panel5->SetName("Panel5");
-    Panel5->SetBounds(8, 120, 146, 22);
+    menuColorBox = b.Add(std::make_unique<ui::ColorBox>(&b));
+    menuColorBox->SetName("menuColorBox");
+    menuColorBox->SetBounds(8, 120, 146, 22);
     menuColorButton.Create(b.hwnd(), "", 156, 120, 22, 22, editor_ids::menuColorButton);
     menuColorButton.SetIcon(ImageList_GetIcon(images_.handle(), art::DownArrow, ILD_TRANSPARENT));
     auto pickMenuColor = [this] {
-        POINT p{Panel5->Left() + 1, Panel5->Top() + Panel5->Height() + 1};
+        POINT p{menuColorBox->Left() + 1, menuColorBox->Top() + menuColorBox->Height() + 1};
         ClientToScreen(palettes_[2].Body.hwnd(), &p);
         OpenColorPicker(3, static_cast<uint32_t>(MenuColor()), p.x, p.y);
     };
-    Panel5->onMouseDown = [pickMenuColor](ui::MouseEvent& e) {
+    menuColorBox->onMouseDown = [pickMenuColor](ui::MouseEvent& e) {
         if (e.button == 1) pickMenuColor();
     };
     menuColorButton.onClick = pickMenuColor;
@@ -207,9 +207,9 @@ void EditorWindow::ComboBox1Select() {
     if (s == kMyBackgroundStyle) ShowTip(8);
 }
 
-void EditorWindow::SetMenuColor(COLORREF c) { Panel5->SetColor(c); }
+void EditorWindow::SetMenuColor(COLORREF c) { menuColorBox->SetColor(c); }
 
-COLORREF EditorWindow::MenuColor() const { return Panel5->Color(); }
+COLORREF EditorWindow::MenuColor() const { return menuColorBox->Color(); }
 
 void EditorWindow::PresetClick(int n) {
     UndoMake();

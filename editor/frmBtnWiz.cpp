@@ -56,13 +56,13 @@ bool TfrmBtnWizCls::Run() {
     Label2.Create(h, "When the user clicks this button, I would like Halvane to:", 20, 26, 300, 30, 0);
     static const char* const kMenuActions[3] = {"Remain on screen", "Minimize into the TaskBar", "Close (exit)"};
     for (int i = 0; i < 3; ++i) {
-        ui::RadioButton& r = Option2000[static_cast<size_t>(i)];
+        ui::RadioButton& r = afterClickChoices[static_cast<size_t>(i)];
         r.Create(h, kMenuActions[i], 24, 60 + 22 * i, 280, 20, 3200 + i);
         r.onClick = [this, i] {
-            for (int k = 0; k < 3; ++k) Option2000[static_cast<size_t>(k)].SetCheckedSilently(k == i);
+            for (int k = 0; k < 3; ++k) afterClickChoices[static_cast<size_t>(k)].SetCheckedSilently(k == i);
         };
     }
-    Option2000[0].SetCheckedSilently(true);
+    afterClickChoices[0].SetCheckedSilently(true);
     Label4006.Create(h, "When Halvane launches your target, would you like the new window to be maximized?", 20, 136,
                      300, 30, 0);
     Check1.Create(h, "Maximize window", 24, 170, 200, 20, 3210);
@@ -172,7 +172,7 @@ void TfrmBtnWizCls::ShowStep() {
     for (ui::RadioButton& r : Option1000) r.Show(step_ == 0);
     for (ui::Wnd* w : std::initializer_list<ui::Wnd*>{&Frame3, &Label2, &Label4006, &Label4005, &Check1})
         w->Show(step_ == 1);
-    for (ui::RadioButton& r : Option2000) r.Show(step_ == 1);
+    for (ui::RadioButton& r : afterClickChoices) r.Show(step_ == 1);
     for (ui::Wnd* w : std::initializer_list<ui::Wnd*>{&Frame2, &Label3, &Text1, &Button1}) w->Show(onFrame2);
     Frame4.Show(onFrame4);
     Text2.Show(onFrame4);
@@ -199,8 +199,8 @@ void TfrmBtnWizCls::WriteExitButton() {
 void TfrmBtnWizCls::Finish() {
     const TWizardTexts texts{Text1.Text(), Text2.Text(), Text3.Text(), Text4.Text()};
     main_.commandBox.SetText(WizardCommand(action_, texts));
-    main_.minimizeAfterClick.SetChecked(Option2000[1].Checked());
-    main_.exitAfterClick.SetChecked(Option2000[2].Checked());
+    main_.minimizeAfterClick.SetChecked(afterClickChoices[1].Checked());
+    main_.exitAfterClick.SetChecked(afterClickChoices[2].Checked());
     main_.maximizeOpenedWindow.SetChecked(Check1.Checked());
     wrote_ = true;
     ui::Application::Get().ProcessMessages();

@@ -36,7 +36,7 @@ private:
     // Frame3: the menu action.
     ui::GroupBox Frame3;
     ui::StaticText Label2, Label4006, Label4005;
-    std::array<ui::RadioButton, 3> Option2000;
+    std::array<ui::RadioButton, 3> afterClickChoices;
     ui::CheckBox Check1;
     // Frame2: a file, program, folder or sub-menu.
     ui::GroupBox Frame2;

@@ -41,7 +41,7 @@ uint32_t PixelToColorValue(uint32_t p) { return PixelToColor(p); }
 
 }  // namespace
 
-void TfrmColorsCls::Open(int x, int y) {
+void ColorPicker::Open(int x, int y) {
     if (!Create("Colors", WS_POPUP | WS_BORDER, WS_EX_TOOLWINDOW | WS_EX_CONTROLPARENT, main_.hwnd())) return;
     SetBackColor(GetSysColor(COLOR_BTNFACE));
     guard_ = false;
@@ -74,7 +74,7 @@ void TfrmColorsCls::Open(int x, int y) {
     SetForegroundWindow(hwnd_);
 }
 
-void TfrmColorsCls::BuildControls() {
+void ColorPicker::BuildControls() {
     for (int n = 1; n <= 42; ++n) {
         ui::ColorBox* s = Add(std::make_unique<ui::ColorBox>(this));
         char name[16];
@@ -187,7 +187,7 @@ void TfrmColorsCls::BuildControls() {
     cancelButton_.onClick = [this] { Close(false); };
 }
 
-void TfrmColorsCls::SetExpanded(bool on) {
+void ColorPicker::SetExpanded(bool on) {
     expanded_ = on;
     SetClientSize(on ? kExpandedW : kCompactW, on ? kExpandedH : kCompactH);
     // The Define button spans the swatches in the compact window.
@@ -195,27 +195,27 @@ void TfrmColorsCls::SetExpanded(bool on) {
     InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
-uint32_t TfrmColorsCls::SwatchColor(int n) const {
+uint32_t ColorPicker::SwatchColor(int n) const {
     return static_cast<uint32_t>(swatches_[static_cast<size_t>(n - 1)]->Color()) & 0x00FFFFFFu;
 }
 
-void TfrmColorsCls::SelectSwatch(int n) {
+void ColorPicker::SelectSwatch(int n) {
     selected_ = n;
     const POINT p = SwatchPlace(n);
     frame_->SetBounds(p.x - 2, p.y - 2, kSwatchW + 4, kSwatchH + 4);
 }
 
-int TfrmColorsCls::FieldValue(ui::Edit& e) const {
+int ColorPicker::FieldValue(ui::Edit& e) const {
     int32_t v = 0;
     return ParseIntegerText(e.Text(), v) ? v : 0;
 }
 
-void TfrmColorsCls::SetCurrent(uint32_t color) {
+void ColorPicker::SetCurrent(uint32_t color) {
     current_ = color & 0x00FFFFFFu;
     Panel1->SetColor(static_cast<COLORREF>(current_));
 }
 
-void TfrmColorsCls::PutHlsFields(uint32_t color) {
+void ColorPicker::PutHlsFields(uint32_t color) {
     const THls h = ColorToHls(color);
     const bool wasGuarded = guard_;
     guard_ = true;
@@ -227,7 +227,7 @@ void TfrmColorsCls::PutHlsFields(uint32_t color) {
 
 // The colour goes into the red, green and blue fields, and from there into the
 // hue, saturation and luminosity fields and the preview; the arrows stay.
-void TfrmColorsCls::PutRgbFields(uint32_t color) {
+void ColorPicker::PutRgbFields(uint32_t color) {
     const bool wasGuarded = guard_;
     guard_ = true;
     for (int i = 0; i < 3; ++i) rgb_[static_cast<size_t>(i)].SetText(std::to_string((color >> (8 * i)) & 0xFF));
@@ -236,13 +236,13 @@ void TfrmColorsCls::PutRgbFields(uint32_t color) {
     PutHlsFields(color);
 }
 
-void TfrmColorsCls::PlaceSatArrow(int sat) { satArrow_->SetPos(kSatTrackX + static_cast<int>(sat / 4.8), kSatTrackY + 1); }
+void ColorPicker::PlaceSatArrow(int sat) { satArrow_->SetPos(kSatTrackX + static_cast<int>(sat / 4.8), kSatTrackY + 1); }
 
-void TfrmColorsCls::PlaceLumArrow(int lum) {
+void ColorPicker::PlaceLumArrow(int lum) {
     lumArrow_->SetPos(kLumTrackX + 1, kLumTrackY + 50 - static_cast<int>(lum / 4.8));
 }
 
-void TfrmColorsCls::RgbChange(int n) {
+void ColorPicker::RgbChange(int n) {
     if (guard_) return;
     guard_ = true;
     ui::Edit& field = rgb_[static_cast<size_t>(n)];
@@ -260,7 +260,7 @@ void TfrmColorsCls::RgbChange(int n) {
     guard_ = false;
 }
 
-void TfrmColorsCls::HlsChange(int which) {
+void ColorPicker::HlsChange(int which) {
     if (guard_) return;
     guard_ = true;
     ui::Edit& field = hls_[static_cast<size_t>(which)];
@@ -278,7 +278,7 @@ void TfrmColorsCls::HlsChange(int which) {
     guard_ = false;
 }
 
-void TfrmColorsCls::SatDrag(int pointerX) {
+void ColorPicker::SatDrag(int pointerX) {
     if (guard_) return;
     const int left = std::max(0, std::min(50, satArrow_->Left() - kSatTrackX + pointerX - 7));
     satArrow_->SetPos(kSatTrackX + left, kSatTrackY + 1);
@@ -290,7 +290,7 @@ void TfrmColorsCls::SatDrag(int pointerX) {
     guard_ = false;
 }
 
-void TfrmColorsCls::LumDrag(int pointerY) {
+void ColorPicker::LumDrag(int pointerY) {
     if (guard_) return;
     const int top = std::max(0, std::min(50, lumArrow_->Top() - kLumTrackY + pointerY - 7));
     lumArrow_->SetPos(kLumTrackX + 1, kLumTrackY + top);
@@ -302,25 +302,25 @@ void TfrmColorsCls::LumDrag(int pointerY) {
     guard_ = false;
 }
 
-void TfrmColorsCls::PickAt(int x, int y) {
+void ColorPicker::PickAt(int x, int y) {
     x = std::max(0, std::min(kGradientWidth - 1, x));
     y = std::max(0, std::min(kGradientHeight - 1, y));
     if (shaded_.Width() < kGradientWidth) return;
     PutRgbFields(PixelToColorValue(shaded_.At(x, y)));
 }
 
-void TfrmColorsCls::ShadeGradient() {
+void ColorPicker::ShadeGradient() {
     ::ShadeGradient(gradient_, shaded_, HScroll1.Position());
     Picture1->SetPicture(&shaded_);
 }
 
-void TfrmColorsCls::SwatchDown(int n) {
+void ColorPicker::SwatchDown(int n) {
     SelectSwatch(n);
     PutRgbFields(SwatchColor(n));
     lastWasAdd_ = false;
 }
 
-void TfrmColorsCls::SwatchUp(int) {
+void ColorPicker::SwatchUp(int) {
     // The pick is taken at once: a click elsewhere after it (which closes the
     // picker, or opens it anew) does not undo it.
     if (expanded_ || closed_) return;
@@ -330,7 +330,7 @@ void TfrmColorsCls::SwatchUp(int) {
     Close(false);
 }
 
-void TfrmColorsCls::AddCustomColor() {
+void ColorPicker::AddCustomColor() {
     int slot = selected_ < 36 ? 36 : selected_ + (lastWasAdd_ ? 1 : 0);
     if (slot > 42) slot = 36;
     const uint32_t color = uint32_t(FieldValue(rgb_[0]) & 0xFF) | uint32_t(FieldValue(rgb_[1]) & 0xFF) << 8 |
@@ -340,21 +340,21 @@ void TfrmColorsCls::AddCustomColor() {
     lastWasAdd_ = true;
 }
 
-void TfrmColorsCls::ResetCustomColors() {
+void ColorPicker::ResetCustomColors() {
     for (int i = 0; i < 7; ++i) {
         swatches_[static_cast<size_t>(35 + i)]->SetColor(static_cast<COLORREF>(DefaultCustomColor(i)));
         main_.settings_.CustomColors[static_cast<size_t>(i)] = static_cast<int32_t>(DefaultCustomColor(i));
     }
 }
 
-void TfrmColorsCls::ReportColor() {
+void ColorPicker::ReportColor() {
     if (main_.colorTarget_ >= 0) main_.ApplyPickedColor(main_.colorTarget_, true);
     main_.settings_.PickerSlider = HScroll1.Position();
 }
 
 // OK takes the colour of the fields and keeps the custom swatches; everything
 // else closes without a change.
-void TfrmColorsCls::Close(bool ok) {
+void ColorPicker::Close(bool ok) {
     if (closed_) return;
     closed_ = true;
     if (ok) {
@@ -368,7 +368,7 @@ void TfrmColorsCls::Close(bool ok) {
     Show(false);
 }
 
-void TfrmColorsCls::PaintExtra(HDC dc) {
+void ColorPicker::PaintExtra(HDC dc) {
     RECT r{0, 0, ClientWidth(), ClientHeight()};
     DrawEdge(dc, &r, EDGE_RAISED, BF_RECT);
     if (!expanded_) return;
@@ -380,7 +380,7 @@ void TfrmColorsCls::PaintExtra(HDC dc) {
     lumArrow_->Paint(dc);
 }
 
-LRESULT TfrmColorsCls::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT ColorPicker::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_COMMAND && !lp && (LOWORD(wp) == IDCANCEL)) {
         Close(false);
         return 0;

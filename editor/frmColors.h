@@ -13,9 +13,9 @@
 
 class EditorWindow;
 
-class TfrmColorsCls : public ui::Form {
+class ColorPicker : public ui::Form {
 public:
-    explicit TfrmColorsCls(EditorWindow& main) : main_(main) {}
+    explicit ColorPicker(EditorWindow& main) : main_(main) {}
     // Opens with its top left corner at screen point x, y, starting from the
     // main window's picked colour.
     void Open(int x, int y);

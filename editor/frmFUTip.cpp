@@ -9,7 +9,7 @@
 namespace {
 
 // Each line: the box's starting state, "|", the text; "\xB6" parts paragraphs.
-const char* const lstTips[TfrmFUTipCls::kTipCount] = {
+const char* const lstTips[TipWindow::kTipCount] = {
     "0|Creating your menu is easy, you just add your buttons and enter your menu description. You can then select "
     "your style and create your autorun EXE.\xB6" "For detailed help on getting started you can get to Help at any time "
     "by pressing F1.",
@@ -56,7 +56,7 @@ constexpr int kPanelX = 4, kPanelY = 4, kPanelW = 341, kPanelH = 125;
 
 }  // namespace
 
-std::string TfrmFUTipCls::TipText(int n) {
+std::string TipWindow::TipText(int n) {
     if (n < 0 || n >= kTipCount) return {};
     std::string out;
     for (const char* p = lstTips[n] + 2; *p; ++p) {
@@ -68,9 +68,9 @@ std::string TfrmFUTipCls::TipText(int n) {
     return out;
 }
 
-bool TfrmFUTipCls::TipTickedAtStart(int n) { return n >= 0 && n < kTipCount && lstTips[n][0] == '1'; }
+bool TipWindow::TipTickedAtStart(int n) { return n >= 0 && n < kTipCount && lstTips[n][0] == '1'; }
 
-void TfrmFUTipCls::FormCreate() {
+void TipWindow::FormCreate() {
     // The panel's gradient runs from the window colour down to the tooltip colour;
     // the icon takes the gradient where it is blue.
     Image3.SetSize(kPanelW - 2, kPanelH - 2);
@@ -78,7 +78,7 @@ void TfrmFUTipCls::FormCreate() {
     if (LoadEditorArt("TIPICON", Image1)) BlendTipIcon(Image1, Image3, 0, 0);
 }
 
-bool TfrmFUTipCls::Show(HWND owner, int n, const std::string& helpFile) {
+bool TipWindow::Show(HWND owner, int n, const std::string& helpFile) {
     helpFile_ = helpFile;
     tip_ = n;
     if (!Create(" Tip", WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_TOOLWINDOW | WS_EX_DLGMODALFRAME | WS_EX_NOACTIVATE,
@@ -103,9 +103,9 @@ bool TfrmFUTipCls::Show(HWND owner, int n, const std::string& helpFile) {
     return true;
 }
 
-void TfrmFUTipCls::Command1Click() { Close(Check1.Checked()); }
+void TipWindow::Command1Click() { Close(Check1.Checked()); }
 
-void TfrmFUTipCls::Close(bool dontShowAgain) {
+void TipWindow::Close(bool dontShowAgain) {
     if (closed_) return;
     closed_ = true;
     SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0,
@@ -113,7 +113,7 @@ void TfrmFUTipCls::Close(bool dontShowAgain) {
     if (onClosed) onClosed(dontShowAgain);
 }
 
-void TfrmFUTipCls::PaintBackground(HDC dc, const RECT& clip) {
+void TipWindow::PaintBackground(HDC dc, const RECT& clip) {
     ui::Form::PaintBackground(dc, clip);
     // The white panel: a frame in the active border colour around a raised edge,
     // the gradient and the icon.
@@ -127,7 +127,7 @@ void TfrmFUTipCls::PaintBackground(HDC dc, const RECT& clip) {
     DrawEdge(dc, &panel, BDR_RAISEDINNER, BF_RECT);
 }
 
-LRESULT TfrmFUTipCls::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT TipWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_HELP) {
         // F1: the help file's contents.
         OpenHelpTopic(helpFile_, kHelpContents);

@@ -57,7 +57,7 @@ private:
     }
 };
 
-class TfrmFUTipCls : public ui::Form {
+class TipWindow : public ui::Form {
 public:
     // The number of tips with a text (0..16).
     static constexpr int kTipCount = 17;

@@ -2,7 +2,7 @@
 
 #include "Form1.h"
 
-void TfrmShadowSets::ShowAt(int x, int y) {
+void ShadowDepthPicker::ShowAt(int x, int y) {
     if (!Create("Shadow Depth", WS_POPUP | WS_BORDER, WS_EX_TOOLWINDOW, main_.hwnd())) return;
     SetBackColor(GetSysColor(COLOR_BTNFACE));
     SetClientSize(148, 69);
@@ -33,13 +33,13 @@ void TfrmShadowSets::ShowAt(int x, int y) {
     SetForegroundWindow(hwnd_);
 }
 
-int TfrmShadowSets::Depth() const {
+int ShadowDepthPicker::Depth() const {
     if (main_.selected_ == -1) return main_.titleShadowDepth_;
     if (main_.SelectedButton()) return main_.buttonShadowDepth_;
     return main_.textShadowDepth_;
 }
 
-void TfrmShadowSets::Mark(int k) {
+void ShadowDepthPicker::Mark(int k) {
     const ui::Label* l = labels_[k];
     if (!l) return;
     const int p = k == 6 ? 5 : 9;
@@ -48,13 +48,13 @@ void TfrmShadowSets::Mark(int k) {
     InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
-void TfrmShadowSets::Choose(int k) {
+void ShadowDepthPicker::Choose(int k) {
     main_.SetShadowDepth(k == 6 ? 0 : k);
     ui::Application::Get().ProcessMessages();
     Show(false);
 }
 
-void TfrmShadowSets::PaintExtra(HDC dc) {
+void ShadowDepthPicker::PaintExtra(HDC dc) {
     // A separator under "None", and behind each digit a white square with a dark
     // square offset by its depth.
     RECT line{4, 26, 144, 28};

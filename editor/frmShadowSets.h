@@ -7,9 +7,9 @@
 
 class EditorWindow;
 
-class TfrmShadowSets : public ui::Form {
+class ShadowDepthPicker : public ui::Form {
 public:
-    explicit TfrmShadowSets(EditorWindow& main) : main_(main) {}
+    explicit ShadowDepthPicker(EditorWindow& main) : main_(main) {}
     // Shows the picker with its top left corner at screen point x, y.
     void ShowAt(int x, int y);
 

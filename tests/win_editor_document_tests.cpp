@@ -334,7 +334,7 @@ TEST(EditorDocument, ReadOnlyFilesOpen) {
     EXPECT_TRUE(pd::WaitUntil([&] { return e.Text(titleBox) == "On The Disc"; }, 10000));
     e.WaitIdle();
     EXPECT_EQ(e.Caption(), "menu.mng (On The Disc) - Halvane Menu Editor");
-    e.ClickAsync(Button1);  // Set Background Image
+    e.ClickAsync(backgroundImageButton);  // Set Background Image
     ASSERT_TRUE(e.ChooseFile("Open Photo...", photo));
     EXPECT_TRUE(pd::WaitUntil([&] { return e.ComboIndex(styleList) == 10; }, 10000)) << "a photo style";
     e.Sync();

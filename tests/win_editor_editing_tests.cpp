@@ -32,7 +32,7 @@ struct Editor : QuietEditor {
     void UsePhoto(int width, int height) {
         const std::string path = dir.Path("photo.bmp");
         ASSERT_TRUE(SaveBmpFile(path, PixelImage(width, height, 0x00406080)));
-        e.ClickAsync(Button1);
+        e.ClickAsync(backgroundImageButton);
         ASSERT_TRUE(e.ChooseFile("Open Photo...", path));
         ASSERT_TRUE(pd::WaitUntil([&] { return e.ComboIndex(styleList) == 10; }, 10000));
         e.Sync();

@@ -82,7 +82,7 @@ TEST(EditorStyles, PhotoStyles) {
 
     PixelImage photo(64, 48, 0x00336699);
     ASSERT_TRUE(SaveBmpFile(ed.dir.Path("photo.bmp"), photo));
-    e.ClickAsync(Button1);
+    e.ClickAsync(backgroundImageButton);
     ASSERT_TRUE(e.ChooseFile("Open Photo...", ed.dir.Path("photo.bmp")));
     pd::WaitUntil([&] { return e.ComboIndex(styleList) == 10; }, 10000);
     EXPECT_EQ(e.ComboIndex(styleList), 10);
