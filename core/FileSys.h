@@ -16,6 +16,7 @@ bool IsReadOnly(const std::string& path);
 bool ClearAttributes(const std::string& path);
 bool RemoveFile(const std::string& path);
 // Moves src over dst, replacing dst if it exists, in one step where the system can.
+// Another program holding dst open for a moment is waited for (up to two seconds).
 bool MoveOver(const std::string& src, const std::string& dst);
 // Opens for binary reading, shared for reading and writing by other programs.
 std::FILE* OpenRead(const std::string& path);

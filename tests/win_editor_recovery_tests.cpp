@@ -31,6 +31,12 @@ bool WaitForCopyWith(const EditorProcess& e, const std::string& caption) {
         20000);
 }
 
+// The first button's caption in a menu file; empty when it cannot be read.
+std::string FirstCaption(const std::string& path) {
+    const TMenuDocument menu = ReadMenu(path);
+    return menu.Buttons.empty() ? std::string() : menu.Buttons[0].Caption;
+}
+
 // An edit that counts as a change: the first button's caption.
 void EditCaption(EditorProcess& e, const std::string& caption) {
     e.SetText(captionBox, caption);
@@ -73,12 +79,12 @@ TEST(EditorRecovery, AfterACrashTheNextEditorRestoresTheChanges) {
     EXPECT_EQ(next.Caption(), "menu.mng (My Disc Menu) - Halvane Menu Editor");
     EXPECT_FALSE(fs::FileExists(copy)) << "the new editor took the copy as its own";
     EXPECT_TRUE(fs::FileExists(next.RecoveryCopy()));
-    EXPECT_EQ(ReadMenu(path).Buttons[0].Caption, "&Close Menu") << "the file is as it was saved";
+    EXPECT_EQ(FirstCaption(path), "&Close Menu") << "the file is as it was saved";
 
     PostMessageA(next.Main(), WM_CLOSE, 0, 0);
     EXPECT_EQ(next.Answer(IDCANCEL), "Do you want to save the changes you made to menu.mng");
     next.Command(Save1);
-    EXPECT_TRUE(pd::WaitUntil([&] { return ReadMenu(path).Buttons[0].Caption == "&Restored Caption"; }, 20000));
+    EXPECT_TRUE(pd::WaitUntil([&] { return FirstCaption(path) == "&Restored Caption"; }, 20000));
     EXPECT_TRUE(pd::WaitUntil([&] { return !fs::FileExists(next.RecoveryCopy()); }, 10000))
         << "a saved document needs no copy";
 }

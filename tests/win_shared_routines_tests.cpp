@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <atomic>
 #include <functional>
 #include <string>
@@ -195,4 +196,75 @@ TEST(SelectFolder, OkReturnsTheFolderChosenInTheTree) {
     EXPECT_TRUE(chosen);
     EXPECT_NE(shown.find("C:"), std::string::npos) << "the tree selects the drive: " << shown;
     EXPECT_EQ(lstrcmpiA(folder.c_str(), "C:\\"), 0) << folder;
+}
+
+namespace {
+
+void WriteText(const std::string& path, const std::string& text) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_TRUE(f);
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+}
+
+std::string ReadText(const std::string& path) {
+    std::string text;
+    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+        char buf[64];
+        for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+        std::fclose(f);
+    }
+    return text;
+}
+
+}  // namespace
+
+// A save puts its new file in place of the old one while another program has the
+// old one open for a moment (our own reader, or one that does not share it for
+// deleting): the move waits for it to let go. One that holds on leaves both files
+// as they were.
+TEST(MoveOver, WaitsForAProgramThatHasTheOldFileOpen) {
+    enum class Holder { OurReader, OtherProgram };
+    struct Case {
+        const char* what;
+        Holder holder;
+        bool letsGo;
+    };
+    const Case cases[] = {
+        {"our own reader, for 300 ms", Holder::OurReader, true},
+        {"another program, for 300 ms", Holder::OtherProgram, true},
+        {"another program, throughout", Holder::OtherProgram, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testutil::TempDir dir;
+        const std::string oldFile = dir.Path("menu.mng"), newFile = dir.Path("menu.tmp");
+        WriteText(oldFile, "old");
+        WriteText(newFile, "new");
+        std::FILE* reader = nullptr;
+        HANDLE other = INVALID_HANDLE_VALUE;
+        if (c.holder == Holder::OurReader) {
+            reader = fs::OpenRead(oldFile);
+            ASSERT_TRUE(reader);
+        } else {
+            other = CreateFileA(oldFile.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+            ASSERT_NE(other, INVALID_HANDLE_VALUE);
+        }
+        const auto letGo = [&] {
+            if (reader) std::fclose(reader);
+            if (other != INVALID_HANDLE_VALUE) CloseHandle(other);
+        };
+        std::thread later;
+        if (c.letsGo)
+            later = std::thread([&] {
+                Sleep(300);
+                letGo();
+            });
+        EXPECT_EQ(fs::MoveOver(newFile, oldFile), c.letsGo);
+        if (later.joinable()) later.join();
+        else letGo();
+        EXPECT_EQ(ReadText(oldFile), c.letsGo ? "new" : "old");
+        EXPECT_EQ(fs::FileExists(newFile), !c.letsGo) << "a failed move keeps the new file for another try";
+    }
 }

@@ -9,10 +9,23 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
 bash tools/install-deps.sh
-jpeg=$(bash tools/build-libjpeg.sh)
-png=$(bash tools/build-libpng.sh)
-archive=$(bash tools/build-libarchive.sh)
 jobs=$(nproc)
+
+# The three libraries build side by side, and beside the native tree, which does
+# not use them: most of a library's time from nothing goes to configure steps
+# that use one core.
+libs=$(mktemp -d)
+trap 'rm -rf "$libs"' EXIT
+for lib in libjpeg libpng libarchive; do
+  bash "tools/build-$lib.sh" >"$libs/$lib" &
+  echo $! >"$libs/$lib.pid"
+done
+wait_for_library() {  # NAME: waits for its build, or says it failed
+  if ! wait "$(cat "$libs/$1.pid")"; then
+    echo "build: tools/build-$1.sh failed (its reason is above)" >&2
+    return 1
+  fi
+}
 
 # Compiled objects are kept between builds and between clones of the project in
 # ~/.cache/halvane/ccache: paths under the project count from its root, so a
@@ -25,6 +38,18 @@ if command -v ccache >/dev/null 2>&1; then
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 
+if [ "${HALVANE_NATIVE:-1}" = 1 ]; then
+  if [ ! -f build/native/build.ninja ]; then
+    cmake -S . -B build/native -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ "${launcher[@]}" \
+          -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALVANE_SANITIZE=ON -DHALVANE_FUZZ=ON >/dev/null
+  fi
+  cmake --build build/native -j"$jobs"
+fi
+
+wait_for_library libjpeg
+wait_for_library libpng
+wait_for_library libarchive
+jpeg=$(cat "$libs/libjpeg") png=$(cat "$libs/libpng") archive=$(cat "$libs/libarchive")
 if [ ! -f build/win/build.ninja ] || ! grep -q "HALVANE_JPEG_PREFIX:PATH=$jpeg\$" build/win/CMakeCache.txt ||
    ! grep -q "HALVANE_PNG_PREFIX:PATH=$png\$" build/win/CMakeCache.txt ||
    ! grep -q "HALVANE_ARCHIVE_PREFIX:PATH=$archive\$" build/win/CMakeCache.txt; then
@@ -34,10 +59,3 @@ if [ ! -f build/win/build.ninja ] || ! grep -q "HALVANE_JPEG_PREFIX:PATH=$jpeg\$
 fi
 cmake --build build/win -j"$jobs"
 
-if [ "${HALVANE_NATIVE:-1}" = 1 ]; then
-  if [ ! -f build/native/build.ninja ]; then
-    cmake -S . -B build/native -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ "${launcher[@]}" \
-          -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALVANE_SANITIZE=ON -DHALVANE_FUZZ=ON >/dev/null
-  fi
-  cmake --build build/native -j"$jobs"
-fi
