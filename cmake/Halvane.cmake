@@ -52,7 +52,7 @@ function(halvane_appendplayer_tool)
   if(tool)
     return()
   endif()
-  set(src ${PROJECT_SOURCE_DIR}/tools/appendplayer/appendplayer.cpp ${PROJECT_SOURCE_DIR}/core/PlayerCarrier.cpp)
+  set(src ${PROJECT_SOURCE_DIR}/tools/appendplayer/AppendPlayer.cpp ${PROJECT_SOURCE_DIR}/core/PlayerCarrier.cpp)
   if(CMAKE_CROSSCOMPILING)
     set(tool ${CMAKE_BINARY_DIR}/host/appendplayer)
     add_custom_command(OUTPUT ${tool}

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "FileSys.h"
-#include "UBmpArray.h"
+#include "PictureArray.h"
 
 namespace {
 

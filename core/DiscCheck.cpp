@@ -11,9 +11,9 @@
 #include "MenuDocument.h"
 #include "MenuStream.h"
 #include "Package.h"
-#include "TesselUtils.h"
+#include "SharedRoutines.h"
 #include "Launch.h"
-#include "mdlfilebin.h"
+#include "MenuFile.h"
 #include "TargetSearch.h"
 
 namespace stdfs = std::filesystem;
@@ -237,16 +237,16 @@ public:
 };
 
 // The packaged menus of the executable, read quietly: what cannot be read is a finding.
-bool ReadMenus(const std::string& exePath, std::vector<std::pair<std::string, TMenuDocument>>& menus,
+bool ReadMenus(const std::string& exePath, std::vector<std::pair<std::string, MenuDocument>>& menus,
                std::vector<std::string>& unreadable) {
     try {
         if (!ReadPackageFile(exePath)) return false;
     } catch (const std::exception&) {
         return false;
     }
-    const std::vector<TPackageEntry> table(PackageTable.begin(), PackageTable.begin() + PackageFileCount);
-    for (const TPackageEntry& e : table) {
-        TMenuDocument doc;
+    const std::vector<PackageEntry> table(PackageTable.begin(), PackageTable.begin() + PackageFileCount);
+    for (const PackageEntry& e : table) {
+        MenuDocument doc;
         bool ok = false;
         try {
             OpenMenuFile(exePath, "", fmRead, false);
@@ -294,7 +294,7 @@ DiscCheckResult CheckDisc(const std::string& folder, const std::string& exeName)
     DiscShell probe(root, "Q:");
     stdfs::path exePath;
     bool exeIsFolder = false;
-    std::vector<std::pair<std::string, TMenuDocument>> menus;
+    std::vector<std::pair<std::string, MenuDocument>> menus;
     std::vector<std::string> unreadable;
     if (!probe.Locate("Q:\\" + exe, exePath, exeIsFolder) || exeIsFolder) {
         check.Add(DiscFindingKind::NoPlayer, exe + " is not on the disc");
@@ -307,15 +307,15 @@ DiscCheckResult CheckDisc(const std::string& folder, const std::string& exeName)
 
     std::vector<std::string> commands;
     for (const auto& m : menus)
-        for (const TMenuButtonData& b : m.second.Buttons) commands.push_back(b.Command);
+        for (const MenuButtonData& b : m.second.Buttons) commands.push_back(b.Command);
     DiscShell disc(root, FreeDrive(commands));
 
     for (const auto& menu : menus) {
         const std::string& menuName = menu.first;
-        const TMenuDocument& doc = menu.second;
+        const MenuDocument& doc = menu.second;
         bool exits = false;
         int n = 0;
-        for (const TMenuButtonData& b : doc.Buttons) {
+        for (const MenuButtonData& b : doc.Buttons) {
             ++n;
             const std::string caption = PlainCaption(b.Caption);
             auto problem = [&](DiscFindingKind kind, const std::string& text) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "MenuStream.h"
-#include "mdlfilebin.h"
+#include "MenuFile.h"
 
 namespace {
 
@@ -11,7 +11,7 @@ FieldRef Num(uint8_t type, int32_t& v) { return FieldRef{type, &v, nullptr}; }
 FieldRef Txt(std::string& s) { return FieldRef{ftText, nullptr, &s}; }
 
 // Fields 18-24, 25-31 and 32-38 are the same seven fields for three fonts.
-FieldRef FontField(TFontFields& f, int k) {
+FieldRef FontField(FontFields& f, int k) {
     switch (k) {
     case 0: return Txt(f.Name);
     case 1: return Num(ftColor, f.Size);
@@ -25,7 +25,7 @@ FieldRef FontField(TFontFields& f, int k) {
 
 }  // namespace
 
-FieldRef MenuField(TMenuDocument& d, int n) {
+FieldRef MenuField(MenuDocument& d, int n) {
     if (n >= 18 && n <= 24) return FontField(d.TextFont, n - 18);
     if (n >= 25 && n <= 31) return FontField(d.ButtonFont, n - 25);
     if (n >= 32 && n <= 38) return FontField(d.TitleFont, n - 32);
@@ -64,7 +64,7 @@ FieldRef MenuField(TMenuDocument& d, int n) {
     }
 }
 
-FieldRef ButtonField(TMenuButtonData& b, int n) {
+FieldRef ButtonField(MenuButtonData& b, int n) {
     switch (n) {
     case 1: return Txt(b.Caption);
     case 2: return Txt(b.Command);
@@ -81,12 +81,12 @@ FieldRef ButtonField(TMenuButtonData& b, int n) {
 }
 
 uint8_t MenuFieldType(int n) {
-    TMenuDocument d;
+    MenuDocument d;
     return MenuField(d, n).type;
 }
 
 uint8_t ButtonFieldType(int n) {
-    TMenuButtonData b;
+    MenuButtonData b;
     return ButtonField(b, n).type;
 }
 
@@ -98,10 +98,10 @@ bool SameRef(const FieldRef& a, const FieldRef& b) {
 
 }  // namespace
 
-bool SameFields(const TMenuDocument& a, const TMenuDocument& b) {
+bool SameFields(const MenuDocument& a, const MenuDocument& b) {
     // The tables hand out pointers into a document; comparing only reads through them.
-    TMenuDocument& x = const_cast<TMenuDocument&>(a);
-    TMenuDocument& y = const_cast<TMenuDocument&>(b);
+    MenuDocument& x = const_cast<MenuDocument&>(a);
+    MenuDocument& y = const_cast<MenuDocument&>(b);
     if (x.Buttons.size() != y.Buttons.size()) return false;
     for (int n = 1; n <= kMenuFieldCount; ++n)
         if (!SameRef(MenuField(x, n), MenuField(y, n))) return false;
@@ -130,14 +130,14 @@ void ReadRef(const FieldRef& f) {
 
 }  // namespace
 
-void WriteMenuDocumentTo(MenuStream& s, PictureScratch& scratch, const TMenuDocument& doc, const std::string& fileName,
+void WriteMenuDocumentTo(MenuStream& s, PictureScratch& scratch, const MenuDocument& doc, const std::string& fileName,
                          bool withPictures) {
     // The tables hand out pointers into a document; writing only reads through them.
-    TMenuDocument& d = const_cast<TMenuDocument&>(doc);
+    MenuDocument& d = const_cast<MenuDocument&>(doc);
     const int count = static_cast<int>(d.Buttons.size());
     WriteMenuHeaderTo(s, static_cast<uint8_t>(count), withPictures ? static_cast<int16_t>(3 * count + 1) : -1);
     for (int n = 1; n <= kMenuFieldCount; ++n) WriteRef(s, MenuField(d, n));
-    for (TMenuButtonData& b : d.Buttons)
+    for (MenuButtonData& b : d.Buttons)
         for (int n = 1; n <= kButtonFieldCount; ++n) WriteRef(s, ButtonField(b, n));
     if (withPictures) {
         WriteImageTo(s, scratch, 1, 0, 0, fileName, d.Background, 0);
@@ -149,13 +149,13 @@ void WriteMenuDocumentTo(MenuStream& s, PictureScratch& scratch, const TMenuDocu
     WriteMenuEndTo(s);
 }
 
-void WriteMenuDocumentToStream(const TMenuDocument& doc, const std::string& fileName, bool withPictures) {
+void WriteMenuDocumentToStream(const MenuDocument& doc, const std::string& fileName, bool withPictures) {
     MenuStream* s = CurrentMenuStream();
     if (!s) throw EMenuFileWrite("No menu file is open.");
     WriteMenuDocumentTo(*s, UnitScratch(), doc, fileName, withPictures);
 }
 
-bool SaveMenuDocument(const TMenuDocument& doc, const std::string& fileName, const std::string& folder,
+bool SaveMenuDocument(const MenuDocument& doc, const std::string& fileName, const std::string& folder,
                       bool askOverwrite, bool withPictures) {
     FileError = 0;
     if (doc.Buttons.size() > static_cast<size_t>(kMaxButtons)) {
@@ -172,27 +172,27 @@ bool SaveMenuDocument(const TMenuDocument& doc, const std::string& fileName, con
     return FileError == 0;
 }
 
-bool ReadMenuDocumentFromStream(TMenuDocument& doc, bool withPictures) {
-    TMenuHeader h;
+bool ReadMenuDocumentFromStream(MenuDocument& doc, bool withPictures) {
+    MenuHeader h;
     if (!ReadMenuHeader(h)) return false;
     return ReadMenuDocumentRest(doc, h, 1, withPictures);
 }
 
-bool ReadMenuDocumentRest(TMenuDocument& doc, const TMenuHeader& h, int firstField, bool withPictures) {
+bool ReadMenuDocumentRest(MenuDocument& doc, const MenuHeader& h, int firstField, bool withPictures) {
     for (int n = std::max(firstField, 1); n <= kMenuFieldCount; ++n) ReadRef(MenuField(doc, n));
-    doc.Buttons.assign(h.buttonCount, TMenuButtonData{});
-    for (TMenuButtonData& b : doc.Buttons)
+    doc.Buttons.assign(h.buttonCount, MenuButtonData{});
+    for (MenuButtonData& b : doc.Buttons)
         for (int n = 1; n <= kButtonFieldCount; ++n) ReadRef(ButtonField(b, n));
     if (withPictures && h.pictureCount != -1 && !FileError) {
         ReadImage(doc.Background);
-        for (TMenuButtonData& b : doc.Buttons)
+        for (MenuButtonData& b : doc.Buttons)
             for (PixelImage& img : b.Images) ReadImage(img);
         for (PixelImage& img : doc.Glyph) ReadImage(img);
     }
     return FileError == 0;
 }
 
-bool LoadMenuDocument(TMenuDocument& doc, const std::string& fileName, const std::string& folder,
+bool LoadMenuDocument(MenuDocument& doc, const std::string& fileName, const std::string& folder,
                       bool withPictures) {
     FileError = 0;
     try {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "PixelSurface.h"
-#include "mdlfilebin.h"
+#include "MenuFile.h"
 
-struct TFontFields {
+struct FontFields {
     std::string Name;
     int32_t Size = 0;
     int32_t Bold = 0;       // -1 set, 0 not set
@@ -22,7 +22,7 @@ struct TFontFields {
     int32_t Color = 0;
 };
 
-struct TMenuButtonData {
+struct MenuButtonData {
     std::string Caption;
     std::string Command;
     std::string Argument;
@@ -36,7 +36,7 @@ struct TMenuButtonData {
     std::array<PixelImage, 3> Images;
 };
 
-struct TMenuDocument {
+struct MenuDocument {
     std::string Title;
     int32_t AnimateTitle = 0;
     std::string MenuText;
@@ -54,9 +54,9 @@ struct TMenuDocument {
     int32_t ButtonWidth = 0;
     int32_t ButtonHeight = 0;
     int32_t ButtonGap = 0;
-    TFontFields TextFont;
-    TFontFields ButtonFont;
-    TFontFields TitleFont;
+    FontFields TextFont;
+    FontFields ButtonFont;
+    FontFields TitleFont;
     int32_t TextShadowDepth = 0;
     int32_t TextShadowColor = 0;
     int32_t TitleShadowDepth = 0;
@@ -70,7 +70,7 @@ struct TMenuDocument {
     int32_t TextWidth = 0;
     int32_t TextHeight = 0;
     int32_t PhotoStyle = 0;  // -1 for a photo style
-    std::vector<TMenuButtonData> Buttons;
+    std::vector<MenuButtonData> Buttons;
 
     PixelImage Background;
     std::array<PixelImage, 3> Glyph;
@@ -83,32 +83,32 @@ struct FieldRef {
     std::string* text = nullptr;   // type 4
 };
 // n counts from 1, as the field tables do.
-FieldRef MenuField(TMenuDocument& doc, int n);
-FieldRef ButtonField(TMenuButtonData& button, int n);
+FieldRef MenuField(MenuDocument& doc, int n);
+FieldRef ButtonField(MenuButtonData& button, int n);
 uint8_t MenuFieldType(int n);
 uint8_t ButtonFieldType(int n);
 
 // Whether two documents hold the same fields (their pictures are not compared).
-bool SameFields(const TMenuDocument& a, const TMenuDocument& b);
+bool SameFields(const MenuDocument& a, const MenuDocument& b);
 
 // Writes the document as folder + fileName. The button shortcuts are written as
 // they stand in the document. False (with FileError set) when the user declined a
 // question or the file could not be written; the old file is then untouched.
-bool SaveMenuDocument(const TMenuDocument& doc, const std::string& fileName, const std::string& folder,
+bool SaveMenuDocument(const MenuDocument& doc, const std::string& fileName, const std::string& folder,
                       bool askOverwrite, bool withPictures);
 // Reads folder + fileName. withPictures also reads the background, the button
 // pictures and the glyph pictures. False (with FileError set) when the file cannot
 // be opened or read; what could be read is left in doc.
-bool LoadMenuDocument(TMenuDocument& doc, const std::string& fileName, const std::string& folder,
+bool LoadMenuDocument(MenuDocument& doc, const std::string& fileName, const std::string& folder,
                       bool withPictures);
 // The same from the current menu stream, already positioned at the header.
-bool ReadMenuDocumentFromStream(TMenuDocument& doc, bool withPictures);
+bool ReadMenuDocumentFromStream(MenuDocument& doc, bool withPictures);
 // The rest of a menu whose header and first menu fields have been read already:
 // menu fields firstField to the last, the buttons the header counts and, with
 // withPictures, the pictures.
-bool ReadMenuDocumentRest(TMenuDocument& doc, const TMenuHeader& header, int firstField, bool withPictures);
-void WriteMenuDocumentToStream(const TMenuDocument& doc, const std::string& fileName, bool withPictures);
+bool ReadMenuDocumentRest(MenuDocument& doc, const MenuHeader& header, int firstField, bool withPictures);
+void WriteMenuDocumentToStream(const MenuDocument& doc, const std::string& fileName, bool withPictures);
 // The same on a stream and with scratch space of the caller's, beside the current
 // stream (see WriteMenuHeaderTo).
-void WriteMenuDocumentTo(MenuStream& s, PictureScratch& scratch, const TMenuDocument& doc, const std::string& fileName,
+void WriteMenuDocumentTo(MenuStream& s, PictureScratch& scratch, const MenuDocument& doc, const std::string& fileName,
                          bool withPictures);

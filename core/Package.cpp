@@ -8,12 +8,12 @@
 #include "MenuStream.h"
 #include "PeCertificate.h"
 #include "PlayerCarrier.h"
-#include "TesselUtils.h"
-#include "mdlfilebin.h"
+#include "SharedRoutines.h"
+#include "MenuFile.h"
 
 const char* const kEditorExeName = "Halvane Menu Editor.exe";
 std::array<std::string, kPackageEntries> PackageFiles;
-std::array<TPackageEntry, kPackageEntries> PackageTable;
+std::array<PackageEntry, kPackageEntries> PackageTable;
 int PackageFileCount = 0;
 
 namespace {
@@ -80,7 +80,7 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& data) {
 }
 
 void ClearTable() {
-    PackageTable.fill(TPackageEntry{});
+    PackageTable.fill(PackageEntry{});
     PackageFileCount = 0;
 }
 
@@ -315,14 +315,14 @@ bool PackageHasMenu(std::string& name) {
     name = LowerName(name);
     // Empty entries end the table; they name no file.
     if (name.empty()) return false;
-    for (const TPackageEntry& e : PackageTable)
+    for (const PackageEntry& e : PackageTable)
         if (e.Name == name) return true;
     return false;
 }
 
 bool SeekPackageMenu(std::string name) {
     name = LowerName(name);
-    for (const TPackageEntry& e : PackageTable) {
+    for (const PackageEntry& e : PackageTable) {
         if (name.empty() || e.Name != name) continue;
         MenuStream* s = CurrentMenuStream();
         if (s && s->SeekTo(e.Position)) return true;

@@ -45,12 +45,12 @@ std::string DefaultCarrierPath();
 // The player-side table: trimmed, lower-case names and the position of each
 // file's first byte; Size is the distance to the next file (to the trailer for
 // the last). Entries after the last file are empty.
-struct TPackageEntry {
+struct PackageEntry {
     std::string Name;
     int32_t Position = 0;
     int32_t Size = 0;
 };
-extern std::array<TPackageEntry, kPackageEntries> PackageTable;
+extern std::array<PackageEntry, kPackageEntries> PackageTable;
 extern int PackageFileCount;
 
 // An executable signed after packing keeps its package before the certificate

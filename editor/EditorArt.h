@@ -1,4 +1,4 @@
-// The editor's own pictures, carried as resources (resources/editor.rc) and
+// The editor's own pictures, carried as resources (resources/Editor.rc) and
 // drawn by tools/art.
 #pragma once
 

@@ -7,43 +7,72 @@ namespace editor_ids {
 
 // Menu commands. Ids start above the dialog manager's IDOK and IDCANCEL.
 enum Command : int {
-    New1 = 1001, Open1, Save1, SaveAs1, CreateAutorunEXE1, Exit1,
-    Undo1 = 1011, Redo1, Cut1, Copy1, Paste1, AddButton1, Delete1,
-    View001 = 1021,  // View001..View005 are 1021..1025
-    HighQualityPhotoScaling1 = 1031, CopyButtonStyle1, ResetFirstUseTips1, OnePaletteVisibleataTime1,
-    HalvaneHelp1 = 1041, HalvaneontheWeb1, SubmitOnlieFeedback1, AboutHalvane1,
+    cmdNew = 1001, cmdOpen, cmdSave, cmdSaveAs, cmdCreateAutorun, cmdExit,
+    cmdUndo = 1011, cmdRedo, cmdCut, cmdCopy, cmdPaste, cmdAddButton, cmdDeleteButton,
+    // View: the five palettes, 1021..1025.
+    cmdShowPaletteFirst = 1021,
+    cmdHighQualityPhotoScaling = 1031, cmdCopyButtonStyle, cmdResetTips, cmdOnePaletteAtATime,
+    cmdHelp = 1041, cmdWebSite, cmdFeedback, cmdAbout,
     // The preview's pop-up menu.
-    AddButton2 = 1051, SaveMenu1, CreateAutorunEXE2, AnimateButtons1,
+    cmdPreviewAddButton = 1051, cmdPreviewSave, cmdPreviewCreateAutorun, cmdAnimateButtons,
     // The pop-up menu of a button picture.
-    AddButton3 = 1061, DeleteButton1, MoveUp1, MoveDown1, LaunchCommandWizard1,
-    // The help topics pop-up: mnuMainHelp000..006 are 1070..1076.
-    mnuMainHelp000 = 1070, mnuOnline = 1077,
-    // The saved menus of the File menu: mnuMenuName000..019 are 1100..1119.
-    mnuMenuName000 = 1100,
+    cmdButtonMenuAdd = 1061, cmdButtonMenuDelete, cmdMoveButtonUp, cmdMoveButtonDown, cmdCommandWizard,
+    // The help drop-down: seven topics, 1070..1076, and the troubleshooter.
+    cmdHelpTopicFirst = 1070, cmdHelpOnline = 1077,
+    // The saved menus of the File menu: 1100..1119.
+    cmdSavedMenuFirst = 1100,
 };
 
-// Tool buttons: ToolButtonN has the id ToolButtonBase + N.
-constexpr int ToolButtonBase = 1200;
-constexpr int ToolButton(int n) { return ToolButtonBase + n; }
+// Tool buttons.
+enum Tool : int {
+    toolNew = 1201,
+    toolOpen = 1202,
+    toolSave = 1203,
+    toolCut = 1205,
+    toolCopy = 1206,
+    toolPaste = 1207,
+    toolUndo = 1209,
+    toolRedo = 1210,
+    toolAnimateNow = 1215,
+    toolCreateAutorun = 1223,
+    toolHelp = 1228,
+    toolPreviousButton = 1229,
+    toolNextButton = 1230,
+    toolMoveUp = 1232,
+    toolMoveDown = 1233,
+    toolAddButton = 1235,
+    toolDeleteButton = 1236,
+    toolFontAvailability = 1237,
+    toolFontColor = 1251,
+    toolBold = 1253,
+    toolItalic = 1254,
+    toolUnderline = 1255,
+    toolAlignLeft = 1257,
+    toolCenter = 1258,
+    toolAlignRight = 1259,
+    toolShadowColor = 1261,
+    toolShadowDepth = 1262,
+};
 
 // Controls.
 enum Control : int {
     titleBox = 2001, animateTitle, menuTextBox,
-    PosiLabel = 2010,
+    positionLabel = 2010,
     styleList = 2021, menuColorButton, autoAdjust, animationList,
-    backgroundImageButton = 2031, CheckBox5, ScrollBar1, ScrollBar2, CheckBox2, CheckBox6, ScrollBar4, ScrollBar5, ScrollBar3,
-    Label11, Label13, Label8, Label17, Label16,
-    ToolBar2 = 2050, captionBox, descriptionBox, commandWizardButton, commandBox, argumentBox, minimizeAfterClick, exitAfterClick, maximizeOpenedWindow,
-    ToolBar1 = 2060, ToolBar3, cmbTB000, cmbTB001, ToolBar3Buttons, ToolBar3Gauge,
-    pnlPalCon001 = 2101,  // ..2105
-    pnlPalBck001 = 2111,  // ..2115
-    ScrollBox2 = 2120, ScrollBox1, pnlMenuBack, pnlMenuShd, StatusBar1,
-    // The radio buttons Option1000..Option1010 are 3000..3010.
-    Option1000 = 3000,
+    backgroundImageButton = 2031, autoSizeMenu, menuWidth, menuHeight, usePhotoAspectRatio, autoSizeButtons, buttonWidth, buttonHeight, buttonGap,
+    menuWidthValue, menuHeightValue, buttonWidthValue, buttonHeightValue, buttonGapValue,
+    buttonToolBar = 2050, captionBox, descriptionBox, commandWizardButton, commandBox, argumentBox, minimizeAfterClick, exitAfterClick, maximizeOpenedWindow,
+    mainToolBar = 2060, formatBar, fontNameBox, fontSizeBox, formatButtons, fontAvailability,
+    // The five palettes, and their bodies: 2101..2105 and 2111..2115.
+    paletteFirst = 2101,
+    paletteBodyFirst = 2111,
+    paletteColumn = 2120, previewArea, menuPanel, menuShadowPanel, statusBar,
+    // The eleven places of Display Position: 3000..3010.
+    positionChoices = 3000,
     // The tip window.
-    TipLabel1 = 2201, TipCheck1,
+    tipText = 2201, tipDontShowAgain,
     // The saving window.
-    SaveLabel1 = 2211,
+    savingText = 2211,
 };
 
 }  // namespace editor_ids

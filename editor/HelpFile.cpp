@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "FileSys.h"
-#include "TesselUtils.h"
+#include "SharedRoutines.h"
 
 void OpenHelpTopic(const std::string& helpFile, const std::string& topic) {
     if (!fs::FileExists(helpFile)) {

@@ -82,7 +82,7 @@ void RecoveryKeeper::KeepNow() {
 void RecoveryKeeper::Forget() {
     writer_.Remove();
     schedule_.Removed();
-    lastLook_ = TMenuDocument{};
+    lastLook_ = MenuDocument{};
 }
 
 void RecoveryKeeper::Tick() {
@@ -92,7 +92,7 @@ void RecoveryKeeper::Tick() {
     if (dirty) {
         // The fields alone tell whether the user is still at work: a few texts and
         // numbers, read in microseconds. The pictures follow the fields.
-        TMenuDocument look = host_.DocumentForRecovery(false);
+        MenuDocument look = host_.DocumentForRecovery(false);
         changed = !SameFields(look, lastLook_);
         lastLook_ = std::move(look);
     }

@@ -27,7 +27,7 @@ public:
     // Nothing is half-way (an open, a render, a command): the document can be read.
     virtual bool ReadyForRecoveryLook() const = 0;
     virtual bool HasUnsavedChanges() const = 0;
-    virtual TMenuDocument DocumentForRecovery(bool withPictures) const = 0;
+    virtual MenuDocument DocumentForRecovery(bool withPictures) const = 0;
     // The document's own file name (empty when it has none) and folder.
     virtual RecoveryInfo DocumentIdentity() const = 0;
 };
@@ -62,6 +62,6 @@ private:
     RecoveryHost& host_;
     RecoveryWriter writer_;
     RecoverySchedule schedule_;
-    TMenuDocument lastLook_;
+    MenuDocument lastLook_;
     ui::Timer timer_;
 };

@@ -7,8 +7,8 @@
 #include <exception>
 
 #include "Application.h"
-#include "Form1.h"
-#include "TesselUtils.h"
+#include "EditorWindow.h"
+#include "SharedRoutines.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_WIN95_CLASSES};
@@ -21,7 +21,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     EditorWindow form;
     app.SetMainForm(&form);
     try {
-        if (!form.FormCreate(EditorCommandLineFile())) return 1;
+        if (!form.Start(EditorCommandLineFile())) return 1;
     } catch (const std::exception& e) {
         ShowMessageDialog(e.what(), mtError, mbOKOnly, 0, -1, "Halvane Menu Editor");
         return 1;

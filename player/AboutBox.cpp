@@ -19,7 +19,6 @@ void AboutBox::ShowAbout(HWND owner, HICON icon) {
     SetWindowPos(hwnd(), HWND_TOP, o.left + 20, o.top + 20, w, h, 0);
 
     linkLabel = Add(std::make_unique<ui::Label>(this));
-    linkLabel->SetName("linkLabel");
     linkLabel->SetBounds(84, 86, 240, 16);
     linkLabel->SetText(kMakerPage);
     linkLabel->SetFont({"Tahoma", 8, false, false, true});
@@ -29,7 +28,6 @@ void AboutBox::ShowAbout(HWND owner, HICON icon) {
     CursorOverride = nullptr;
 
     closeButton.Create(hwnd(), "&Close", 240, 114, 88, 26, IDCANCEL);
-    closeButton.SetName("closeButton");
     SendMessageA(closeButton.hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(ui::SharedFont({"Tahoma", 8})), TRUE);
     closeButton.onClick = [this](ui::Button&) { Close(); };
     onClose = [this] { Close(); };

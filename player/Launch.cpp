@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "TesselUtils.h"
+#include "SharedRoutines.h"
 
 namespace {
 
@@ -145,7 +145,7 @@ void Launcher::ApplyWindowSwitches(const std::string& command, int32_t exitMenu,
     ui_.ProcessMessages();
 }
 
-void Launcher::RunCommand(int n, const TAMButton& button) {
+void Launcher::RunCommand(int n, const ShownButton& button) {
     ui_.ProcessMessages();
     if (busy_) return;
     busy_ = true;

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "MenuType.h"
+#include "ShownMenu.h"
 #include "TargetSearch.h"
 
 // A button's command as the launcher reads it, before anything is looked up.
@@ -70,7 +70,7 @@ public:
 
     // Carries out button n (its record is read at the start; a sub-menu loaded on
     // the way may replace it). Ignored while another command runs.
-    void RunCommand(int n, const TAMButton& button);
+    void RunCommand(int n, const ShownButton& button);
     bool Busy() const { return busy_; }
 
     // The program that opens web pages, found through the program associated with

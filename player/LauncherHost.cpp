@@ -1,7 +1,7 @@
 #include "LauncherHost.h"
 
 #include "Package.h"
-#include "TesselUtils.h"
+#include "SharedRoutines.h"
 
 PlayerLauncher::PlayerLauncher(MenuWindow& form) : form_(form), launcher_(shell_, *this) {
     form_.RunCommand = [this](int n) {

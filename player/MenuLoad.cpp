@@ -4,10 +4,10 @@
 
 #include "MenuDocument.h"
 
-bool ReadMenuIntoRecords(TAMMenu& menu, TLoadedMenu& loaded) {
+bool ReadMenuIntoRecords(ShownMenu& menu, LoadedMenu& loaded) {
     if (!ReadMenuHeader(loaded.Header)) return false;
     menu.ButtonCount = std::min<int>(loaded.Header.buttonCount, kMaxButtons);
-    TMenuTextFormat& t = loaded.Text;
+    MenuTextFormat& t = loaded.Text;
     int32_t photo = 0;
     for (int n = 1; n <= kMenuFieldCount; ++n) {
         const uint8_t type = MenuFieldType(n);
@@ -43,8 +43,8 @@ bool ReadMenuIntoRecords(TAMMenu& menu, TLoadedMenu& loaded) {
 
     for (int i = 1; i <= loaded.Header.buttonCount; ++i) {
         // A damaged count above 20 still has its fields read past, into a scratch record.
-        TAMButton scratch;
-        TAMButton& b = i <= kMaxButtons ? menu.Buttons[i] : scratch;
+        ShownButton scratch;
+        ShownButton& b = i <= kMaxButtons ? menu.Buttons[i] : scratch;
         b.Caption = ReadTextField();
         b.Command = ReadTextField();
         b.Argument = ReadTextField();

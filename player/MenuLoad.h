@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 
-#include "MenuType.h"
-#include "mdlfilebin.h"
+#include "ShownMenu.h"
+#include "MenuFile.h"
 
-struct TMenuTextFormat {
+struct MenuTextFormat {
     std::string FontName;
     int32_t FontSize = 8;
     bool Bold = false, Italic = false, Underline = false;
@@ -19,9 +19,9 @@ struct TMenuTextFormat {
     int32_t Left = 0, Top = 0, Width = 0, Height = 0;
 };
 
-struct TLoadedMenu {
-    TMenuHeader Header;
-    TMenuTextFormat Text;
+struct LoadedMenu {
+    MenuHeader Header;
+    MenuTextFormat Text;
     bool PhotoStyle = false;
 };
 
@@ -29,4 +29,4 @@ struct TLoadedMenu {
 // loaded. False when the header is refused (reported already); a damaged field or
 // picture sets FileError and the rest is read as far as it goes. Buttons beyond 20
 // in a damaged header are not read into the records.
-bool ReadMenuIntoRecords(TAMMenu& menu, TLoadedMenu& loaded);
+bool ReadMenuIntoRecords(ShownMenu& menu, LoadedMenu& loaded);

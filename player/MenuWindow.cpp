@@ -11,20 +11,15 @@
 #include "MenuDocument.h"
 #include "Package.h"
 #include "PictureScale.h"
-#include "TesselUtils.h"
+#include "SharedRoutines.h"
 #include "AboutBox.h"
-#include "mdlfilebin.h"
+#include "MenuFile.h"
 #include "MenuLoad.h"
 
 namespace {
 
 constexpr int kKeyIdBase = 1000;
 
-std::string Numbered(const char* prefix, int n) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%s%.3d", prefix, n);
-    return buf;
-}
 
 // Colours with the top bit set name a system colour.
 COLORREF ToColorRef(int32_t c) {
@@ -33,7 +28,7 @@ COLORREF ToColorRef(int32_t c) {
     return u & 0x00FFFFFFu;
 }
 
-ui::Bitmap32& Picture(TAMButton& b, int state) { return static_cast<ui::Bitmap32&>(*b.Images[state]); }
+ui::Bitmap32& Picture(ShownButton& b, int state) { return static_cast<ui::Bitmap32&>(*b.Images[state]); }
 
 }  // namespace
 
@@ -44,13 +39,13 @@ void MenuWindow::CreateButtonControls() {
     Menu.Buttons[0].Images[0] = std::make_unique<ui::Bitmap32>();
     for (int i = 1; i <= 21; ++i) {
         auto img = std::make_unique<ui::Image>(this);
-        img->SetName(Numbered("ImgBtn", i));
+        img->SetNumber(i);
         img->SetVisible(false);
         img->onMouseDown = [this, p = img.get()](ui::MouseEvent& e) { ButtonPictureMouseDown(*p, e); };
         img->onMouseMove = [this, p = img.get()](ui::MouseEvent& e) { ButtonPictureMouseMove(*p, e); };
         img->onMouseUp = [this, p = img.get()](ui::MouseEvent& e) { ButtonPictureMouseUp(*p, e); };
         pictures_[i] = Add(std::move(img));
-        TAMButton& b = Menu.Buttons[i];
+        ShownButton& b = Menu.Buttons[i];
         b.Shortcut.clear();
         b.PictureControl = pictures_[i];
 
@@ -68,7 +63,7 @@ void MenuWindow::CreateKeyControls(int count) {
         keys_[i] = std::make_unique<ui::Button>();
         ui::Button& k = *keys_[i];
         k.Create(hwnd(), "", -40, -40, 20, 20, kKeyIdBase + i);
-        k.SetName(Numbered("KeyBtn", i));
+        k.SetNumber(i);
         k.onGotFocus = [this](ui::Button& btn) { KeyControlFocused(btn); };
         k.onClick = [this](ui::Button& btn) { KeyControlClicked(btn); };
         k.onKeyDown = [this](ui::Button& btn, ui::KeyEvent& e) { KeyControlKeyDown(btn, e); };
@@ -134,20 +129,16 @@ bool MenuWindow::Start() {
     }
 
     background = Add(std::make_unique<ui::Image>(this));
-    background->SetName("background");
     background->onMouseDown = [this](ui::MouseEvent& e) { BackgroundMouseDown(e); };
     background->onMouseMove = [this](ui::MouseEvent& e) { BackgroundMouseMove(e); };
     background->onMouseUp = [this](ui::MouseEvent& e) { BackgroundMouseUp(e); };
     menuTextShadow = Add(std::make_unique<ui::Label>(this));
-    menuTextShadow->SetName("menuTextShadow");
     menuTextShadow->SetVisible(false);
     menuText = Add(std::make_unique<ui::Label>(this));
-    menuText->SetName("menuText");
     menuText->SetVisible(false);
     for (ui::Label* l : {menuTextShadow, menuText})
         l->onMouseMove = [this, l](ui::MouseEvent& e) { MenuTextMouseMove(*l, e); };
     minimizeExitGlyph = Add(std::make_unique<ui::Image>(this));
-    minimizeExitGlyph->SetName("minimizeExitGlyph");
     minimizeExitGlyph->AutoSize = false;
     minimizeExitGlyph->SetVisible(false);
     minimizeExitGlyph->onMouseDown = [this](ui::MouseEvent& e) { GlyphMouseDown(e); };
@@ -213,7 +204,7 @@ bool MenuWindow::LoadMenu(const std::string& name) {
             CurrentMenuName = shownMenu;
             for (int i = 1; i <= Menu.ButtonCount; ++i) {
                 pictures_[i]->SetPicture(&Shown(i, 0));
-                pictures_[i]->Tag = 0;
+                pictureStates_[i] = 0;
                 pictures_[i]->SetPos(Scaled(Menu.Buttons[i].Left), Scaled(Menu.Buttons[i].Top));
                 pictures_[i]->SetVisible(true);
             }
@@ -230,7 +221,7 @@ bool MenuWindow::LoadMenu(const std::string& name) {
         return refuse();
     }
     Show(false);
-    TLoadedMenu loaded;
+    LoadedMenu loaded;
     if (!SeekPackageMenu(name) || FileError) return refuse();
     // The window is hidden, so the picture controls can be put away before the
     // header is known.
@@ -258,7 +249,7 @@ bool MenuWindow::LoadMenu(const std::string& name) {
     const bool flyIn = Menu.ButtonAnimation != 0;
     for (int i = 1; i <= Menu.ButtonCount; ++i) {
         pictures_[i]->SetPicture(&Shown(i, 0));
-        pictures_[i]->Tag = 0;
+        pictureStates_[i] = 0;
         if (!flyIn) pictures_[i]->SetPos(Scaled(Menu.Buttons[i].Left), Scaled(Menu.Buttons[i].Top));
         pictures_[i]->SetVisible(true);
     }
@@ -320,7 +311,7 @@ void MenuWindow::ApplyScaling(bool placeButtons) {
     // The font's height is the one the editor measured the text with (points at
     // 96 dpi), times the scaling: never the screen's own font scaling alone, which
     // would wrap or cut the text in a box that keeps its size.
-    const TMenuTextFormat& t = text_;
+    const MenuTextFormat& t = text_;
     ui::FontSpec font{t.FontName, t.FontSize, t.Bold, t.Italic, t.Underline};
     if (t.FontSize > 0) font.pixels = std::max(1, MulDiv(t.FontSize, dpi_, 72));
     for (ui::Label* l : {menuText, menuTextShadow}) {
@@ -349,7 +340,7 @@ void MenuWindow::ApplyScaling(bool placeButtons) {
     }
     if (!placeButtons) return;
     for (int i = 1; i <= Menu.ButtonCount; ++i) {
-        const int state = pictures_[i]->Tag >= 0 && pictures_[i]->Tag <= 2 ? pictures_[i]->Tag : 0;
+        const int state = pictureStates_[i] >= 0 && pictureStates_[i] <= 2 ? pictureStates_[i] : 0;
         pictures_[i]->SetPicture(&Shown(i, state));
         pictures_[i]->SetPos(Scaled(Menu.Buttons[i].Left), Scaled(Menu.Buttons[i].Top));
     }
@@ -370,7 +361,7 @@ void MenuWindow::PlaceWindow(int code) {
 void MenuWindow::AnimateButtons() {
     std::vector<menulogic::AnimButton> buttons;
     for (int i = 1; i <= Menu.ButtonCount; ++i) {
-        const TAMButton& b = Menu.Buttons[i];
+        const ShownButton& b = Menu.Buttons[i];
         buttons.push_back({Scaled(b.Left), Scaled(b.Top), pictures_[i]->Width(), pictures_[i]->Height()});
     }
     const int bw = background->Width(), bh = background->Height();
@@ -395,7 +386,7 @@ void MenuWindow::AnimateButtons() {
 void MenuWindow::ShowDescription(int n) {
     std::string text;
     if (n >= 0) {
-        const TAMButton& b = Menu.Buttons[std::min(n, 21)];
+        const ShownButton& b = Menu.Buttons[std::min(n, 21)];
         text = b.Description.empty() ? Menu.MenuText : b.Description;
     } else {
         if (Menu.MenuText.empty()) return;
@@ -420,9 +411,9 @@ void MenuWindow::HighlightButton(int n) {
 void MenuWindow::ShowButtonState(int n, int state, bool withDescription) {
     if (!Ready || n < 1 || n > 21) return;
     ui::Image* img = pictures_[n];
-    if (img->Tag != state) {
+    if (pictureStates_[n] != state) {
         img->SetPicture(&Shown(n, state));
-        img->Tag = state;
+        pictureStates_[n] = state;
     }
     if (withDescription) {
         ui::Application::Get().ProcessMessages();
@@ -441,7 +432,7 @@ void MenuWindow::RunSelected() {
 void MenuWindow::ButtonPictureMouseDown(ui::GraphicControl& c, ui::MouseEvent& e) {
     // Only the left button presses a button; the right one is for the About menu.
     if (e.button != 1) return;
-    const int n = c.NumberFromName();
+    const int n = c.Number();
     // The pressed button is the one a release runs, even when no mouse move came
     // first (a menu loaded under a resting mouse, or a keyboard selection elsewhere).
     if (Ready) SelectedButton = n;
@@ -454,14 +445,14 @@ void MenuWindow::ButtonPictureMouseDown(ui::GraphicControl& c, ui::MouseEvent& e
 
 void MenuWindow::ButtonPictureMouseMove(ui::GraphicControl& c, ui::MouseEvent&) {
     if (!Ready) return;
-    SelectedButton = c.NumberFromName();
+    SelectedButton = c.Number();
     HighlightButton(SelectedButton);
 }
 
 void MenuWindow::ButtonPictureMouseUp(ui::GraphicControl& c, ui::MouseEvent& e) {
     if (e.button != 1) return;
     pressedButton_ = 0;
-    ShowButtonState(c.NumberFromName(), 1, false);
+    ShowButtonState(c.Number(), 1, false);
     if (e.x > 0 && e.x < c.Width() && e.y > 0 && e.y < c.Height()) RunSelected();
 }
 
@@ -502,11 +493,11 @@ LRESULT MenuWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
 
 void MenuWindow::KeyControlFocused(ui::Button& b) {
     if (restoringFocus_) return;
-    const int n = b.NumberFromName();
+    const int n = b.Number();
     SelectedButton = n;
     HighlightButton(n);
     ui::Application::Get().ProcessMessages();
-    pictures_[n]->Tag = -1;
+    pictureStates_[n] = -1;
     ShowButtonState(n, 1, false);
 }
 
@@ -521,11 +512,11 @@ void MenuWindow::FocusKeyControl(int n) {
 
 void MenuWindow::KeyControlClicked(ui::Button& b) {
     ui::Application& app = ui::Application::Get();
-    const int n = b.NumberFromName();
+    const int n = b.Number();
     SelectedButton = n;
     HighlightButton(n);
     app.ProcessMessages();
-    pictures_[n]->Tag = -1;
+    pictureStates_[n] = -1;
     ShowButtonState(n, 2, false);
     app.ProcessMessages();
     const int loadsBefore = menuLoads_;

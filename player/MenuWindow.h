@@ -11,10 +11,10 @@
 #include "Bitmap32.h"
 #include "Button.h"
 #include "Form.h"
-#include "MenuType.h"
+#include "ShownMenu.h"
 #include "MenuLoad.h"
 #include "ErrorSwitches.h"
-#include "MenuLogic.h"
+#include "MenuBehavior.h"
 #include "Sounds.h"
 
 // The window's menu loader keeps its name; the Win32 resource function of the same
@@ -42,7 +42,7 @@ public:
     void PlayEventSound(sounds::Event e, int n, bool synchronous);
 
     // What the command launcher needs of the window.
-    TAMMenu Menu;
+    ShownMenu Menu;
     std::string PlayerFolder;
     std::string ExeName;
     std::string MessageCaption;
@@ -104,6 +104,9 @@ private:
     void ShowAbout();
 
     std::array<ui::Image*, 22> pictures_{};
+    // The state each picture shows (0 normal, 1 highlighted, 2 pressed; -1 none
+    // yet), so that a picture is set only when it changes.
+    std::array<int, 22> pictureStates_{};
     std::array<std::unique_ptr<ui::Button>, 22> keys_;
     std::array<const void*, 5> builtIn_{};
     menulogic::TitleScroll scroll_;
@@ -117,7 +120,7 @@ private:
     int dragLeft_ = 0, dragTop_ = 0;  // the window where the drag began
     bool minimiseRemembered_ = false, exitRemembered_ = false;
     bool photoStyle_ = false;
-    TMenuTextFormat text_;
+    MenuTextFormat text_;
     int dpi_ = 96;
     std::array<std::array<ui::Bitmap32, 3>, 22> scaled_;
     std::unique_ptr<AboutBox> about_;

@@ -14,15 +14,12 @@ bool SearchWindow::Open(HWND owner) {
                  h, SWP_NOACTIVATE);
     const ui::FontSpec tahoma{"Tahoma", 8};
     folderLabel = Add(std::make_unique<ui::Label>(this));
-    folderLabel->SetName("folderLabel");
     folderLabel->SetBounds(8, 8, 450, 13);
     folderLabel->SetFont(tahoma);
     folderLabel->WordWrap = false;
     emptyLabel = Add(std::make_unique<ui::Label>(this));
-    emptyLabel->SetName("emptyLabel");
     emptyLabel->SetBounds(8, 80, 100, 13);
     cancelButton.Create(hwnd(), "&Cancel", 357, 27, 101, 26, IDCANCEL);
-    cancelButton.SetName("cancelButton");
     SendMessageA(cancelButton.hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(ui::SharedFont(tahoma)), TRUE);
     cancelButton.onClick = [this](ui::Button&) { CancelSearch(); };
     ShowWindow(hwnd(), SW_SHOWNOACTIVATE);

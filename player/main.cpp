@@ -6,7 +6,7 @@
 #include <exception>
 
 #include "Application.h"
-#include "TesselUtils.h"
+#include "SharedRoutines.h"
 #include "MenuWindow.h"
 #include "LauncherHost.h"
 

@@ -28,13 +28,13 @@ std::string Indent(size_t depth) { return std::string(depth * 3, ' '); }
 
 }  // namespace
 
-bool TDirectoryList::Create(HWND parent, int x, int y, int w, int h, int id) {
+bool DirectoryList::Create(HWND parent, int x, int y, int w, int h, int id) {
     if (!box_.Create(parent, x, y, w, h, id)) return false;
     box_.onDblClick = [this] { Open(box_.ItemIndex()); };
     return true;
 }
 
-void TDirectoryList::SetDirectory(const std::string& folder) {
+void DirectoryList::SetDirectory(const std::string& folder) {
     std::string f = folder;
     while (f.size() > 3 && f.back() == '\\') f.pop_back();
     if (f.size() == 2 && f[1] == ':') f += '\\';
@@ -64,12 +64,12 @@ void TDirectoryList::SetDirectory(const std::string& folder) {
     if (onChange) onChange();
 }
 
-void TDirectoryList::Open(int index) {
+void DirectoryList::Open(int index) {
     if (index < 0 || index >= static_cast<int>(paths_.size())) return;
     SetDirectory(paths_[static_cast<size_t>(index)]);
 }
 
-bool TDriveBox::Create(HWND parent, int x, int y, int w, int h, int id, TDirectoryList& list) {
+bool DriveBox::Create(HWND parent, int x, int y, int w, int h, int id, DirectoryList& list) {
     list_ = &list;
     if (!box_.Create(parent, x, y, w, h, id, false, 12)) return false;
     char buffer[512] = {};
@@ -94,7 +94,7 @@ bool TDriveBox::Create(HWND parent, int x, int y, int w, int h, int id, TDirecto
     return true;
 }
 
-void TDriveBox::SelectDriveOf(const std::string& folder) {
+void DriveBox::SelectDriveOf(const std::string& folder) {
     for (size_t i = 0; i < roots_.size(); ++i)
         if (!folder.empty() && toupper(static_cast<unsigned char>(folder[0])) == toupper(static_cast<unsigned char>(roots_[i][0])))
             box_.SetItemIndex(static_cast<int>(i));

@@ -11,7 +11,7 @@
 #include "ListControls.h"
 #include "StdControls.h"
 
-class TDirectoryList {
+class DirectoryList {
 public:
     bool Create(HWND parent, int x, int y, int w, int h, int id);
     // Shows folder (with or without a trailing backslash) and runs onChange.
@@ -27,9 +27,9 @@ private:
     std::vector<std::string> paths_;  // the folder of each item
 };
 
-class TDriveBox {
+class DriveBox {
 public:
-    bool Create(HWND parent, int x, int y, int w, int h, int id, TDirectoryList& list);
+    bool Create(HWND parent, int x, int y, int w, int h, int id, DirectoryList& list);
     // Selects the drive of folder without moving the list.
     void SelectDriveOf(const std::string& folder);
     ui::ComboBox& Box() { return box_; }
@@ -37,5 +37,5 @@ public:
 private:
     ui::ComboBox box_;
     std::vector<std::string> roots_;
-    TDirectoryList* list_ = nullptr;
+    DirectoryList* list_ = nullptr;
 };

@@ -10,7 +10,7 @@
 #include "SetupIds.h"
 #include "SetupRules.h"
 #include "SetupServices.h"
-#include "TesselUtils.h"
+#include "SharedRoutines.h"
 
 using namespace setup_ids;
 
@@ -21,8 +21,8 @@ constexpr COLORREF kFace = RGB(240, 240, 240);
 
 }  // namespace
 
-const std::array<TShortcutRow, 5>& ShortcutRows() {
-    static const std::array<TShortcutRow, 5> rows = {{
+const std::array<ShortcutRow, 5>& ShortcutRows() {
+    static const std::array<ShortcutRow, 5> rows = {{
         {"Halvane Menu Editor", "Halvane Menu Editor.exe", "", true, true},
         {"Halvane Help", "Halvane Help.chm", "", true, true},
         {"Sample Menu", "Sample Menu.exe", "", false, true},
@@ -127,7 +127,7 @@ void TForm1Cls::BuildPages() {
     AddLabel(p3, "Tick the shortcuts you would like Setup to create on your desktop.", 24, 14, 449, 14);
     int y = 40;
     for (size_t i = 0; i < 5; ++i) {
-        const TShortcutRow& row = ShortcutRows()[i];
+        const ShortcutRow& row = ShortcutRows()[i];
         ui::CheckBox& c = Check100x[i];
         c.Create(p3.hwnd(), row.Caption, 40, y, 300, 20, Check1001 + static_cast<int>(i));
         c.SetCheckedSilently(row.Desktop);
@@ -164,13 +164,12 @@ void TForm1Cls::BuildPages() {
     AddLabel(p7, "Setup is performing the requested tasks...", 24, 12, 449, 14);
     const char* items[3] = {"Remove Application Files", "Remove Application Folders", "Remove Application Associations"};
     for (int i = 0; i < 3; ++i) {
-        TStatusGlyph& glyph = lblStat[static_cast<size_t>(i)];
+        StatusGlyph& glyph = lblStat[static_cast<size_t>(i)];
         glyph.Create(p7.hwnd(), "", 40, 36 + 26 * i, 26, 24, lblStat000 + i);
         glyph.SetFont(ui::SharedFont(ui::FontSpec{"Wingdings", 0, false, false, false, 21}));
         glyph.TextColor = RGB(0, 0, 255);
         glyph.BackgroundColor = RGB(255, 255, 255);
         ui::Label* item = AddLabel(p7, items[i], 72, 42 + 26 * i, 300, 14);
-        item->SetName(std::string("lblUnItem00") + std::to_string(i));
     }
     unremovedNote.Create(p7.hwnd(), "Some items could not be removed, these items may be removed manually.", 24, 120, 449, 14,
                   0);
@@ -187,10 +186,8 @@ void TForm1Cls::BuildPages() {
                                 nullptr, GetModuleHandleA(nullptr), nullptr);
     (void)line;
     Command2001.Create(hwnd_, "< &Back", 244, 322, 75, 23, setup_ids::Command2001);
-    Command2001.SetName("Command2001");
     Command2001.onClick = [this] { Command2_Click(false); };
     Command2000.Create(hwnd_, "&Next >", 320, 322, 75, 23, setup_ids::Command2000, true);
-    Command2000.SetName("Command2000");
     Command2000.onClick = [this] { Command2_Click(true); };
     Command1.Create(hwnd_, "&Cancel", 410, 322, 75, 23, setup_ids::Command1);
     Command1.onClick = [this] { Command1_Click(); };
@@ -272,7 +269,7 @@ void TForm1Cls::ShowStage(int stage) {
 
 bool TForm1Cls::ValidateStage() {
     if (stage_ == 1) {
-        const TSetupMessage m = CheckInstallPath(Text1.Text());
+        const SetupMessage m = CheckInstallPath(Text1.Text());
         if (!m.text.empty()) {
             ShowAppMessage(m.text, m.error ? mtError : mtWarning, mbOKOnly);
             return false;
@@ -281,7 +278,7 @@ bool TForm1Cls::ValidateStage() {
     if (stage_ == 2) {
         char windows[MAX_PATH] = {};
         GetWindowsDirectoryA(windows, MAX_PATH);
-        const TSetupMessage m = CheckGroupName(Text2.Text(), std::string(windows).size());
+        const SetupMessage m = CheckGroupName(Text2.Text(), std::string(windows).size());
         if (!m.text.empty()) {
             ShowAppMessage(m.text, m.error ? mtError : mtWarning, mbOKOnly);
             return false;

@@ -16,7 +16,7 @@
 #include "StdControls.h"
 
 // One shortcut of the Start menu group, and whether it goes on the desktop.
-struct TShortcutRow {
+struct ShortcutRow {
     const char* Caption;
     const char* Target;     // in the installation folder
     const char* Arguments;
@@ -57,7 +57,7 @@ private:
     void RunUninstall();
     void RemoveFile(const std::string& path, bool& failed);
     void AddUnremoved(const std::string& line);
-    void SetGlyph(TStatusGlyph& glyph, bool failed);
+    void SetGlyph(StatusGlyph& glyph, bool failed);
     std::vector<std::string> UninstallRoots() const;
 
     std::string setupFolder_;     // the folder setup runs from, with a trailing "\"
@@ -67,7 +67,7 @@ private:
     bool relocated_ = false;      // an uninstaller copy in the temporary folder
     bool busy_ = false;           // installing or removing
     int stage_ = 0;
-    TSetupLog log_;
+    SetupLog log_;
 
     std::array<std::unique_ptr<ui::Form>, 8> panels_;
     ui::Form pnlBanner;
@@ -79,19 +79,19 @@ private:
 
     ui::PushButton Command2000, Command2001, Command1, Command3;
     ui::Edit Text1, Text2;
-    TDirectoryList DirectoryListBox1;
-    TDriveBox DriveComboBox1;
+    DirectoryList DirectoryListBox1;
+    DriveBox DriveComboBox1;
     ui::ListBox List1;
     ui::Label* labGen003 = nullptr;
     std::array<ui::CheckBox, 5> Check100x;
     ui::CheckBox Check2;
     ui::ProgressBar ProgressBar1;
-    std::array<TStatusGlyph, 3> lblStat;
+    std::array<StatusGlyph, 3> lblStat;
     ui::StaticText unremovedNote, unremovedHeading;
     ui::Edit unremovedItems;
 };
 
 // The shortcuts, in the order they are made.
-const std::array<TShortcutRow, 5>& ShortcutRows();
+const std::array<ShortcutRow, 5>& ShortcutRows();
 // The files installed, in the order they are copied.
 const std::array<const char*, 5>& InstalledFiles();

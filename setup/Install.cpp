@@ -13,7 +13,7 @@
 #include "SetupLog.h"
 #include "SetupRules.h"
 #include "SetupServices.h"
-#include "TesselUtils.h"
+#include "SharedRoutines.h"
 
 namespace {
 
@@ -41,12 +41,12 @@ bool Names(const std::vector<std::string>& paths, const std::string& path) {
 // What the log of an installation already in the folder says it made. Setup run
 // again into that folder keeps these in its own log (where they still exist),
 // so that the uninstall removes what either run made.
-struct TEarlierInstallation {
+struct EarlierInstallation {
     std::vector<std::string> folders, files;
 };
 
-TEarlierInstallation ReadEarlierLog(const std::string& log) {
-    TEarlierInstallation e;
+EarlierInstallation ReadEarlierLog(const std::string& log) {
+    EarlierInstallation e;
     if (!FileExists(log)) return e;
     try {
         for (int n = 1;; ++n) {
@@ -93,8 +93,8 @@ void TForm1Cls::InstallSteps() {
     const std::string logPath = setupFolder_ + "setup.log";
     // Read before the new log is made: setup may run from the installation folder.
     const std::string typed = InstallFolderOf(Text1.Text());
-    const TEarlierInstallation earlier =
-        HasDriveLetter(typed) ? ReadEarlierLog(typed + "setup.log") : TEarlierInstallation{};
+    const EarlierInstallation earlier =
+        HasDriveLetter(typed) ? ReadEarlierLog(typed + "setup.log") : EarlierInstallation{};
     log_.Create(logPath);
     log_.Write("Setup start: " + Now());
     const std::string desktop = SpecialFolder(CSIDL_DESKTOPDIRECTORY) + "\\";
@@ -141,7 +141,7 @@ void TForm1Cls::InstallSteps() {
 
     progress(60);
     for (size_t i = 0; i < ShortcutRows().size(); ++i) {
-        const TShortcutRow& row = ShortcutRows()[i];
+        const ShortcutRow& row = ShortcutRows()[i];
         const std::string link = groupFolder + row.Caption + ".lnk";
         CreateShortcut(installFolder_ + row.Target, link, row.Caption, row.Arguments);
         if (FileExists(link)) {

@@ -7,7 +7,7 @@
 
 #include <stdexcept>
 
-#include "TesselUtils.h"
+#include "SharedRoutines.h"
 
 std::string SpecialFolder(int csidl) {
     char path[MAX_PATH] = {};

@@ -26,7 +26,7 @@ bool WingdingsInstalled() {
 
 }  // namespace
 
-LRESULT TStatusGlyph::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT StatusGlyph::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     if (WingdingsInstalled()) return ui::StaticText::HandleMessage(msg, wp, lp);
     if (msg == WM_SETTEXT) {
         // The system's static control paints a new text at once; paint ours over it.

@@ -5,7 +5,7 @@
 
 #include "StdControls.h"
 
-class TStatusGlyph : public ui::StaticText {
+class StatusGlyph : public ui::StaticText {
 protected:
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 };

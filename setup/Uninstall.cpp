@@ -13,7 +13,7 @@
 #include "SetupLog.h"
 #include "SetupRules.h"
 #include "SetupServices.h"
-#include "TesselUtils.h"
+#include "SharedRoutines.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ std::vector<std::string> TForm1Cls::UninstallRoots() const {
 
 void TForm1Cls::AddUnremoved(const std::string& line) { unremovedItems.SetText(unremovedItems.Text() + line + "\r\n"); }
 
-void TForm1Cls::SetGlyph(TStatusGlyph& glyph, bool failed) { glyph.SetText(std::string(1, failed ? kCross : kTick)); }
+void TForm1Cls::SetGlyph(StatusGlyph& glyph, bool failed) { glyph.SetText(std::string(1, failed ? kCross : kTick)); }
 
 void TForm1Cls::RemoveFile(const std::string& path, bool& failed) {
     SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);

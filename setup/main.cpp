@@ -11,7 +11,7 @@
 
 #include "Application.h"
 #include "Form1.h"
-#include "TesselUtils.h"
+#include "SharedRoutines.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "MenuDocument.h"
 #include "RecoveryCopy.h"
 #include "UndoHistory.h"
-#include "mdlfilebin.h"
+#include "MenuFile.h"
 
 namespace editor_driver {
 
@@ -62,15 +62,15 @@ BOOL CALLBACK MatchChild(HWND h, LPARAM lp) {
 
 }  // namespace
 
-TEditorSettings QuietSettings(const std::string& folder) {
-    TEditorSettings s = DefaultEditorSettings(folder, 1280, 1024);
+EditorSettings QuietSettings(const std::string& folder) {
+    EditorSettings s = DefaultEditorSettings(folder, 1280, 1024);
     s.TipFlags.fill(1);
     return s;
 }
 
 std::string SettingsPath(const std::string& folder) { return folder + "Halvane Menu Editor.ini"; }
 
-void WriteSettings(const std::string& folder, const TEditorSettings& s) {
+void WriteSettings(const std::string& folder, const EditorSettings& s) {
     WriteEditorSettingsFile(SettingsPath(folder), s);
 }
 
@@ -282,7 +282,7 @@ std::string EditorProcess::Caption() const { return pd::WindowText(main_); }
 
 RECT EditorProcess::PaletteRect(int n) const {
     RECT r{};
-    GetWindowRect(Control(editor_ids::pnlPalCon001 + n - 1), &r);
+    GetWindowRect(Control(editor_ids::paletteFirst + n - 1), &r);
     return r;
 }
 
@@ -389,16 +389,16 @@ FILETIME WriteTime(const std::string& path) {
 
 }  // namespace
 
-TMenuDocument QuietEditor::Saved(const std::string& name) {
+MenuDocument QuietEditor::Saved(const std::string& name) {
     const std::string path = dir.Path(name);
     // What was asked of the editor so far is in the menu, rendered, before it is saved.
     e.Sync();
     const FILETIME before = WriteTime(path);
     if (e.Caption().find(name + " (") != 0) {
-        e.Command(editor_ids::SaveAs1);
+        e.Command(editor_ids::cmdSaveAs);
         EXPECT_TRUE(e.ChooseFile("Save Menu As...", path));
     } else {
-        e.Command(editor_ids::Save1);
+        e.Command(editor_ids::cmdSave);
     }
     const bool written = pd::WaitUntil(
         [&] {
@@ -407,23 +407,23 @@ TMenuDocument QuietEditor::Saved(const std::string& name) {
         },
         20000);
     EXPECT_TRUE(written) << name;
-    const TMenuDocument d = ReadMenu(path);
+    const MenuDocument d = ReadMenu(path);
     // A menu without an exit button is saved with a warning to answer.
     const bool exitButton = std::any_of(d.Buttons.begin(), d.Buttons.end(),
-                                        [](const TMenuButtonData& b) { return b.Command.empty() && b.ExitMenu; });
+                                        [](const MenuButtonData& b) { return b.Command.empty() && b.ExitMenu; });
     if (!exitButton) e.Answer(IDOK);
     e.Sync();
     return d;
 }
 
-TMenuDocument ReadMenu(const std::string& path) {
-    TMenuDocument d;
+MenuDocument ReadMenu(const std::string& path) {
+    MenuDocument d;
     LoadMenuDocument(d, fs::ExtractName(path), fs::ExtractFolder(path), false);
     return d;
 }
 
 void WriteMenu(const std::string& path, const std::string& title, int buttons, int style) {
-    TMenuDocument d = pd::MakeMenu(title, 300, 200, 0, 0);
+    MenuDocument d = pd::MakeMenu(title, 300, 200, 0, 0);
     d.StyleNumber = style;
     d.MenuColor = 0x00AD5400;
     d.AutoAdjust = 1;
@@ -439,7 +439,7 @@ void WriteMenu(const std::string& path, const std::string& title, int buttons, i
     d.ButtonFont = {"Verdana", 10, 0, 0, 0, 2, 0};
     d.TextFont = {"Verdana", 10, 0, 0, 0, 0, 0};
     for (int k = 1; k <= buttons; ++k) {
-        TMenuButtonData b = pd::MakeButton("Button &" + std::to_string(k), "", 20 + 40 * k);
+        MenuButtonData b = pd::MakeButton("Button &" + std::to_string(k), "", 20 + 40 * k);
         b.ExitMenu = k == buttons ? 1 : 0;
         d.Buttons.push_back(b);
     }

@@ -16,8 +16,8 @@
 namespace editor_driver {
 
 // The settings of a quiet editor: every first-use tip turned off.
-TEditorSettings QuietSettings(const std::string& folder);
-void WriteSettings(const std::string& folder, const TEditorSettings& s);
+EditorSettings QuietSettings(const std::string& folder);
+void WriteSettings(const std::string& folder, const EditorSettings& s);
 // The settings file the editor in folder writes when it closes.
 std::string SettingsPath(const std::string& folder);
 std::string ReadSettingsText(const std::string& folder);
@@ -134,11 +134,11 @@ struct QuietEditor {
     // Once the editor has handled what it was asked (Sync), saves as name (Save
     // As the first time, then Save), answers the warning about a missing exit
     // button when it comes, and reads the fields back.
-    TMenuDocument Saved(const std::string& name = "menu.mng");
+    MenuDocument Saved(const std::string& name = "menu.mng");
 };
 
 // Reads a menu file's fields (no pictures) in the test process.
-TMenuDocument ReadMenu(const std::string& path);
+MenuDocument ReadMenu(const std::string& path);
 // Writes a small menu file with the given title and buttons, with pictures.
 void WriteMenu(const std::string& path, const std::string& title, int buttons, int style = 5);
 

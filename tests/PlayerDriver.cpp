@@ -7,18 +7,18 @@
 
 #include "BmpFile.h"
 #include "FileSys.h"
-#include "MenuType.h"
-#include "MenuLogic.h"
+#include "ShownMenu.h"
+#include "MenuBehavior.h"
 #include "Package.h"
 #include "TestUtil.h"
-#include "mdlfilebin.h"
+#include "MenuFile.h"
 
 namespace player_driver {
 
 PixelImage Solid(int w, int h, uint32_t pixel) { return PixelImage(w, h, pixel); }
 
-TMenuButtonData MakeButton(const std::string& caption, const std::string& command, int top) {
-    TMenuButtonData b;
+MenuButtonData MakeButton(const std::string& caption, const std::string& command, int top) {
+    MenuButtonData b;
     b.Caption = caption;
     b.Shortcut = ShortcutOf(caption);
     b.Command = command;
@@ -29,8 +29,8 @@ TMenuButtonData MakeButton(const std::string& caption, const std::string& comman
     return b;
 }
 
-TMenuDocument MakeMenu(const std::string& title, int w, int h, int position, int animation) {
-    TMenuDocument d;
+MenuDocument MakeMenu(const std::string& title, int w, int h, int position, int animation) {
+    MenuDocument d;
     d.Title = title;
     d.MenuText = "Default text of " + title;
     d.Position = position;
@@ -62,7 +62,7 @@ static std::string BuildFolder() { return fs::ProgramFolder() + "..\\"; }
 
 std::string ProbeExe() { return BuildFolder() + "tests\\e2e_probe.exe"; }
 
-bool BuildDisc(const std::string& folder, const std::vector<std::pair<std::string, TMenuDocument>>& menus,
+bool BuildDisc(const std::string& folder, const std::vector<std::pair<std::string, MenuDocument>>& menus,
                const std::string& exeName) {
     std::ifstream in(BuildFolder() + "player\\Halvane.exe", std::ios::binary);
     std::vector<uint8_t> player((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

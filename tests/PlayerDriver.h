@@ -24,16 +24,16 @@ constexpr uint32_t kBackground = 0x00203060;
 
 PixelImage Solid(int w, int h, uint32_t pixel);
 // A 100 x 30 button with the description "About " + caption.
-TMenuButtonData MakeButton(const std::string& caption, const std::string& command, int top);
+MenuButtonData MakeButton(const std::string& caption, const std::string& command, int top);
 // A menu of w x h with a solid background, a text area at 140, 40 and a glyph.
-TMenuDocument MakeMenu(const std::string& title, int w, int h, int position, int animation);
+MenuDocument MakeMenu(const std::string& title, int w, int h, int position, int animation);
 
 std::string ReadText(const std::string& path);
 void WriteText(const std::string& path, const std::string& text);
 
 // Writes each menu to folder as name, then packs them, first one the default, behind
 // a copy of the player built beside the tests as folder + exeName.
-bool BuildDisc(const std::string& folder, const std::vector<std::pair<std::string, TMenuDocument>>& menus,
+bool BuildDisc(const std::string& folder, const std::vector<std::pair<std::string, MenuDocument>>& menus,
                const std::string& exeName = "Autorun.exe");
 // The build folder's probe program, which records how it was started.
 std::string ProbeExe();

@@ -18,7 +18,7 @@ extern char** environ;
 #include <thread>
 
 #include "FileSys.h"
-#include "MenuType.h"
+#include "ShownMenu.h"
 
 namespace testutil {
 
@@ -104,8 +104,8 @@ PixelImage Picture(int w, int h, uint32_t seed) {
     return img;
 }
 
-TMenuDocument SampleMenu(int buttons, bool photo) {
-    TMenuDocument d;
+MenuDocument SampleMenu(int buttons, bool photo) {
+    MenuDocument d;
     // Every number field gets a value of its own, so a field read into the wrong
     // place shows.
     for (int n = 1; n <= 51; ++n) {
@@ -120,7 +120,7 @@ TMenuDocument SampleMenu(int buttons, bool photo) {
     d.MenuColor = static_cast<int32_t>(0x80000005u);
     d.PhotoStyle = photo ? -1 : 0;
     for (int i = 0; i < buttons; ++i) {
-        TMenuButtonData b;
+        MenuButtonData b;
         for (int n = 1; n <= 10; ++n) {
             FieldRef f = ButtonField(b, n);
             if (f.text) *f.text = "b" + std::to_string(i + 1) + "f" + std::to_string(n);

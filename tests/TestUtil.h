@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "MenuDocument.h"
-#include "TesselUtils.h"
+#include "SharedRoutines.h"
 
 namespace testutil {
 
@@ -66,7 +66,7 @@ public:
 PixelImage Picture(int w, int h, uint32_t seed);
 // A menu with `buttons` buttons, every field set to a distinct value, and all its
 // pictures; photo sets the photo-style flag.
-TMenuDocument SampleMenu(int buttons, bool photo = false);
+MenuDocument SampleMenu(int buttons, bool photo = false);
 
 // Little-endian int32 at offset.
 int32_t Int32At(const std::vector<uint8_t>& d, size_t at);

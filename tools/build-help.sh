@@ -19,7 +19,7 @@ chmcmd=${CHMCMD:-chmcmd}
 chmls=${CHMLS:-chmls}
 name="Halvane Help.chm"
 
-# The topics the editor opens (editor/Form1.cpp), by their names inside the file.
+# The topics the editor opens (editor/EditorWindow.cpp), by their names inside the file.
 topics=(
   html/tova6vxq.htm html/tova2bjj.htm html/tova8h7r.htm html/tova7c32.htm
   html/tova4351.htm html/tova4704.htm html/tova4jms.htm

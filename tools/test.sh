@@ -164,12 +164,12 @@ phase "Windows tests under Wine: five groups with windows, side by side"
 # Most of their time is spent waiting for windows, so running them together takes
 # little longer than the longest of them.
 editor_tests='^(Editor|editor_logic[.])'
-# The help viewer's and the road's tests take a third of the editor's time, and
-# the documents' (open, save, the questions before a document is replaced, the
-# wizards, the recovery copy, the end of the session) another: groups of their
+# The help viewer's, the road's and the wizards' tests take a third of the
+# editor's time, and the documents' (open, save, the questions before a document
+# is replaced, the recovery copy, the end of the session) another: groups of their
 # own beside it.
-editor_long_tests='^(EditorHelp|EditorRoad)[.]'
-editor_document_tests='^(EditorDocument|EditorRecovery|EditorSessionEnd|EditorAutorunWizard|EditorCommandWizard)[.]'
+editor_long_tests='^(EditorHelp|EditorRoad|EditorAutorunWizard|EditorCommandWizard)[.]'
+editor_document_tests='^(EditorDocument|EditorRecovery|EditorSessionEnd)[.]'
 setup_tests='^SetupInstall[.]'
 # Setup installs into a prefix made fresh for each run.
 rm -rf "$root/build/win/wineprefix-setup"

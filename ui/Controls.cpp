@@ -6,10 +6,6 @@
 
 namespace ui {
 
-int GraphicControl::NumberFromName() const {
-    return name_.size() < 3 ? 0 : std::atoi(name_.c_str() + name_.size() - 3);
-}
-
 void GraphicControl::SetBounds(int x, int y, int w, int h) {
     if (x == x_ && y == y_ && w == w_ && h == h_) return;
     Invalidate();

@@ -29,10 +29,9 @@ public:
     GraphicControl(const GraphicControl&) = delete;
     GraphicControl& operator=(const GraphicControl&) = delete;
 
-    const std::string& Name() const { return name_; }
-    void SetName(const std::string& n) { name_ = n; }
-    int NumberFromName() const;
-    int Tag = 0;
+    // A number of the owner's choosing, as the button number of a menu's controls.
+    int Number() const { return number_; }
+    void SetNumber(int number) { number_ = number; }
 
     int Left() const { return x_; }
     int Top() const { return y_; }
@@ -55,7 +54,7 @@ public:
 
 protected:
     Form* parent_;
-    std::string name_;
+    int number_ = 0;
     int x_ = 0, y_ = 0, w_ = 0, h_ = 0;
     bool visible_ = true;
 };

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <exception>
 
-#include "TesselUtils.h"
+#include "SharedRoutines.h"
 
 namespace ui {
 
@@ -16,11 +16,6 @@ Wnd::~Wnd() {
     HWND h = hwnd_;
     hwnd_ = nullptr;
     DestroyWindow(h);
-}
-
-int Wnd::NumberFromName() const {
-    if (name_.size() < 3) return 0;
-    return std::atoi(name_.c_str() + name_.size() - 3);
 }
 
 void Wnd::Show(bool visible) {

@@ -25,10 +25,9 @@ public:
     Wnd& operator=(const Wnd&) = delete;
 
     HWND hwnd() const { return hwnd_; }
-    const std::string& Name() const { return name_; }
-    void SetName(const std::string& n) { name_ = n; }
-    // The number in the last three characters of the name ("KeyBtn007" gives 7).
-    int NumberFromName() const;
+    // A number of the owner's choosing, as the button number of a menu's controls.
+    int Number() const { return number_; }
+    void SetNumber(int number) { number_ = number; }
 
     void Show(bool visible = true);
     bool Visible() const { return hwnd_ && IsWindowVisible(hwnd_); }
@@ -60,7 +59,7 @@ private:
     LRESULT Dispatch(UINT msg, WPARAM wp, LPARAM lp);
 
     bool subclassed_ = false;
-    std::string name_;
+    int number_ = 0;
     // Set while DefaultHandling should reach the original control procedure.
     UINT curMsg_ = 0;
 };

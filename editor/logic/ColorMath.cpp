@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "TesselUtils.h"
+#include "SharedRoutines.h"
 
 namespace {
 
@@ -21,10 +21,10 @@ uint32_t Pixel(int r, int g, int b) { return uint32_t(r) << 16 | uint32_t(g) << 
 
 }  // namespace
 
-THls ColorToHls(uint32_t color) {
+Hls ColorToHls(uint32_t color) {
     const double r = Red(color), g = Green(color), b = Blue(color);
     const double mx = std::max({r, g, b}), mn = std::min({r, g, b});
-    THls out;
+    Hls out;
     out.Lum = RoundEven(((mx + mn) * kHlsMax + kRgbMax) / (2 * kRgbMax));
     if (mx == mn) {
         out.Sat = 0;
@@ -138,7 +138,7 @@ uint32_t DefaultCustomColor(int i) {
     return Color(v, v, v);
 }
 
-TFieldValue CorrectRgbField(const std::string& text, int valueOnEntry) {
+FieldValue CorrectRgbField(const std::string& text, int valueOnEntry) {
     int32_t v = 0;
     if (!ParseIntegerText(text, v)) return {valueOnEntry, true};
     if (v >= 256) return {255, true};
@@ -146,7 +146,7 @@ TFieldValue CorrectRgbField(const std::string& text, int valueOnEntry) {
     return {v, false};
 }
 
-TFieldValue CorrectHlsField(const std::string& text) {
+FieldValue CorrectHlsField(const std::string& text) {
     int32_t v = 0;
     if (!ParseIntegerText(text, v)) return {120, true};
     if (v > 240) return {240, true};

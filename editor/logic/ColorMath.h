@@ -9,13 +9,13 @@
 
 #include "PixelSurface.h"
 
-struct THls {
+struct Hls {
     int Hue = 0, Lum = 0, Sat = 0;  // each 0..240
-    bool operator==(const THls& o) const { return Hue == o.Hue && Lum == o.Lum && Sat == o.Sat; }
+    bool operator==(const Hls& o) const { return Hue == o.Hue && Lum == o.Lum && Sat == o.Sat; }
 };
 
 // Colours are values 0x00BBGGRR.
-THls ColorToHls(uint32_t color);
+Hls ColorToHls(uint32_t color);
 uint32_t HlsToColor(int hue, int lum, int sat);
 
 constexpr int kGradientWidth = 240, kGradientHeight = 140;
@@ -36,12 +36,12 @@ const std::array<uint32_t, kPresetColorCount>& PresetColors();
 uint32_t DefaultCustomColor(int i);
 
 // What is left in a field after typing, and whether that deserves a beep.
-struct TFieldValue {
+struct FieldValue {
     int Value = 0;
     bool Beep = false;
 };
 // Red, green and blue: 0..255; a text that is no whole number goes back to the
 // value the field had when it got the focus.
-TFieldValue CorrectRgbField(const std::string& text, int valueOnEntry);
+FieldValue CorrectRgbField(const std::string& text, int valueOnEntry);
 // Hue, saturation and luminosity: 0..240; a text that is no whole number becomes 120.
-TFieldValue CorrectHlsField(const std::string& text);
+FieldValue CorrectHlsField(const std::string& text);

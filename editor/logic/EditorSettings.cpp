@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "FileSys.h"
-#include "TesselUtils.h"
+#include "SharedRoutines.h"
 
 namespace {
 
@@ -103,8 +103,8 @@ void PutFlag(std::string& out, bool v) { PutLine(out, v ? "-1" : "0"); }
 
 }  // namespace
 
-TEditorSettings DefaultEditorSettings(const std::string& editorFolder, int screenWidth, int screenHeight) {
-    TEditorSettings s;
+EditorSettings DefaultEditorSettings(const std::string& editorFolder, int screenWidth, int screenHeight) {
+    EditorSettings s;
     s.CustomColors = kDefaultCustomColors;
     s.MenuFolder = editorFolder;
     s.OtherFolder = editorFolder;
@@ -121,7 +121,7 @@ TEditorSettings DefaultEditorSettings(const std::string& editorFolder, int scree
     return s;
 }
 
-int ParseEditorSettings(const std::string& text, TEditorSettings& s) {
+int ParseEditorSettings(const std::string& text, EditorSettings& s) {
     LineReader r(text);
     for (int32_t& c : s.CustomColors) r.Int(c);
     r.Text(s.MenuFolder);
@@ -143,7 +143,7 @@ int ParseEditorSettings(const std::string& text, TEditorSettings& s) {
     return r.Read();
 }
 
-std::string FormatEditorSettings(const TEditorSettings& s) {
+std::string FormatEditorSettings(const EditorSettings& s) {
     std::string out;
     for (int32_t c : s.CustomColors) PutInt(out, c);
     PutLine(out, s.MenuFolder);
@@ -162,7 +162,7 @@ std::string FormatEditorSettings(const TEditorSettings& s) {
     return out;
 }
 
-bool ReadEditorSettingsFile(const std::string& path, TEditorSettings& s, int* valuesRead) {
+bool ReadEditorSettingsFile(const std::string& path, EditorSettings& s, int* valuesRead) {
     if (valuesRead) *valuesRead = 0;
     if (!fs::FileExists(path)) return false;
     std::FILE* f = fs::OpenRead(path);
@@ -184,7 +184,7 @@ std::string EditorSettingsTempPath(const std::string& path, unsigned long proces
     return path + ".~" + std::to_string(processId) + ".new";
 }
 
-bool WriteEditorSettingsFile(const std::string& path, const TEditorSettings& s) {
+bool WriteEditorSettingsFile(const std::string& path, const EditorSettings& s) {
     const std::string text = FormatEditorSettings(s);
     // Written whole beside the old file and then moved over it, so closing the
     // editor on a full disk or in a read-only folder keeps the settings it had.

@@ -13,7 +13,7 @@ constexpr int kTipFlagCount = 21;
 constexpr int kPaletteCount = 5;
 constexpr int kCustomColorCount = 7;
 
-struct TEditorSettings {
+struct EditorSettings {
     std::array<int32_t, kCustomColorCount> CustomColors{};  // lines 1-7, colour values 0x00BBGGRR
     std::string MenuFolder;                                 // line 8
     std::string OtherFolder;                                // line 9, kept as read
@@ -29,20 +29,20 @@ struct TEditorSettings {
 // What a missing file gives: seven greys from white to black, both folders the
 // editor's folder, no tip turned off, palettes 3 and 5 expanded, the window box
 // centred on the screen, slider 100, fast scaling, palettes independent.
-TEditorSettings DefaultEditorSettings(const std::string& editorFolder, int screenWidth, int screenHeight);
+EditorSettings DefaultEditorSettings(const std::string& editorFolder, int screenWidth, int screenHeight);
 
 // Reads the lines of text over s. A line that is missing, or not a number where a
 // number belongs, leaves that value as s had it. Lines may end in CR LF or LF.
 // Returns how many of the 43 values were read.
-int ParseEditorSettings(const std::string& text, TEditorSettings& s);
+int ParseEditorSettings(const std::string& text, EditorSettings& s);
 // The whole file: 43 lines and the empty line, each ended by CR LF.
-std::string FormatEditorSettings(const TEditorSettings& s);
+std::string FormatEditorSettings(const EditorSettings& s);
 
 // The file on disk. Reading a file that does not exist returns false and leaves s
 // alone. Writing replaces the file only once the new one is complete, so a failed
 // write never leaves a half file; false when it could not be written.
-bool ReadEditorSettingsFile(const std::string& path, TEditorSettings& s, int* valuesRead = nullptr);
-bool WriteEditorSettingsFile(const std::string& path, const TEditorSettings& s);
+bool ReadEditorSettingsFile(const std::string& path, EditorSettings& s, int* valuesRead = nullptr);
+bool WriteEditorSettingsFile(const std::string& path, const EditorSettings& s);
 // Where the new file is written before it replaces the old one: beside it, so
 // the move stays on one volume, and named for the writing process, so that two
 // editors closing at the same moment never write into one file.

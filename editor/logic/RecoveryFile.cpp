@@ -9,7 +9,7 @@
 
 #include "FileSys.h"
 #include "MenuStream.h"
-#include "mdlfilebin.h"
+#include "MenuFile.h"
 
 namespace {
 
@@ -106,7 +106,7 @@ std::vector<uint8_t> RecoveryCopyBytes(const std::vector<uint8_t>& menu, const R
     return bytes;
 }
 
-bool ReadRecoveryCopy(const std::string& path, RecoveryInfo& info, TMenuDocument* fields) {
+bool ReadRecoveryCopy(const std::string& path, RecoveryInfo& info, MenuDocument* fields) {
     std::vector<uint8_t> bytes;
     if (!ReadWhole(path, bytes) || bytes.size() < kTrailerEnd) return false;
     const uint8_t* end = bytes.data() + bytes.size();
@@ -133,7 +133,7 @@ bool ReadRecoveryCopy(const std::string& path, RecoveryInfo& info, TMenuDocument
     const uint8_t fileErrorBefore = FileError;
     FileError = 0;
     OpenMenuMemory(std::move(bytes));
-    TMenuDocument doc;
+    MenuDocument doc;
     bool ok = ReadMenuDocumentFromStream(doc, false);
     CloseMenuFile();
     FileError = fileErrorBefore;
@@ -166,7 +166,7 @@ std::vector<LeftOverCopy> LeftOverRecoveryCopies(const std::string& folder,
     return copies;
 }
 
-std::vector<uint8_t> MenuFileBytes(const TMenuDocument& doc, const std::string& fileName, int level) {
+std::vector<uint8_t> MenuFileBytes(const MenuDocument& doc, const std::string& fileName, int level) {
     std::unique_ptr<MenuStream> s = MenuStream::NewMemory();
     PictureScratch scratch;
     scratch.level = level;
@@ -222,7 +222,7 @@ RecoveryWriter::~RecoveryWriter() {
     if (thread_.joinable()) thread_.join();
 }
 
-void RecoveryWriter::Keep(TMenuDocument doc, RecoveryInfo info) {
+void RecoveryWriter::Keep(MenuDocument doc, RecoveryInfo info) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         waiting_.reset(new Job{std::move(doc), std::move(info), ++generation_});
@@ -231,7 +231,7 @@ void RecoveryWriter::Keep(TMenuDocument doc, RecoveryInfo info) {
     wake_.notify_all();
 }
 
-bool RecoveryWriter::KeepNow(TMenuDocument doc, RecoveryInfo info) {
+bool RecoveryWriter::KeepNow(MenuDocument doc, RecoveryInfo info) {
     Keep(std::move(doc), std::move(info));
     std::unique_lock<std::mutex> lock(mutex_);
     const uint64_t mine = generation_;

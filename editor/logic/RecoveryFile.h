@@ -45,7 +45,7 @@ std::vector<uint8_t> RecoveryCopyBytes(const std::vector<uint8_t>& menu, const R
 // Reads a copy: its trailer, and its menu's header and fields (a menu of 1 to 20
 // buttons, not a style file). False when any of it cannot be read. Uses the
 // program's current menu stream (the window's thread, at start-up).
-bool ReadRecoveryCopy(const std::string& path, RecoveryInfo& info, TMenuDocument* fields = nullptr);
+bool ReadRecoveryCopy(const std::string& path, RecoveryInfo& info, MenuDocument* fields = nullptr);
 
 // "Halvane Menu Editor closed before changes to "NAME" were saved. Restore them?"
 // NAME: the document's file name, "Untitled" when it had none.
@@ -65,7 +65,7 @@ std::vector<LeftOverCopy> LeftOverRecoveryCopies(const std::string& folder,
 // The menu file's bytes for a document, with its pictures, as a save writes it
 // under fileName (the pictures packed at zlib's level). Works beside the
 // program's current menu file, on any thread.
-std::vector<uint8_t> MenuFileBytes(const TMenuDocument& doc, const std::string& fileName, int level = 9);
+std::vector<uint8_t> MenuFileBytes(const MenuDocument& doc, const std::string& fileName, int level = 9);
 
 // When the window hands its document to the writer. The window looks at its
 // document at every tick: the copy follows a document with unsaved changes once
@@ -112,9 +112,9 @@ public:
 
     const std::string& Path() const { return path_; }
     // Writes the document in the background.
-    void Keep(TMenuDocument doc, RecoveryInfo info);
+    void Keep(MenuDocument doc, RecoveryInfo info);
     // Writes it before returning; true when the copy is in place.
-    bool KeepNow(TMenuDocument doc, RecoveryInfo info);
+    bool KeepNow(MenuDocument doc, RecoveryInfo info);
     // Removes the copy now; nothing handed over before is written afterwards.
     void Remove();
     // Takes a file as this process's copy (moving it into place); false when it
@@ -127,7 +127,7 @@ public:
 
 private:
     struct Job {
-        TMenuDocument doc;
+        MenuDocument doc;
         RecoveryInfo info;
         uint64_t generation = 0;
     };

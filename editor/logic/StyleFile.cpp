@@ -5,8 +5,8 @@
 #include "BuiltInStyles.h"
 #include "FileSys.h"
 #include "MenuStream.h"
-#include "TesselUtils.h"
-#include "mdlfilebin.h"
+#include "SharedRoutines.h"
+#include "MenuFile.h"
 
 namespace {
 
@@ -18,8 +18,8 @@ constexpr uint8_t kSkinState = 0, kMaskState = 1;
 
 bool IsSkinSized(const PixelSurface& p) { return p.Width() == kSkinWidth && p.Height() == kSkinHeight; }
 
-TStyleFont ReadFont() {
-    TStyleFont f;
+StyleFileFont ReadFont() {
+    StyleFileFont f;
     f.Face = ReadTextField();
     f.Size = ReadColorField();
     f.Bold = IsFlagSet(ReadIntField());
@@ -31,7 +31,7 @@ TStyleFont ReadFont() {
     return f;
 }
 
-void WriteFont(const TStyleFont& f) {
+void WriteFont(const StyleFileFont& f) {
     WriteField(ftText, 0, f.Face);
     WriteField(ftColor, f.Size, "");
     WriteField(ftInt, f.Bold ? -1 : 0, "");
@@ -86,12 +86,12 @@ bool SkinMarksPhotoStyle(const PixelSurface& skin) {
     return ((skin.At(at.x, at.y) >> 16) & 0xFFu) > 128;
 }
 
-bool ReadStyleFromStream(TStyleFile& style) {
+bool ReadStyleFromStream(StyleFile& style) {
     // One style is one read sequence: the flag afterwards speaks of this style only.
     FileError = 0;
-    TMenuHeader header;
+    MenuHeader header;
     if (!ReadMenuHeader(header)) return false;
-    TStyleFile s;
+    StyleFile s;
     s.Marker = ReadTextField();
     s.Name = ReadTextField();
     s.Message = ReadTextField();
@@ -107,7 +107,7 @@ bool ReadStyleFromStream(TStyleFile& style) {
     return true;
 }
 
-bool ReadStyleFile(const std::string& path, TStyleFile& style) {
+bool ReadStyleFile(const std::string& path, StyleFile& style) {
     if (!fs::FileExists(path)) return false;
     bool ok = false;
     try {
@@ -121,7 +121,7 @@ bool ReadStyleFile(const std::string& path, TStyleFile& style) {
     return ok;
 }
 
-bool WriteStyleFile(const std::string& path, const TStyleFile& style) {
+bool WriteStyleFile(const std::string& path, const StyleFile& style) {
     const bool photo = SkinMarksPhotoStyle(style.Skin);
     // A file the editor could not take back is not written at all.
     if (!IsSkinSized(style.Skin) || (photo && !IsSkinSized(style.Mask))) return false;

@@ -18,7 +18,7 @@
 
 #include "PixelSurface.h"
 
-struct TStyleFont {
+struct StyleFileFont {
     std::string Face;
     int32_t Size = 0;  // points
     bool Bold = false, Italic = false, Underline = false;
@@ -26,12 +26,12 @@ struct TStyleFont {
     int32_t Color = 0;      // 0x00BBGGRR
 };
 
-struct TStyleFile {
+struct StyleFile {
     std::string Marker;   // field 1; written as StyleFileMarker() when empty
     std::string Name;
     std::string Message;
     int32_t Animation = 0;
-    TStyleFont TextFont, ButtonFont, TitleFont;
+    StyleFileFont TextFont, ButtonFont, TitleFont;
     int32_t TitleX = 0, TitleY = 0;
     PixelImage Skin;
     PixelImage Mask;  // empty unless the skin marks a photo style
@@ -48,9 +48,9 @@ bool SkinMarksPhotoStyle(const PixelSurface& skin);
 // taken. A field of the wrong type reads as empty or 0 and leaves FileError set,
 // and the style is taken all the same. The marker is returned as read; comparing
 // it is the caller's business.
-bool ReadStyleFile(const std::string& path, TStyleFile& style);
+bool ReadStyleFile(const std::string& path, StyleFile& style);
 // The same from the current menu stream, positioned at the header.
-bool ReadStyleFromStream(TStyleFile& style);
+bool ReadStyleFromStream(StyleFile& style);
 // Writes a style file (29 fields for a photo style, 28 otherwise); the old file
 // stays untouched when writing fails.
-bool WriteStyleFile(const std::string& path, const TStyleFile& style);
+bool WriteStyleFile(const std::string& path, const StyleFile& style);

@@ -18,7 +18,7 @@ std::string WithoutLastFour(const std::string& s) { return s.size() >= 4 ? s.sub
 
 }  // namespace
 
-std::string WizardCommand(int action, const TWizardTexts& t) {
+std::string WizardCommand(int action, const WizardTexts& t) {
     switch (action) {
     case kOpenDocument:
     case kStartApplication: return t.Target;

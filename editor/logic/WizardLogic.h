@@ -13,7 +13,7 @@ enum WizardAction : int {
     kShowMessage, kNoActionSound, kNoAction, kSendEmail, kExitButton,
 };
 
-struct TWizardTexts {
+struct WizardTexts {
     std::string Target;   // the file, program, folder or sub-menu (Text1)
     std::string Address;  // the web or e-mail address (Text2)
     std::string Message;  // the message to show (Text3)
@@ -21,7 +21,7 @@ struct TWizardTexts {
 };
 
 // The command text the wizard writes for an action.
-std::string WizardCommand(int action, const TWizardTexts& texts);
+std::string WizardCommand(int action, const WizardTexts& texts);
 // The step shown after moving from step (0 actions, 1 menu action, 2 target,
 // 3 finished) forward or back: actions without a target page skip it, a
 // sub-menu skips the menu action page; never below 0.

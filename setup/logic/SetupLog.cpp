@@ -23,26 +23,26 @@ std::string Trim(const std::string& s) {
 
 }  // namespace
 
-void TSetupLog::Create(const std::string& path) {
+void SetupLog::Create(const std::string& path) {
     Close();
     file_ = std::fopen(path.c_str(), "wb");
     if (!file_) throw std::runtime_error("Cannot create file \"" + path + "\". " + std::strerror(errno));
 }
 
-void TSetupLog::Write(const std::string& line) {
+void SetupLog::Write(const std::string& line) {
     if (!file_) return;
     const std::string text = line + "\r\n";
     if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fflush(file_) != 0)
         throw std::runtime_error("The setup log could not be written. " + std::string(std::strerror(errno)));
 }
 
-void TSetupLog::LogCreatedFile(const std::string& path) { Write("Created file (" + std::to_string(++files_) + "): " + path); }
+void SetupLog::LogCreatedFile(const std::string& path) { Write("Created file (" + std::to_string(++files_) + "): " + path); }
 
-void TSetupLog::LogCreatedFolder(const std::string& path) {
+void SetupLog::LogCreatedFolder(const std::string& path) {
     Write("Created folder (" + std::to_string(++folders_) + "): " + path);
 }
 
-void TSetupLog::Close() {
+void SetupLog::Close() {
     if (file_) std::fclose(file_);
     file_ = nullptr;
 }

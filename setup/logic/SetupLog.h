@@ -7,12 +7,12 @@
 #include <stdexcept>
 #include <string>
 
-class TSetupLog {
+class SetupLog {
 public:
-    TSetupLog() = default;
-    ~TSetupLog() { Close(); }
-    TSetupLog(const TSetupLog&) = delete;
-    TSetupLog& operator=(const TSetupLog&) = delete;
+    SetupLog() = default;
+    ~SetupLog() { Close(); }
+    SetupLog(const SetupLog&) = delete;
+    SetupLog& operator=(const SetupLog&) = delete;
 
     // Creates (or empties) the log; raises std::runtime_error when it cannot.
     void Create(const std::string& path);

@@ -34,7 +34,7 @@ bool HasDotStep(const std::string& path) {
 
 }  // namespace
 
-TSetupMessage CheckInstallPath(const std::string& path) {
+SetupMessage CheckInstallPath(const std::string& path) {
     if (path.empty()) return {"You must enter a path.", true};
     if (path.size() > 255) return {"The path must be less than 255 characters long.", true};
     const std::string bad = "*?\"'<>|";
@@ -43,7 +43,7 @@ TSetupMessage CheckInstallPath(const std::string& path) {
     return {};
 }
 
-TSetupMessage CheckGroupName(const std::string& name, size_t windowsFolderLength) {
+SetupMessage CheckGroupName(const std::string& name, size_t windowsFolderLength) {
     if (name.empty()) return {"You must enter a group name.", false};
     const long limit = 254 - static_cast<long>(windowsFolderLength);
     if (static_cast<long>(name.size()) > limit)

@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-struct TSetupMessage {
+struct SetupMessage {
     std::string text;  // empty: nothing wrong
     bool error = true;  // an error, else a warning
 };
 
 // The installation folder as typed in the wizard's first page.
-TSetupMessage CheckInstallPath(const std::string& path);
+SetupMessage CheckInstallPath(const std::string& path);
 // The Start menu group; windowsFolderLength is the length of the Windows
 // folder's path (a group of 254 minus that many characters still fits).
-TSetupMessage CheckGroupName(const std::string& name, size_t windowsFolderLength);
+SetupMessage CheckGroupName(const std::string& name, size_t windowsFolderLength);
 
 // programFiles + "\Halvane " + major; "C:\Program Files" stands in for a system
 // that reports no program files folder.

@@ -4,8 +4,8 @@
 #include <fstream>
 
 #include "FileSys.h"
-#include "MenuType.h"
-#include "mdlfilebin.h"
+#include "ShownMenu.h"
+#include "MenuFile.h"
 
 namespace demo {
 
@@ -23,8 +23,8 @@ struct ButtonSpec {
     int exitMenu;
 };
 
-TMenuDocument BaseDocument(const std::string& title, const std::string& text, int animation) {
-    TMenuDocument d;
+MenuDocument BaseDocument(const std::string& title, const std::string& text, int animation) {
+    MenuDocument d;
     d.Title = title;
     d.MenuText = text;
     d.Position = 0;  // middle of the screen
@@ -58,7 +58,7 @@ TMenuDocument BaseDocument(const std::string& title, const std::string& text, in
 void Lay(DemoMenu& m, int buttonsLeft, const std::vector<ButtonSpec>& specs) {
     const int top = kTitleBarHeight + 16;
     for (size_t i = 0; i < specs.size(); ++i) {
-        TMenuButtonData b;
+        MenuButtonData b;
         b.Caption = specs[i].caption;
         b.Command = specs[i].command;
         b.Description = specs[i].description;

@@ -28,7 +28,7 @@ struct Rect {
 
 struct DemoMenu {
     std::string fileName;  // as packed, e.g. "main.mng"
-    TMenuDocument doc;     // every field set; pictures empty
+    MenuDocument doc;     // every field set; pictures empty
     Rect panel;            // the framed area behind the menu text
     std::string footer;    // small print at the bottom of the background
     // Base colours of the art, 0x00RRGGBB pixel values.

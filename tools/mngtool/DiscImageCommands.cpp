@@ -8,8 +8,8 @@
 #include "FileSys.h"
 #include "MenuStream.h"
 #include "Package.h"
-#include "TesselUtils.h"
-#include "mdlfilebin.h"
+#include "SharedRoutines.h"
+#include "MenuFile.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ std::string DefaultMenuTitle(const std::string& folder) {
         if (ReadPackageFile(exe) && PackageFileCount > 0) {
             OpenMenuFile(exe, "", fmRead, false);
             FileError = 0;
-            TMenuHeader header;
+            MenuHeader header;
             if (CurrentMenuStream()->SeekTo(PackageTable[0].Position) && ReadMenuHeader(header)) {
                 title = ReadTextField();
                 if (FileError) title.clear();

@@ -9,7 +9,7 @@
 #include "BmpFile.h"
 #include "MenuDocument.h"
 #include "MenuStream.h"
-#include "mdlfilebin.h"
+#include "MenuFile.h"
 
 std::string QuoteText(const std::string& s) {
     std::string out = "\"";
@@ -41,8 +41,8 @@ std::string PictureName(int group, int state, int buttons) {
 // Walks a menu file: header, fields and pictures, handing each part to the
 // callbacks. Returns false with error set at the first damage.
 struct Walker {
-    std::function<void(const TMenuHeader&)> onHeader;
-    std::function<void(const std::string& name, const TTypedField&)> onField;
+    std::function<void(const MenuHeader&)> onHeader;
+    std::function<void(const std::string& name, const TypedField&)> onField;
     std::function<void(int group, int state, const PixelImage&)> onPicture;
 
     bool Run(const std::string& path, std::string& error) {
@@ -67,7 +67,7 @@ struct Walker {
         MenuStream& s = *CurrentMenuStream();
         uint8_t raw[11] = {};
         size_t got = s.Read(raw, sizeof raw);
-        TMenuHeader h;
+        MenuHeader h;
         h.kind = raw[4];
         h.version = raw[5];
         h.minorVersion = raw[6];
@@ -84,7 +84,7 @@ struct Walker {
             return false;
         }
         auto field = [&](const std::string& name, uint8_t expected) {
-            TTypedField f;
+            TypedField f;
             int64_t at = s.Position();
             if (!ReadTypedField(f)) {
                 error = (s.Remaining() == 0 && f.type == 0 ? "The file ends before field " + name
@@ -143,12 +143,12 @@ namespace {
 
 Walker ListingWalker(std::ostream& out) {
     Walker w;
-    w.onHeader = [&](const TMenuHeader& h) {
+    w.onHeader = [&](const MenuHeader& h) {
         out << "header kind=" << int(h.kind) << " version=" << int(h.version) << " minor=" << int(h.minorVersion)
             << " release=" << int(h.release) << " buttons=" << int(h.buttonCount)
             << " pictures=" << h.pictureCount << "\n";
     };
-    w.onField = [&](const std::string& name, const TTypedField& f) {
+    w.onField = [&](const std::string& name, const TypedField& f) {
         out << name << " = ";
         if (f.type == ftText) out << QuoteText(f.text);
         else out << f.value;
@@ -188,8 +188,8 @@ int ExtractMenuPictures(const std::string& path, const std::string& folder, std:
     Walker w;
     int buttons = 0, written = 0;
     bool writeFailed = false;
-    w.onHeader = [&](const TMenuHeader& h) { buttons = h.buttonCount; };
-    w.onField = [](const std::string&, const TTypedField&) {};
+    w.onHeader = [&](const MenuHeader& h) { buttons = h.buttonCount; };
+    w.onField = [](const std::string&, const TypedField&) {};
     w.onPicture = [&](int group, int state, const PixelImage& img) {
         if (img.Empty() || writeFailed) return;
         std::string name = folder + PictureName(group, state, buttons);

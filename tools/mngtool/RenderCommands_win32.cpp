@@ -6,7 +6,7 @@
 #include "MenuRender.h"
 #include "RenderCommands.h"
 #include "SkinResources.h"
-#include "mdlfilebin.h"
+#include "MenuFile.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ int Fail(const std::string& what) {
     return 1;
 }
 
-int RenderAndSave(TMenuDocument& doc, const std::string& out) {
+int RenderAndSave(MenuDocument& doc, const std::string& out) {
     GdiTextRenderer text;
     PhotoScaler scaler;
     std::string error;
@@ -30,7 +30,7 @@ int RenderAndSave(TMenuDocument& doc, const std::string& out) {
 }  // namespace
 
 int RenderCommand(const std::string& in, const std::string& out, int style) {
-    TMenuDocument doc;
+    MenuDocument doc;
     // Only the fields count, as when the editor opens a menu; the pictures are made anew.
     if (!LoadMenuDocument(doc, fs::ExtractName(in), fs::ExtractFolder(in), false))
         return Fail("cannot read the menu " + in);
@@ -43,7 +43,7 @@ int RenderCommand(const std::string& in, const std::string& out, int style) {
 }
 
 int NewCommand(const std::string& out) {
-    TMenuDocument doc;
+    MenuDocument doc;
     std::string error;
     if (!NewMenuDocument(doc, SkinsFromResources(), error)) return Fail(error);
     return RenderAndSave(doc, out);

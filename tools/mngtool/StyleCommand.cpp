@@ -11,8 +11,8 @@
 
 namespace {
 
-TStyleFont FontOf(const StyleFont& f, uint32_t rgb) {
-    TStyleFont out;
+StyleFileFont FontOf(const StyleFont& f, uint32_t rgb) {
+    StyleFileFont out;
     out.Face = f.face;
     // The tables give character heights in pixels; a style file holds points.
     out.Size = PixelsToPoints(f.height);
@@ -56,13 +56,13 @@ bool ParseBuiltInStyleNumber(const std::string& text, int& n) {
     return true;
 }
 
-bool BuildStyle(const StyleRequest& request, TStyleFile& style, std::string& error) {
+bool BuildStyle(const StyleRequest& request, StyleFile& style, std::string& error) {
     if (request.from < 0 || request.from >= kBuiltInStyleCount) {
         error = "style " + std::to_string(request.from) + " is not a built-in style (0.." +
                 std::to_string(kBuiltInStyleCount - 1) + ")";
         return false;
     }
-    TStyleFile s;
+    StyleFile s;
     if (!LoadSkinSized(request.skinPath, "skin", s.Skin, error)) return false;
     const bool photo = SkinMarksPhotoStyle(s.Skin);
     if (photo && request.maskPath.empty()) {
@@ -102,7 +102,7 @@ bool MakeStyleFile(const StyleRequest& request, std::string& error) {
         error = request.outPath + " exists; --force overwrites it";
         return false;
     }
-    TStyleFile style;
+    StyleFile style;
     if (!BuildStyle(request, style, error)) return false;
     if (!WriteStyleFile(request.outPath, style)) {
         error = "could not write " + request.outPath;

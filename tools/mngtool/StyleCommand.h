@@ -19,7 +19,7 @@ struct StyleRequest {
 
 // Builds the style the request describes. False with a reason in error when the
 // pictures cannot be read or do not fit a style.
-bool BuildStyle(const StyleRequest& request, TStyleFile& style, std::string& error);
+bool BuildStyle(const StyleRequest& request, StyleFile& style, std::string& error);
 // Builds the style and writes it to request.outPath.
 bool MakeStyleFile(const StyleRequest& request, std::string& error);
 

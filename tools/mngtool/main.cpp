@@ -20,9 +20,9 @@
 #include "Package.h"
 #include "RenderCommands.h"
 #include "StyleCommand.h"
-#include "TesselUtils.h"
+#include "SharedRoutines.h"
 #include "Version.h"
-#include "mdlfilebin.h"
+#include "MenuFile.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ std::string OneLine(const std::string& text) {
 // The title of the menu the current stream stands at, or why there is none.
 std::string MenuTitle() {
     FileError = 0;
-    TMenuHeader h;
+    MenuHeader h;
     g_quiet = true;
     const bool isMenu = ReadMenuHeader(h);
     std::string title = isMenu ? ReadTextField() : std::string();
@@ -102,7 +102,7 @@ int List(int argc, char** argv) {
         std::printf("%d menu files\n", PackageFileCount);
         OpenMenuFile(path, "", fmRead, false);
         for (int i = 0; i < PackageFileCount; ++i) {
-            const TPackageEntry& e = PackageTable[i];
+            const PackageEntry& e = PackageTable[i];
             CurrentMenuStream()->SeekTo(e.Position);
             std::printf("%d position=%d size=%d name=%s title=%s\n", i + 1, e.Position, e.Size,
                         QuoteText(e.Name).c_str(), MenuTitle().c_str());

@@ -1,0 +1,115 @@
+// The recovery copy of a document with unsaved changes (RecoveryCopy.h): the
+// window is the keeper's host; at start-up it offers what editors that ended
+// without saving left; and the end of the Windows session is handled as closing
+// the window is, with the copy keeping the work where Windows leaves no time to
+// ask.
+#include <windows.h>
+
+#include "DocumentNames.h"
+#include "FileSys.h"
+#include "EditorWindow.h"
+#include "ShownMenu.h"
+#include "SharedRoutines.h"
+
+bool EditorWindow::ReadyForRecoveryLook() const {
+    return started_ && !quitting_ && !loading_ && !busy_ && !updating_ && !commandRunning_ && !undo_.Restoring();
+}
+
+MenuDocument EditorWindow::DocumentForRecovery(bool withPictures) const {
+    MenuDocument doc = GatherDocument(withPictures);
+    // As a save writes them.
+    for (MenuButtonData& b : doc.Buttons) b.Shortcut = ShortcutOf(b.Caption);
+    return doc;
+}
+
+RecoveryInfo EditorWindow::DocumentIdentity() const {
+    RecoveryInfo info;
+    if (hasFile_) {
+        info.fileName = fileName_;
+        info.folder = folder_;
+    }
+    return info;
+}
+
+bool EditorWindow::WaitForSplash() {
+    ui::Application& app = ui::Application::Get();
+    while (splash_ && !splashClosed_ && !app.Terminated() && hwnd_) {
+        if (!app.HandleMessage()) return false;
+    }
+    return true;
+}
+
+bool EditorWindow::OfferRecovery() {
+    const std::vector<LeftOverCopy> copies = recovery_.LeftOvers();
+    if (copies.empty()) return false;
+    // The question comes after the splash, over the window it is about.
+    if (!WaitForSplash()) return false;
+    // Newest first. The window holds one document: after one is restored, the
+    // others wait for the next editor that starts (which may be started to
+    // restore them).
+    for (const LeftOverCopy& copy : copies) {
+        // Another editor starting at the same moment may have taken it.
+        if (!recovery_.Claim(copy.path)) continue;
+        if (ShowAppMessage(RecoveryQuestion(copy.info), mtConfirmation, mbYes | mbNo) == mrYes &&
+            RestoreRecoveryCopy(copy.info))
+            return true;
+        recovery_.Forget();
+    }
+    return false;
+}
+
+bool EditorWindow::RestoreRecoveryCopy(const RecoveryInfo& info) {
+    const std::string path = recovery_.Path();
+    if (!ReadMenuFile(fs::ExtractName(path), fs::ExtractFolder(path), false)) return false;
+    // The document takes back its own name and folder, so that Save writes where
+    // it was opened from, and stays changed: it is not what that file holds.
+    hasFile_ = !info.fileName.empty();
+    fileName_ = hasFile_ ? info.fileName : "New Menu";
+    folder_ = hasFile_ ? info.folder : std::string();
+    const std::string& appTitle = ui::Application::Get().Title();
+    SetText(hasFile_ ? DocumentCaption(fileName_, titleBox.Text(), appTitle) : appTitle);
+    ForgetUnchangedState();
+    dirty_ = true;
+    recovery_.Restored();
+    return true;
+}
+
+bool EditorWindow::QueryEndSession(LPARAM reason) {
+    if (quitting_ || !started_) return true;
+    // Whatever comes next (a question the user never answers, a session that
+    // ends without waiting), the work is on the disk first.
+    if (ReadyForRecoveryLook()) recovery_.KeepNow();
+    if (!dirty_) return true;
+    // Windows leaves no time to ask: the copy keeps the work until the editor
+    // starts again.
+    if (reason & ENDSESSION_CRITICAL) return true;
+    // A dialog of the editor waits for the user, or a command is half-way: the
+    // question cannot come now, so the session waits (if it ends all the same,
+    // the copy keeps the work).
+    if (!IsWindowEnabled(hwnd_) || !ReadyForRecoveryLook()) return false;
+    sessionAnswered_ = AskToSaveChanges();
+    return sessionAnswered_;
+}
+
+void EditorWindow::EndSession(bool ending) {
+    if (!ending) {
+        // Another program refused: the session goes on, and so does the work.
+        sessionAnswered_ = false;
+        return;
+    }
+    if (quitting_) return;
+    // Half-way through an open or a command the window holds no whole document:
+    // the last copy is better than one of that.
+    const bool readable = ReadyForRecoveryLook();
+    quitting_ = true;
+    previewTimer.SetEnabled(false);
+    recovery_.Arm(false);
+    SaveSettings();
+    DiscardUndoHistory();
+    if (!dirty_ || sessionAnswered_) recovery_.Forget();
+    else if (readable) recovery_.KeepNow();
+    // The program ends here unless start-up or a dialog's own loop is running,
+    // which would carry on with a window that is gone; the system ends the
+    // process then.
+    if (started_ && IsWindowEnabled(hwnd_)) DestroyWindow(hwnd_);
+}

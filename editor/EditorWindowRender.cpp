@@ -1,0 +1,349 @@
+// The style engine behind the preview: the working skin tinted with the menu
+// colour, the user's photo and its scaler, kept from one render to the next; the
+// render itself; and the Custom Properties palette that steers it.
+#include <algorithm>
+#include <cmath>
+
+#include "EditorIds.h"
+#include "FileSys.h"
+#include "EditorWindow.h"
+#include "MenuRender.h"
+#include "MenuBehavior.h"
+#include "CustomButtonStyleDialog.h"
+#include "PhotoLoad.h"
+#include "SharedRoutines.h"
+#include "Tint.h"
+
+using namespace editor_ids;
+
+namespace {
+
+}  // namespace
+
+void EditorWindow::BuildCustomPalette() {
+    ui::Form& b = palettes_[3].Body;
+    backgroundImageButton.Create(b.hwnd(), "Set Background Image...", 8, 12, 199, 25, editor_ids::backgroundImageButton);
+    backgroundImageButton.onClick = [this] { SetBackgroundImage(); };
+    autoSizeMenu.Create(b.hwnd(), "Auto Size Menu", 8, 44, 199, 18, editor_ids::autoSizeMenu);
+    autoSizeMenu.onClick = [this] { AutoSizeMenuClicked(); };
+    struct Bar {
+        ui::ScrollBar& bar;
+        ui::StaticText& value;
+        int valueId, barId;
+        const char* caption;
+        int y, min, max, large;
+    };
+    Bar bars[] = {
+        {menuWidth, menuWidthValue, editor_ids::menuWidthValue, editor_ids::menuWidth, "Menu Width:", 66, 80, 1024, 40},
+        {menuHeight, menuHeightValue, editor_ids::menuHeightValue, editor_ids::menuHeight, "Menu Height:", 104, 60, 768, 40},
+        {buttonWidth, buttonWidthValue, editor_ids::buttonWidthValue, editor_ids::buttonWidth, "Button Width:", 190, 10, 240, 10},
+        {buttonHeight, buttonHeightValue, editor_ids::buttonHeightValue, editor_ids::buttonHeight, "Button Height:", 228, 10, 120, 10},
+        {buttonGap, buttonGapValue, editor_ids::buttonGapValue, editor_ids::buttonGap, "Button Gap:", 266, 0, 32, 4},
+    };
+    for (Bar& x : bars) {
+        sizeLabels_.push_back(AddPaletteLabel(b, x.caption, 8, x.y, 120, 14));
+        x.value.Create(b.hwnd(), std::to_string(x.min), 150, x.y, 57, 14, x.valueId, SS_RIGHT);
+        x.bar.Create(b.hwnd(), 8, x.y + 16, 199, 17, x.barId, x.min, x.max, x.large);
+        // Each drag is one undo step: the snapshot is taken when the bar gets the focus.
+        x.bar.onEnter = [this] { RecordUndoStep(); };
+    }
+    menuWidth.onChange = [this] { MenuWidthChanged(); };
+    menuHeight.onChange = [this] { MenuHeightChanged(); };
+    buttonWidth.onChange = [this] { ButtonSizeBarChanged(buttonWidth, buttonWidthValue); };
+    buttonHeight.onChange = [this] { ButtonSizeBarChanged(buttonHeight, buttonHeightValue); };
+    buttonGap.onChange = [this] { ButtonSizeBarChanged(buttonGap, buttonGapValue); };
+    // Sizes a new editor starts from, until auto size or the user sets them.
+    menuWidth.SetPosition(400);
+    menuHeight.SetPosition(300);
+    buttonWidth.SetPosition(100);
+    buttonHeight.SetPosition(28);
+    buttonGap.SetPosition(8);
+    usePhotoAspectRatio.Create(b.hwnd(), "Use Photo Aspect Ratio", 8, 144, 199, 18, editor_ids::usePhotoAspectRatio);
+    usePhotoAspectRatio.onClick = [this] { PhotoAspectRatioClicked(); };
+    usePhotoAspectRatio.SetEnabled(false);
+    autoSizeButtons.Create(b.hwnd(), "Auto Size Buttons", 8, 168, 199, 18, editor_ids::autoSizeButtons);
+    autoSizeButtons.onClick = [this] { AutoSizeButtonsClicked(); };
+}
+
+void EditorWindow::TintWorkingSkin(bool adjustToColor, bool takeTextColors) {
+    const int s = std::max(0, std::min(styleList.ItemIndex(), static_cast<int>(styles_.size()) - 1));
+    if (styles_.empty()) return;
+    workingSkin_ = styles_[static_cast<size_t>(s)].Skin;
+    const uint32_t color = static_cast<uint32_t>(MenuColor());
+    if (adjustToColor) TintAutoAdjust(workingSkin_, color);
+    else TintDirect(workingSkin_, color);
+    if (!takeTextColors) return;
+    SkinTextColors c;
+    if (!PickSkinTextColors(workingSkin_, c)) return;
+    titleFont_.Color = static_cast<int32_t>(c.Title);
+    textFont_.Color = static_cast<int32_t>(c.Text);
+    menuTextLabel->SetColor(static_cast<COLORREF>(c.Text));
+    buttonFont_.Color = static_cast<int32_t>(c.Button);
+    titleShadowColor_ = static_cast<int32_t>(c.TitleShadow);
+    textShadowColor_ = static_cast<int32_t>(c.TextShadow);
+    menuTextShadowLabel->SetColor(static_cast<COLORREF>(c.TextShadow));
+    buttonShadowColor_ = static_cast<int32_t>(c.ButtonShadow);
+}
+
+void EditorWindow::TintAndRender(bool takeTextColors) {
+    if (!autoAdjust.Checked()) {
+        TintPlainAndRender(takeTextColors);
+        return;
+    }
+    if (busy_) return;
+    TintWorkingSkin(true, takeTextColors);
+    RenderPreview();
+}
+
+void EditorWindow::TintPlainAndRender(bool takeTextColors) {
+    if (busy_) return;
+    TintWorkingSkin(false, takeTextColors);
+    RenderPreview();
+}
+
+void EditorWindow::RenderPreview() {
+    if (busy_ || styles_.empty()) return;
+    // The controls set below (the size bars, the text labels) must not take
+    // their changes for the user's: they are muted. Messages let through while
+    // drawing are not, for they may be the user's typing or a wizard's result,
+    // which would otherwise show in its box and never reach the button (they
+    // are muted only when the caller mutes them).
+    const bool callerUpdating = updating_;
+    auto letMessagesRun = [&] {
+        updating_ = callerUpdating;
+        ui::Application::Get().ProcessMessages();
+        updating_ = true;
+    };
+    updating_ = true;
+    selectionFrame->SetVisible(false);
+    letMessagesRun();
+    if (workingSkin_.Width() != kSkinWidth || workingSkin_.Height() != kSkinHeight)
+        TintWorkingSkin(autoAdjust.Checked(), false);
+
+    const MenuDocument doc = GatherDocument(false);
+    const int s = std::max(0, std::min(doc.StyleNumber, static_cast<int>(styles_.size()) - 1));
+    const StyleEntry& st = styles_[static_cast<size_t>(s)];
+    RenderStyle style;
+    style.Skin = &workingSkin_;
+    style.Photo = photoStyle_;
+    style.Mask = photoStyle_ && st.Mask.Width() == kSkinWidth ? &st.Mask : nullptr;
+    style.DrawTitle = s != kMyBackgroundStyle;
+    style.TitleX = st.TitleX;
+    style.TitleY = st.TitleY;
+    style.DefaultTitleHeight = PointsToPixels(st.TitleFont.Size);
+    RenderPhoto photo;
+    const bool withPhoto = photoStyle_ && photoLoaded_;
+    if (withPhoto) {
+        photo.Width = photo_.Width();
+        photo.Height = photo_.Height();
+        photo.Scale = [this](PixelImage& scaled, int w, int h) {
+            if (fastScaling_) scaler_.ResizeFast(photo_, scaled, w, h);
+            else scaler_.ResizeSmooth(photo_, scaled, w, h);
+        };
+        photo.Blend = [](const PixelImage& scaled, const PixelImage& skin, const PixelImage& mask, PixelImage& target,
+                         int x, int y) { MaskBlend(scaled, skin, mask, target, x, y); };
+    }
+    // The accessory text is a label over the picture, in the accessory font.
+    SetTextFont(textFont_);
+
+    RenderResult result;
+    try {
+        StyleEngine engine(text_);
+        engine.Render(RenderDocumentOf(doc), style, withPhoto ? &photo : nullptr, result);
+    } catch (const std::exception& e) {
+        updating_ = false;
+        ShowAppMessage(std::string("The menu could not be drawn: ") + e.what(), mtError, mbOKOnly);
+        return;
+    }
+    const RenderLayout& L = result.Layout;
+    lastLayout_ = L;
+    if (buttonWidth.Enabled()) buttonWidth.SetPosition(L.ButtonWidth);
+    if (buttonHeight.Enabled()) buttonHeight.SetPosition(L.ButtonHeight);
+    menuTextLabel->SetBounds(L.TextBox.Left, L.TextBox.Top, std::max(0, L.TextBox.Width), std::max(0, L.TextBox.Height));
+    PlaceTextShadowLabel();
+
+    minimizeExitImage->SetVisible(false);
+    if (!photoStyle_) {
+        ButtonSlot& glyph = slots_[kGlyphSlot];
+        for (int i = 0; i < 3; ++i) glyph.Images[static_cast<size_t>(i)].CopyFrom(result.Glyph[static_cast<size_t>(i)]);
+        minimizeExitImage->SetBounds(L.MenuWidth - 22, 5, 17, 9);
+        minimizeExitImage->SetPicture(&glyph.Images[0]);
+        minimizeExitImage->SetVisible(true);
+    }
+    if (menuWidth.Enabled()) menuWidth.SetPosition(L.MenuWidth);
+    if (menuHeight.Enabled()) menuHeight.SetPosition(L.MenuHeight);
+    menuPicture_.CopyFrom(result.Background);
+    menuImage->SetPicture(&menuPicture_);
+    for (int k = 1; k <= buttonCount_ && k <= static_cast<int>(result.ButtonPictures.size()); ++k) {
+        ButtonSlot& slot = slots_[static_cast<size_t>(k)];
+        for (int i = 0; i < 3; ++i)
+            slot.Images[static_cast<size_t>(i)].CopyFrom(result.ButtonPictures[static_cast<size_t>(k - 1)][static_cast<size_t>(i)]);
+        slot.Left = L.ButtonPlaces[static_cast<size_t>(k - 1)].first;
+        slot.Top = L.ButtonPlaces[static_cast<size_t>(k - 1)].second;
+        slot.Control->SetPos(slot.Left, slot.Top);
+        slot.Control->SetPicture(&slot.Images[0]);
+        slot.Control->SetVisible(true);
+    }
+    if (L.TitleAreaSet)
+        titleHotspot->SetBounds(L.TitleArea.Left, L.TitleArea.Top, L.TitleArea.Width, L.TitleArea.Height);
+    for (int round = 0; round < 2; ++round) {
+        previewArea.Place(menuPanel.hwnd(), 4, 4, L.MenuWidth, L.MenuHeight);
+        previewArea.Place(menuShadowPanel.hwnd(), 8, 8, L.MenuWidth, L.MenuHeight);
+        previewArea.SetContentSize(L.MenuWidth + 12, L.MenuHeight + 12);
+        if (round == 0) letMessagesRun();
+    }
+    if (SelectedButton()) PlaceSelectionFrame();
+    updating_ = false;
+}
+
+bool EditorWindow::LoadPhoto(const std::string& path) {
+    PixelImage picture;
+    std::string error;
+    if (!LoadPhotoFile(path, picture, error)) {
+        // The photo before this one belongs to another file: keeping it would
+        // show it, and a save would bake it, under this file's name.
+        photo_ = PixelImage();
+        photoLoaded_ = false;
+        scaler_.MarkPhotoChanged();
+        ShowAppMessage(error, mtError, mbOKOnly);
+        return false;
+    }
+    photo_ = std::move(picture);
+    photoLoaded_ = true;
+    scaler_.MarkPhotoChanged();
+    return true;
+}
+
+void EditorWindow::SetBackgroundImage() {
+    ui::Application::Get().ProcessMessages();
+    std::string file;
+    if (ui::RunOpenDialog(hwnd_, "Photo or Image (*.jpg;*.jpeg;*.png;*.bmp)|*.JPG;*.JPEG;*.PNG;*.BMP",
+                          "Open Photo...", file)) {
+        RecordUndoStep();
+        photoPath_ = file;
+        if (!LoadPhoto(file)) return;
+    }
+    if (styleList.ItemIndex() < kFirstPhotoStyle) {
+        styleList.SetItemIndex(kPhotoPathStyle);
+        StyleChosen();
+    }
+    if (!updating_) RenderPreview();
+}
+
+void EditorWindow::AutoSizeMenuClicked() {
+    RecordUndoStep();
+    const bool manual = !autoSizeMenu.Checked();
+    menuWidth.SetEnabled(manual);
+    menuHeight.SetEnabled(manual);
+    menuWidthValue.SetEnabled(manual);
+    menuHeightValue.SetEnabled(manual);
+    if (!updating_) RenderPreview();
+    ShowTip(9);
+}
+
+void EditorWindow::AutoSizeButtonsClicked() {
+    RecordUndoStep();
+    ui::Application::Get().ProcessMessages();
+    const bool manual = !autoSizeButtons.Checked();
+    buttonWidth.SetEnabled(manual);
+    buttonHeight.SetEnabled(manual);
+    buttonWidthValue.SetEnabled(manual);
+    buttonHeightValue.SetEnabled(manual);
+    if (!manual && !updating_) RenderPreview();
+}
+
+void EditorWindow::PhotoAspectRatioClicked() {
+    RecordUndoStep();
+    if (usePhotoAspectRatio.Checked()) {
+        const int wm = lastLayout_.MenuWidth, hm = lastLayout_.MenuHeight;
+        if (photoLoaded_ && photo_.Width() > 0 && photo_.Height() > 0 && wm > 0 && hm > 0) {
+            const double pw = photo_.Width(), ph = photo_.Height();
+            ui::ScrollBar& bar = double(wm) / hm > pw / ph ? menuWidth : menuHeight;
+            const int value = &bar == &menuWidth ? wm : hm;
+            if (bar.Position() == kMenuWidthRange.Clamp(value) && &bar == &menuWidth) MenuWidthChanged();
+            else if (bar.Position() == kMenuHeightRange.Clamp(value) && &bar == &menuHeight) MenuHeightChanged();
+            else bar.SetPosition(value);
+        }
+    } else {
+        ShowTip(10);
+    }
+    RenderPreview();
+}
+
+void EditorWindow::MenuWidthChanged() {
+    menuWidthValue.SetText(std::to_string(menuWidth.Position()));
+    if (!couplingGuard_ && usePhotoAspectRatio.Enabled() && usePhotoAspectRatio.Checked() && photoLoaded_ && photo_.Width() > 0) {
+        couplingGuard_ = true;
+        menuHeight.SetPosition(static_cast<int>(std::trunc(menuWidth.Position() * (double(photo_.Height()) / photo_.Width()))));
+        couplingGuard_ = false;
+    }
+    if (!updating_) rerender_ = 10;
+}
+
+void EditorWindow::MenuHeightChanged() {
+    menuHeightValue.SetText(std::to_string(menuHeight.Position()));
+    if (!couplingGuard_ && usePhotoAspectRatio.Enabled() && usePhotoAspectRatio.Checked() && photoLoaded_ && photo_.Height() > 0) {
+        couplingGuard_ = true;
+        menuWidth.SetPosition(static_cast<int>(std::trunc(menuHeight.Position() * (double(photo_.Width()) / photo_.Height()))));
+        couplingGuard_ = false;
+    }
+    if (!updating_) rerender_ = 10;
+}
+
+void EditorWindow::ButtonSizeBarChanged(ui::ScrollBar& bar, ui::StaticText& label) {
+    label.SetText(std::to_string(bar.Position()));
+    if (!updating_) rerender_ = 10;
+}
+
+void EditorWindow::ToggleHighQualityScaling() {
+    mainMenu.SetChecked(cmdHighQualityPhotoScaling, fastScaling_);
+    fastScaling_ = !fastScaling_;
+    scaler_.MarkPhotoChanged();
+    RenderPreview();
+}
+
+void EditorWindow::AnimateButtonsInPreview() {
+    if (rerender_ >= 0) {
+        rerender_ = -1;
+        RenderPreview();
+    }
+    busy_ = true;
+    animateNowBar.SetHint(toolAnimateNow, "");
+    std::vector<menulogic::AnimButton> buttons;
+    for (int k = 1; k <= buttonCount_; ++k) {
+        const ButtonSlot& s = slots_[static_cast<size_t>(k)];
+        buttons.push_back({s.Left, s.Top, s.Control->Width(), s.Control->Height()});
+    }
+    ui::Application& app = ui::Application::Get();
+    // Every button waits outside the picture first.
+    const int outside = ClientWidth();
+    for (int k = 1; k <= buttonCount_; ++k) {
+        app.ProcessMessages();
+        ui::Image* c = slots_[static_cast<size_t>(k)].Control;
+        c->SetPos(outside, -c->Height());
+        c->SetVisible(true);
+    }
+    const int code = std::max(0, animationList.ItemIndex());
+    for (const menulogic::AnimTrack& t :
+         menulogic::AnimationPlan(code, buttons, menuPicture_.Width(), menuPicture_.Height())) {
+        ui::Image* c = slots_[static_cast<size_t>(t.button + 1)].Control;
+        for (size_t s = 0; s < t.steps.size(); ++s) {
+            c->SetPos(t.steps[s].x, t.steps[s].y);
+            if (s + 1 == t.steps.size()) break;  // the exact final place needs no pause
+            menuPanel.Repaint();
+            Sleep(menulogic::kAnimSleepMs);
+            app.ProcessMessages();
+            if (!hwnd_) return;
+        }
+    }
+    menuPanel.Repaint();
+    busy_ = false;
+    animateNowBar.SetHint(toolAnimateNow, "Animate buttons now");
+}
+
+void EditorWindow::CopyButtonStyle() {
+    CustomButtonStyleDialog dialog(*this);
+    dialog.Run();
+    // Whatever was chosen, the menu shows its style again.
+    StyleChosen();
+}

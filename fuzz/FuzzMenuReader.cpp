@@ -1,0 +1,33 @@
+// Feeds arbitrary bytes to the menu readers: the document reader the programs use
+// and the listing of mngtool, which walks every field generically.
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <vector>
+
+#include "MenuDocument.h"
+#include "MenuDump.h"
+#include "SharedRoutines.h"
+#include "MenuFile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool quiet = [] {
+        SetMessageHook([](const MessageRequest&) { return mrCancel; });
+        return true;
+    }();
+    (void)quiet;
+    std::vector<uint8_t> bytes(data, data + size);
+
+    OpenMenuMemory(bytes);
+    FileError = 0;
+    MenuDocument doc;
+    ReadMenuDocumentFromStream(doc, true);
+    CloseMenuFile();
+
+    OpenMenuMemory(std::move(bytes));
+    std::ostringstream out;
+    std::string error;
+    DumpCurrentMenu(out, error);
+    CloseMenuFile();
+    return 0;
+}

@@ -1,0 +1,291 @@
+// The menu file format byte for byte: header, typed fields, picture records, and
+// how readers treat damaged data.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstring>
+
+#include "MenuStream.h"
+#include "TestUtil.h"
+#include "PictureArray.h"
+#include "MenuFile.h"
+
+using testutil::Int32At;
+using testutil::MessageRecorder;
+
+namespace {
+
+std::vector<uint8_t> Written(const std::function<void()>& write) {
+    FileError = 0;
+    CreateMenuMemory();
+    write();
+    std::vector<uint8_t> out = CurrentMenuStream()->MemoryData();
+    CloseMenuFile();
+    return out;
+}
+
+void OpenBytes(std::vector<uint8_t> bytes) {
+    FileError = 0;
+    OpenMenuMemory(std::move(bytes));
+}
+
+}  // namespace
+
+TEST(MenuFields, EncodeToExactBytes) {
+    struct Case {
+        const char* what;
+        uint8_t type;
+        int32_t value;
+        std::string text;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"byte field keeps the low byte", ftByte, 0x1234, "", {1, 1, 0, 0, 0, 0x34}},
+        {"integer field is nine bytes with size word 2", ftInt, -2, "", {2, 2, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF}},
+        {"colour field has size word 4", ftColor, 0x00332211, "", {3, 4, 0, 0, 0, 0x11, 0x22, 0x33, 0}},
+        {"empty text is five bytes", ftText, 0, "", {4, 0, 0, 0, 0}},
+        {"text is stored without terminator", ftText, 7, "Ab\xB6", {4, 3, 0, 0, 0, 'A', 'b', 0xB6}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Written([&] { WriteField(c.type, c.value, c.text); }), c.bytes) << c.what;
+    }
+}
+
+TEST(MenuFields, ReadBackAndTypeMismatch) {
+    std::vector<uint8_t> bytes = Written([] {
+        WriteField(ftText, 0, "Title");
+        WriteField(ftInt, -1, "");
+        WriteField(ftColor, 0x00FF8000, "");
+        WriteField(ftByte, 7, "");
+        WriteField(ftText, 0, "");
+    });
+    OpenBytes(bytes);
+    EXPECT_EQ(ReadTextField(), "Title");
+    EXPECT_EQ(ReadIntField(), -1);
+    EXPECT_EQ(ReadColorField(), 0x00FF8000);
+    EXPECT_EQ(ReadByteField(), 7);
+    EXPECT_EQ(ReadTextField(), "");
+    EXPECT_EQ(FileError, 0);
+    CloseMenuFile();
+
+    // A reader meeting another type sets the flag, returns nothing and has used only
+    // the type byte, so the next read starts at the size word.
+    OpenBytes(bytes);
+    EXPECT_EQ(ReadIntField(), 0);
+    EXPECT_EQ(FileError, 1);
+    EXPECT_EQ(CurrentMenuStream()->Position(), 1);
+    CloseMenuFile();
+
+    OpenBytes({2, 2, 0, 0, 0, 1, 0, 0, 0});
+    EXPECT_EQ(ReadTextField(), "");
+    EXPECT_EQ(FileError, 1);
+    CloseMenuFile();
+}
+
+TEST(MenuFields, ReadersSkipTheSizeWordOfFixedTypes) {
+    // Only the type decides the width; a size word that lies is passed over.
+    OpenBytes({2, 99, 0, 0, 0, 5, 0, 0, 0, 3, 0, 0, 0, 0, 6, 0, 0, 0});
+    EXPECT_EQ(ReadIntField(), 5);
+    EXPECT_EQ(ReadColorField(), 6);
+    EXPECT_EQ(FileError, 0);
+    CloseMenuFile();
+}
+
+TEST(MenuFields, TextLengthBeyondTheDataIsDamage) {
+    OpenBytes({4, 0xFF, 0xFF, 0xFF, 0x7F, 'a', 'b'});
+    EXPECT_EQ(ReadTextField(), "");
+    EXPECT_EQ(FileError, 1);
+    CloseMenuFile();
+    // A negative length is an empty text and no bytes follow.
+    OpenBytes({4, 0xFF, 0xFF, 0xFF, 0xFF, 2, 2, 0, 0, 0, 9, 0, 0, 0});
+    EXPECT_EQ(ReadTextField(), "");
+    EXPECT_EQ(ReadIntField(), 9);
+    EXPECT_EQ(FileError, 0);
+    CloseMenuFile();
+}
+
+TEST(MenuFields, FlagAndSwitchValues) {
+    EXPECT_TRUE(IsFlagSet(-1));
+    EXPECT_FALSE(IsFlagSet(1));  // a bold flag stored as 1 reads as not bold
+    EXPECT_TRUE(IsSwitchOn(-1)); // a check box stored as -1 reads as on
+    EXPECT_TRUE(IsSwitchOn(1));
+    EXPECT_FALSE(IsSwitchOn(0));
+}
+
+TEST(MenuHeader, WrittenLayout) {
+    std::vector<uint8_t> with = Written([] { WriteMenuHeader(20, 61); });
+    EXPECT_EQ(with, (std::vector<uint8_t>{'M', 'E', 'N', 'U', 3, 8, 0, 1, 20, 61, 0}));
+    std::vector<uint8_t> without = Written([] { WriteMenuHeader(1, -1); });
+    EXPECT_EQ(without, (std::vector<uint8_t>{'M', 'E', 'N', 'U', 3, 8, 0, 1, 1, 0xFF, 0xFF}));
+}
+
+TEST(MenuHeader, KindAndVersionChecks) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        bool accepted;
+    } cases[] = {
+        {"our own header", {'M', 'E', 'N', 'U', 3, 8, 0, 1, 4, 13, 0}, true},
+        {"the magic is not compared", {'X', 'Y', 'Z', 0, 3, 8, 9, 9, 4, 13, 0}, true},
+        {"wrong kind", {'M', 'E', 'N', 'U', 2, 8, 0, 1, 4, 13, 0}, false},
+        {"older major version", {'M', 'E', 'N', 'U', 3, 7, 0, 1, 4, 13, 0}, false},
+        {"empty file", {}, false},
+    };
+    SetAppTitle("Test Title");
+    for (const Case& c : cases) {
+        MessageRecorder rec;
+        OpenBytes(c.bytes);
+        MenuHeader h;
+        EXPECT_EQ(ReadMenuHeader(h), c.accepted) << c.what;
+        EXPECT_EQ(FileError, c.accepted ? 0 : 1) << c.what;
+        if (c.accepted) {
+            EXPECT_TRUE(rec.requests.empty()) << c.what;
+            EXPECT_EQ(h.buttonCount, 4);
+            EXPECT_EQ(h.pictureCount, 13);
+        } else {
+            ASSERT_EQ(rec.requests.size(), 1u) << c.what;
+            EXPECT_EQ(rec.requests[0].text, kNotVersion8Message);
+            EXPECT_EQ(rec.requests[0].dlgType, mtInformation);
+            EXPECT_EQ(rec.requests[0].buttons, mbOKOnly);
+            EXPECT_EQ(rec.requests[0].caption, "Test Title");
+        }
+        CloseMenuFile();
+    }
+}
+
+TEST(MenuPictures, OnePixelRecordLayout) {
+    PixelImage one(1, 1, 0x00123456);
+    std::vector<uint8_t> rec = Written([&] { WriteImage(1, 7, 2, "m.mng", one, 0); });
+    ASSERT_GE(rec.size(), 24u);
+    EXPECT_EQ(rec[0], 5);
+    EXPECT_EQ(rec[1], 1);
+    EXPECT_EQ(rec[2], 7);
+    EXPECT_EQ(rec[3], 2);
+    EXPECT_EQ(Int32At(rec, 4), 0);
+    EXPECT_EQ(Int32At(rec, 8), 1);
+    EXPECT_EQ(Int32At(rec, 12), 1);
+    const int32_t n = Int32At(rec, 16);
+    EXPECT_EQ(static_cast<size_t>(n), rec.size() - 20);
+    EXPECT_EQ(Int32At(rec, 20), 4);  // U = W x H x 4
+    // A zlib stream with header (level 9 marks it 0x78 0xDA) and Adler-32.
+    EXPECT_EQ(rec[24], 0x78);
+    EXPECT_EQ(rec[25], 0xDA);
+    uint8_t out[8];
+    uLongf outLen = sizeof out;
+    ASSERT_EQ(uncompress(out, &outLen, rec.data() + 24, static_cast<uLong>(n - 4)), Z_OK);
+    ASSERT_EQ(outLen, 4u);
+    EXPECT_EQ(out[0], 0x56);  // blue, green, red, unused
+    EXPECT_EQ(out[1], 0x34);
+    EXPECT_EQ(out[2], 0x12);
+    EXPECT_EQ(out[3], 0x00);
+
+    OpenBytes(rec);
+    PixelImage back;
+    ASSERT_TRUE(ReadImage(back));
+    EXPECT_EQ(back.Width(), 1);
+    EXPECT_EQ(back.At(0, 0), 0x00123456u);
+    EXPECT_EQ(LastImageRecord.group, 7);
+    EXPECT_EQ(LastImageRecord.state, 2);
+    CloseMenuFile();
+}
+
+TEST(MenuPictures, RowsTopFirst) {
+    PixelImage img = testutil::Picture(5, 3, 11);
+    std::vector<uint8_t> rec = Written([&] { WriteImage(1, 0, 0, "m.mng", img, 0); });
+    std::vector<uint8_t> raw(5 * 3 * 4);
+    uLongf len = static_cast<uLongf>(raw.size());
+    ASSERT_EQ(uncompress(raw.data(), &len, rec.data() + 24, static_cast<uLong>(rec.size() - 24)), Z_OK);
+    uint32_t secondRowFirst;
+    std::memcpy(&secondRowFirst, raw.data() + 5 * 4, 4);
+    EXPECT_EQ(secondRowFirst, img.At(0, 1));
+}
+
+// Builds a picture record from its parts, for damaged variants.
+std::vector<uint8_t> Record(int32_t w, int32_t h, int32_t n, int32_t u, const std::vector<uint8_t>& z) {
+    std::vector<uint8_t> r = {5, 1, 0, 0, 0, 0, 0, 0};
+    auto put = [&](int32_t v) {
+        for (int i = 0; i < 4; ++i) r.push_back(uint8_t(uint32_t(v) >> (8 * i)));
+    };
+    put(w);
+    put(h);
+    put(n);
+    put(u);
+    r.insert(r.end(), z.begin(), z.end());
+    return r;
+}
+
+std::vector<uint8_t> Zlib(size_t bytes, uint8_t fill = 0) {
+    std::vector<uint8_t> raw(bytes, fill), out(compressBound(static_cast<uLong>(bytes)));
+    uLongf len = static_cast<uLongf>(out.size());
+    compress2(out.data(), &len, raw.data(), static_cast<uLong>(raw.size()), 9);
+    out.resize(len);
+    return out;
+}
+
+TEST(MenuPictures, DamagedRecordsAreRefused) {
+    const std::vector<uint8_t> z16 = Zlib(16);            // 2 x 2 pixels
+    const int32_t n16 = static_cast<int32_t>(4 + z16.size());
+    const std::vector<uint8_t> zBig = Zlib(64 * 1024 * 1024);  // a 4096 x 4096 picture of zeros
+    std::vector<uint8_t> badAdler = z16;
+    badAdler.back() ^= 0xFF;
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        bool sizeKnownBad;  // refused before any pixel is touched
+    } cases[] = {
+        {"wrong record type", {6, 1, 0, 0}, true},
+        {"negative width", Record(-2, 2, n16, 16, z16), true},
+        {"width beyond any screen", Record(100000, 1, n16, 400000, z16), true},
+        {"unpacked length disagrees with the size", Record(2, 3, n16, 16, z16), true},
+        {"stated unpacked length is not what the data holds", Record(3, 2, n16, 24, z16), false},
+        {"byte count beyond the end of the data", Record(2, 2, n16 + 1000, 16, z16), true},
+        {"byte count too small to hold U", Record(2, 2, 3, 16, z16), true},
+        {"more pixels than the packed data can hold", Record(16384, 16384, n16, 0x40000000, z16), true},
+        {"checksum wrong", Record(2, 2, n16, 16, badAdler), false},
+        {"not a zlib stream", Record(2, 2, 8, 16, {1, 2, 3, 4}), false},
+        {"cut short", [&] { auto r = Record(2, 2, n16, 16, z16); r.resize(r.size() - 3); return r; }(), true},
+        {"only the fixed part", {5, 1, 0, 0, 0, 0, 0, 0, 2, 0}, true},
+    };
+    for (const Case& c : cases) {
+        OpenBytes(c.bytes);
+        PixelImage target(3, 3, 0x00ABCDEF);
+        EXPECT_FALSE(ReadImage(target)) << c.what;
+        EXPECT_EQ(FileError, 1) << c.what;
+        if (c.sizeKnownBad) EXPECT_EQ(target.Width(), 3) << c.what << ": the target must stay as it was";
+        CloseMenuFile();
+    }
+    // A big picture that really packs small is fine.
+    OpenBytes(Record(4096, 4096, static_cast<int32_t>(4 + zBig.size()), 64 * 1024 * 1024, zBig));
+    PixelImage big;
+    EXPECT_TRUE(ReadImage(big));
+    EXPECT_EQ(big.Width(), 4096);
+    CloseMenuFile();
+}
+
+TEST(MenuPictures, ZeroSizedPictureRoundTrips) {
+    PixelImage empty;
+    std::vector<uint8_t> rec = Written([&] { WriteImage(1, 0, 0, "m.mng", empty, 0); });
+    OpenBytes(rec);
+    PixelImage back(2, 2);
+    EXPECT_TRUE(ReadImage(back));
+    EXPECT_EQ(back.Width(), 0);
+    EXPECT_EQ(FileError, 0);
+    CloseMenuFile();
+}
+
+TEST(PixelArray, PackAndUnpackKeepEveryPixel) {
+    PictureArray a;
+    BitmapToPixels(testutil::Picture(7, 5, 3), a);
+    EXPECT_EQ(a.At(6, 4), testutil::Picture(7, 5, 3).At(6, 4));
+    std::unique_ptr<MenuStream> s = MenuStream::NewMemory();
+    PackPixels(a, *s);
+    std::unique_ptr<MenuStream> r = MenuStream::FromMemory(s->MemoryData());
+    PictureArray b;
+    ASSERT_TRUE(UnpackPixels(*r, b));
+    EXPECT_EQ(b.width, 7);
+    EXPECT_EQ(b.height, 5);
+    EXPECT_EQ(b.pixels, a.pixels);
+    PixelImage img;
+    ASSERT_TRUE(PixelsToBitmap(b, img));
+    EXPECT_EQ(img.At(3, 2), a.At(3, 2));
+    EXPECT_EQ(a.Bitmap().At(0, 0), 0x00C0C0C0u);
+}
