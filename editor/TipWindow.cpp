@@ -70,7 +70,7 @@ std::string TipWindow::TipText(int n) {
 
 bool TipWindow::TipTickedAtStart(int n) { return n >= 0 && n < kTipCount && lstTips[n][0] == '1'; }
 
-void TipWindow::FormCreate() {
+void TipWindow::Start() {
     // The panel's gradient runs from the window colour down to the tooltip colour;
     // the icon takes the gradient where it is blue.
     paletteBarPicture.SetSize(kPanelW - 2, kPanelH - 2);
@@ -87,7 +87,7 @@ bool TipWindow::Show(HWND owner, int n, const std::string& helpFile) {
     SetBackColor(GetSysColor(COLOR_BTNFACE));
     SetClientSize(349, 169);
     CenterOn(nullptr);
-    FormCreate();
+    Start();
     Label1.Create(hwnd_, TipText(n), kPanelX + 1 + 46, kPanelY + 1 + 8, 285, 105, editor_ids::tipText, SS_LEFT);
     Label1.SetFont(ui::SharedFont(ui::FontSpec{"Verdana", 8}));
     Label1.Transparent = true;

@@ -81,7 +81,7 @@ protected:
 private:
     void Command1Click();
     void Close(bool dontShowAgain);
-    void FormCreate();
+    void Start();
 
     ui::Bitmap32 paletteBarPicture;  // the panel's gradient
     ui::Bitmap32 Image1;  // the tip icon, blended into the gradient

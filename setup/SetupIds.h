@@ -4,22 +4,22 @@
 
 namespace setup_ids {
 enum : int {
-    Command2000 = 4001,  // "&Next >"
-    Command2001,         // "< &Back"
-    Command1,            // "&Cancel" / "&Close"
-    Command3,            // "&Launch Sample"
-    Text1 = 4010,        // installation folder
-    DirectoryListBox1,
-    DriveComboBox1,
-    Text2,               // Start menu group
-    List1,               // existing groups
-    Check1001 = 4020,    // desktop shortcuts 1001 to 1005
-    Check2 = 4030,       // the .mng file type
-    ProgressBar1 = 4040,
-    lblStat000 = 4050,   // the uninstaller's three status glyphs
-    lblStat001,
-    lblStat002,
-    unremovedItems = 4060,        // items the uninstaller could not remove
-    pnlStage000 = 4100,  // stage panels 4100 to 4107
+    nextButton = 4001,
+    backButton,
+    cancelButton,        // "&Cancel", then "&Close"
+    launchSampleButton,
+    installFolderBox = 4010,
+    folderList,
+    driveBox,
+    groupNameBox,        // the Start menu group
+    existingGroups,
+    desktopShortcutBox = 4020,  // one per shortcut, in the order of ShortcutRows()
+    fileTypeBox = 4030,  // associates the .mng files with the editor
+    installProgress = 4040,
+    filesRemovedGlyph = 4050,   // the uninstaller's status of each group
+    foldersRemovedGlyph,
+    fileTypeRemovedGlyph,
+    unremovedItems = 4060,      // items the uninstaller could not remove
+    stagePanel = 4100,   // one per stage, in the order of SetupWizard::Stage
 };
 }  // namespace setup_ids

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Application.h"
-#include "Form1.h"
+#include "SetupWizard.h"
 #include "SharedRoutines.h"
 
 namespace {
@@ -96,14 +96,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     const std::string installed = args.size() > 1 ? args[1] : "";
     if (!mode.empty() && installed.empty() && StartCopyInTemp(mode)) return 0;
 
-    TForm1Cls form;
-    app.SetMainForm(&form);
+    SetupWizard wizard;
+    app.SetMainForm(&wizard);
     int result = 1;
     try {
-        if (form.Form_Load(mode, installed)) result = app.Run();
+        if (wizard.Open(mode, installed)) result = app.Run();
     } catch (const std::exception& e) {
         ShowMessageDialog(e.what(), mtError, mbOKOnly, 0, -1, kTitle);
     }
-    if (form.Relocated()) DeleteSelfLater();
+    if (wizard.Relocated()) DeleteSelfLater();
     return result;
 }

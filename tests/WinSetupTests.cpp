@@ -95,7 +95,7 @@ std::string TextOf(HWND h) { return pd::ControlText(h); }
 
 int Stage(HWND w) {
     for (int i = 0; i < 8; ++i)
-        if (IsWindowVisible(Item(w, pnlStage000 + i))) return i;
+        if (IsWindowVisible(Item(w, stagePanel + i))) return i;
     return -1;
 }
 
@@ -107,7 +107,7 @@ void ClickOn(HWND control) {
 
 void Next(HWND w) {
     pd::BringToFront(w);
-    ClickOn(Item(w, Command2000));
+    ClickOn(Item(w, nextButton));
 }
 
 // Replaces the text of a box with real keys.
@@ -230,7 +230,7 @@ bool ClickUntil(HWND w, HWND control, const std::function<bool()>& done) {
 
 // "&Next >" until the wizard shows stage (or, from stage 4, is installing).
 bool NextTo(HWND w, int stage) {
-    return ClickUntil(w, Item(w, Command2000), [&] { return Stage(w) == stage || (stage == 5 && Stage(w) == 6); });
+    return ClickUntil(w, Item(w, nextButton), [&] { return Stage(w) == stage || (stage == 5 && Stage(w) == 6); });
 }
 
 bool Tick(HWND w, int box, bool ticked) {
@@ -247,12 +247,12 @@ HWND Install(const SetupFolder& s, const std::string& folder, HANDLE& process, c
     HWND w = WaitForSetupWindow();
     if (!w) return nullptr;
     NextTo(w, 1);
-    TypeInto(Item(w, Text1), folder);
+    TypeInto(Item(w, installFolderBox), folder);
     NextTo(w, 2);
     NextTo(w, 3);
-    if (choices.sampleOnDesktop) Tick(w, Check1001 + 2, true);
+    if (choices.sampleOnDesktop) Tick(w, desktopShortcutBox + 2, true);
     NextTo(w, 4);
-    if (!choices.fileType) Tick(w, Check2, false);
+    if (!choices.fileType) Tick(w, fileTypeBox, false);
     NextTo(w, 5);
     pd::WaitUntil([&] { return Stage(w) == 6; }, 30000);
     return w;
@@ -263,11 +263,11 @@ HWND Install(const SetupFolder& s, const std::string& folder, HANDLE& process, c
 // screen saved to show why.
 bool ClickToEnd(HWND w, HANDLE process) {
     pd::BringToFront(w);
-    ClickOn(Item(w, Command1));
+    ClickOn(Item(w, cancelButton));
     if (WaitForSingleObject(process, testutil::Deadline(5000)) == WAIT_OBJECT_0) return true;
     pd::SaveScreen("setup-close-not-ended.bmp");
     pd::BringToFront(w);
-    ClickOn(Item(w, Command1));
+    ClickOn(Item(w, cancelButton));
     return WaitForSingleObject(process, testutil::Deadline(10000)) == WAIT_OBJECT_0;
 }
 
@@ -310,7 +310,7 @@ HWND Uninstall(const std::string& folder) {
     if (!u) return nullptr;
     Next(u);
     EXPECT_EQ(Answer(IDYES), "Are you sure you wish to remove Halvane from your system?");
-    EXPECT_TRUE(pd::WaitUntil([&] { return TextOf(Item(u, Command1)) == "&Close"; }, 30000));
+    EXPECT_TRUE(pd::WaitUntil([&] { return TextOf(Item(u, cancelButton)) == "&Close"; }, 30000));
     return u;
 }
 
@@ -358,7 +358,7 @@ TEST(SetupInstall, InstallsLaunchesTheSampleAndUninstallsWithoutATrace) {
     HWND w = Install(s, inst.folder.substr(0, inst.folder.size() - 1), setup);
     ASSERT_TRUE(w);
     ASSERT_EQ(Stage(w), 6) << "the installation ended on the last page";
-    EXPECT_EQ(TextOf(Item(w, Command1)), "&Close");
+    EXPECT_EQ(TextOf(Item(w, cancelButton)), "&Close");
 
     // Files, with the log copied beside them.
     for (const char* name : kFiles) EXPECT_TRUE(Exists(inst.folder + name)) << name;
@@ -403,7 +403,7 @@ TEST(SetupInstall, InstallsLaunchesTheSampleAndUninstallsWithoutATrace) {
     EXPECT_EQ(ClassesValue(".mng\\DefaultIcon"), inst.folder + "Halvane Menu Editor.exe,0");
 
     // Launch Sample starts the sample menu from the installation.
-    ClickOn(Item(w, Command3));
+    ClickOn(Item(w, launchSampleButton));
     HWND sample = nullptr;
     pd::WaitUntil(
         [&] {
@@ -421,7 +421,7 @@ TEST(SetupInstall, InstallsLaunchesTheSampleAndUninstallsWithoutATrace) {
         CloseHandle(sampleProcess);
     }
     pd::BringToFront(w);
-    ClickOn(Item(w, Command1));
+    ClickOn(Item(w, cancelButton));
     const bool closed = WaitForSingleObject(setup, testutil::Deadline(10000)) == WAIT_OBJECT_0;
     EXPECT_TRUE(closed) << "Close ends setup";
     if (!closed) TerminateProcess(setup, 1);
@@ -446,9 +446,9 @@ TEST(SetupInstall, InstallsLaunchesTheSampleAndUninstallsWithoutATrace) {
     QueryFullProcessImageNameA(copy, 0, copyPath, &copyPathSize);
     Next(u);
     EXPECT_EQ(Answer(IDYES), "Are you sure you wish to remove Halvane from your system?");
-    pd::WaitUntil([&] { return TextOf(Item(u, Command1)) == "&Close"; }, 30000);
+    pd::WaitUntil([&] { return TextOf(Item(u, cancelButton)) == "&Close"; }, 30000);
     const std::string tick(1, static_cast<char>(252));
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(TextOf(Item(u, lblStat000 + i)), tick) << "group " << i;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(TextOf(Item(u, filesRemovedGlyph + i)), tick) << "group " << i;
     EXPECT_FALSE(IsWindowVisible(Item(u, unremovedItems))) << TextOf(Item(u, unremovedItems));
 
     EXPECT_FALSE(Exists(inst.root)) << "the installation's folders";
@@ -456,7 +456,7 @@ TEST(SetupInstall, InstallsLaunchesTheSampleAndUninstallsWithoutATrace) {
     for (const auto& l : links) EXPECT_FALSE(Exists(inst.desktop + l.name + ".lnk")) << l.name;
     EXPECT_EQ(ClassesValue(".mng"), "(none)");
 
-    ClickOn(Item(u, Command1));
+    ClickOn(Item(u, cancelButton));
     EXPECT_EQ(WaitForSingleObject(copy, testutil::Deadline(10000)), WAIT_OBJECT_0);
     CloseHandle(copy);
     EXPECT_TRUE(pd::WaitUntil([&] { return !Exists(copyPath); }, 20000))
@@ -502,9 +502,9 @@ TEST(SetupInstall, UninstallKeepsWhatTheInstallationDidNotMake) {
     EXPECT_FALSE(Exists(inst.folder + "Halvane Menu Editor.exe"));
     EXPECT_FALSE(Exists(inst.group));
     const std::string cross(1, static_cast<char>(251));
-    EXPECT_EQ(TextOf(Item(u, lblStat000)), cross);
-    EXPECT_EQ(TextOf(Item(u, lblStat001)), cross);
-    ClickOn(Item(u, Command1));
+    EXPECT_EQ(TextOf(Item(u, filesRemovedGlyph)), cross);
+    EXPECT_EQ(TextOf(Item(u, foldersRemovedGlyph)), cross);
+    ClickOn(Item(u, cancelButton));
     pd::WaitUntil([&] { return !IsWindow(u); }, 10000);
     pd::RemoveTree(inst.root);
     pd::RemoveTree(inst.root + "-outside");
@@ -521,7 +521,7 @@ TEST(SetupInstall, ChecksOfFolderAndGroupAndTheNetworkPathStop) {
     const std::string programFiles = Special(CSIDL_PROGRAM_FILES);
     Next(w);
     ASSERT_TRUE(pd::WaitUntil([&] { return Stage(w) == 1; }, 5000));
-    EXPECT_EQ(TextOf(Item(w, Text1)), programFiles + "\\Halvane 8") << "the default folder";
+    EXPECT_EQ(TextOf(Item(w, installFolderBox)), programFiles + "\\Halvane 8") << "the default folder";
 
     const struct {
         int stage;
@@ -530,11 +530,11 @@ TEST(SetupInstall, ChecksOfFolderAndGroupAndTheNetworkPathStop) {
         bool back;
         const char* message;
     } cases[] = {
-        {1, Text1, "", true, "You must enter a path."},
-        {1, Text1, "C:\\a|b", false, "The path cannot contain any of the following characters: *?\"'<>|."},
-        {1, Text1, "C:\\" + std::string(253, 'p'), false, "The path must be less than 255 characters long."},
-        {2, Text2, "", false, "You must enter a group name."},
-        {2, Text2, "My:Tools", true,
+        {1, installFolderBox, "", true, "You must enter a path."},
+        {1, installFolderBox, "C:\\a|b", false, "The path cannot contain any of the following characters: *?\"'<>|."},
+        {1, installFolderBox, "C:\\" + std::string(253, 'p'), false, "The path must be less than 255 characters long."},
+        {2, groupNameBox, "", false, "You must enter a group name."},
+        {2, groupNameBox, "My:Tools", true,
          "A program group name cannot contain any of the following characters: \\/:*?\"'<>|."},
     };
     for (const auto& c : cases) {
@@ -546,7 +546,7 @@ TEST(SetupInstall, ChecksOfFolderAndGroupAndTheNetworkPathStop) {
         const std::string before = TextOf(Item(w, c.box));
         SendMessageA(Item(w, c.box), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(c.typed.c_str()));
         if (c.back) {
-            ClickOn(Item(w, Command2001));
+            ClickOn(Item(w, backButton));
         } else {
             Next(w);
         }
@@ -556,7 +556,7 @@ TEST(SetupInstall, ChecksOfFolderAndGroupAndTheNetworkPathStop) {
     }
 
     // A group picked from the list becomes the group.
-    HWND groups = Item(w, List1);
+    HWND groups = Item(w, existingGroups);
     if (SendMessageA(groups, LB_GETCOUNT, 0, 0) > 0) {
         POINT p{30, 8};  // on the first item
         ClientToScreen(groups, &p);
@@ -565,28 +565,28 @@ TEST(SetupInstall, ChecksOfFolderAndGroupAndTheNetworkPathStop) {
         SendMessageW(groups, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(wide));
         char first[MAX_PATH] = {};
         WideCharToMultiByte(CP_ACP, 0, wide, -1, first, MAX_PATH, nullptr, nullptr);
-        EXPECT_TRUE(pd::WaitUntil([&] { return TextOf(Item(w, Text2)) == first; }, 5000))
-            << TextOf(Item(w, Text2)) << " / " << first;
-        SendMessageA(Item(w, Text2), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Halvane"));
+        EXPECT_TRUE(pd::WaitUntil([&] { return TextOf(Item(w, groupNameBox)) == first; }, 5000))
+            << TextOf(Item(w, groupNameBox)) << " / " << first;
+        SendMessageA(Item(w, groupNameBox), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Halvane"));
     }
 
     // Back to the folder: a share passes the checks and stops the installation.
-    ClickOn(Item(w, Command2001));
+    ClickOn(Item(w, backButton));
     ASSERT_TRUE(pd::WaitUntil([&] { return Stage(w) == 1; }, 5000));
-    SendMessageA(Item(w, Text1), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("\\\\server\\share\\Halvane"));
+    SendMessageA(Item(w, installFolderBox), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("\\\\server\\share\\Halvane"));
     for (int stage = 2; stage <= 5; ++stage) {
         Next(w);
         ASSERT_TRUE(pd::WaitUntil([&] { return Stage(w) == stage; }, 5000)) << stage;
     }
     EXPECT_EQ(Answer(IDOK), "Invalid installation path entered.");
     EXPECT_EQ(Stage(w), 5);
-    EXPECT_FALSE(IsWindowEnabled(Item(w, Command2000)));
-    EXPECT_FALSE(IsWindowEnabled(Item(w, Command2001)));
+    EXPECT_FALSE(IsWindowEnabled(Item(w, nextButton)));
+    EXPECT_FALSE(IsWindowEnabled(Item(w, backButton)));
     const std::vector<std::string> log = Lines(s.folder + "setup.log");
     ASSERT_EQ(log.size(), 4u);
     EXPECT_EQ(log[2], "Installation Path: \\\\server\\share\\Halvane\\");
     EXPECT_EQ(log[3], "Invalid installation path entered.");
-    ClickOn(Item(w, Command1));
+    ClickOn(Item(w, cancelButton));
     EXPECT_EQ(WaitForSingleObject(setup, testutil::Deadline(10000)), WAIT_OBJECT_0);
     CloseHandle(setup);
 }
@@ -623,7 +623,7 @@ TEST(SetupInstall, SetupAgainIntoTheSameFolderLeavesOneInstallation) {
     HWND u = Uninstall(inst.folder);
     ASSERT_TRUE(u);
     const std::string tick(1, static_cast<char>(252));
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(TextOf(Item(u, lblStat000 + i)), tick) << "group " << i;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(TextOf(Item(u, filesRemovedGlyph + i)), tick) << "group " << i;
     EXPECT_FALSE(IsWindowVisible(Item(u, unremovedItems))) << TextOf(Item(u, unremovedItems));
     EXPECT_FALSE(Exists(inst.root)) << "the folders the first run made";
     EXPECT_FALSE(Exists(inst.group));
@@ -659,9 +659,9 @@ TEST(SetupInstall, WithoutTheFileTypeNoKeyIsWritten) {
     HWND u = Uninstall(inst.folder);
     ASSERT_TRUE(u);
     const std::string tick(1, static_cast<char>(252)), cross(1, static_cast<char>(251));
-    EXPECT_EQ(TextOf(Item(u, lblStat000)), tick);
-    EXPECT_EQ(TextOf(Item(u, lblStat001)), tick);
-    EXPECT_EQ(TextOf(Item(u, lblStat002)), cross);
+    EXPECT_EQ(TextOf(Item(u, filesRemovedGlyph)), tick);
+    EXPECT_EQ(TextOf(Item(u, foldersRemovedGlyph)), tick);
+    EXPECT_EQ(TextOf(Item(u, fileTypeRemovedGlyph)), cross);
     EXPECT_EQ(TextOf(Item(u, unremovedItems)), "Error removing file association\r\n");
     EXPECT_FALSE(Exists(inst.root));
     EXPECT_FALSE(Exists(inst.group));
@@ -692,8 +692,8 @@ TEST(SetupInstall, CancelBeforeTheInstallationLeavesNothing) {
         ASSERT_TRUE(w);
         while (Stage(w) < c.stage) {
             const int stage = Stage(w);
-            if (stage == 1) TypeInto(Item(w, Text1), inst.folder.substr(0, inst.folder.size() - 1));
-            if (stage == 3) Tick(w, Check1001 + 2, true);
+            if (stage == 1) TypeInto(Item(w, installFolderBox), inst.folder.substr(0, inst.folder.size() - 1));
+            if (stage == 3) Tick(w, desktopShortcutBox + 2, true);
             ASSERT_TRUE(NextTo(w, stage + 1)) << "from stage " << stage;
         }
         bool ended = false;
@@ -735,7 +735,7 @@ TEST(SetupInstall, UninstallWithoutTheLogRemovesNothing) {
     EXPECT_EQ(Answer(IDYES), "Are you sure you wish to remove Halvane from your system?");
     const std::string said = Answer(IDOK);
     EXPECT_EQ(said.rfind("Cannot open file \"" + log + "\".", 0), 0u) << said;
-    EXPECT_TRUE(pd::WaitUntil([&] { return TextOf(Item(u, Command1)) == "&Close"; }, 10000));
+    EXPECT_TRUE(pd::WaitUntil([&] { return TextOf(Item(u, cancelButton)) == "&Close"; }, 10000));
     for (const char* name : kFiles) EXPECT_TRUE(Exists(inst.folder + name)) << name;
     EXPECT_EQ(pd::ReadText(inst.folder + "My Menu.mng"), "the user's own");
     for (const char* link : {"Halvane Menu Editor", "Halvane Help", "Sample Menu", "Halvane Software Uninstall",

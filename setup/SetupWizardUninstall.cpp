@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "Application.h"
-#include "Form1.h"
+#include "SetupWizard.h"
 #include "SetupIds.h"
 #include "SetupLog.h"
 #include "SetupRules.h"
@@ -28,15 +28,15 @@ std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
 }  // namespace
 
-std::vector<std::string> TForm1Cls::UninstallRoots() const {
+std::vector<std::string> SetupWizard::UninstallRoots() const {
     return {setupFolder_, SpecialFolder(CSIDL_PROGRAMS), SpecialFolder(CSIDL_DESKTOPDIRECTORY)};
 }
 
-void TForm1Cls::AddUnremoved(const std::string& line) { unremovedItems.SetText(unremovedItems.Text() + line + "\r\n"); }
+void SetupWizard::AddUnremoved(const std::string& line) { unremovedItems.SetText(unremovedItems.Text() + line + "\r\n"); }
 
-void TForm1Cls::SetGlyph(StatusGlyph& glyph, bool failed) { glyph.SetText(std::string(1, failed ? kCross : kTick)); }
+void SetupWizard::SetGlyph(StatusGlyph& glyph, bool failed) { glyph.SetText(std::string(1, failed ? kCross : kTick)); }
 
-void TForm1Cls::RemoveFile(const std::string& path, bool& failed) {
+void SetupWizard::RemoveFile(const std::string& path, bool& failed) {
     SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
     for (int attempt = 0; !DeleteFileA(path.c_str()); ++attempt) {
         if (attempt == kRetries) {
@@ -49,11 +49,11 @@ void TForm1Cls::RemoveFile(const std::string& path, bool& failed) {
     }
 }
 
-void TForm1Cls::RunUninstall() {
+void SetupWizard::RunUninstall() {
     busy_ = true;
-    Command1.SetEnabled(false);
+    cancelButton.SetEnabled(false);
     ui::Application& app = ui::Application::Get();
-    ShowStage(7);
+    ShowStage(uninstalling);
     const std::string logPath = setupFolder_ + "setup.log";
     const std::vector<std::string> roots = UninstallRoots();
     const std::vector<std::string> shellRoots(roots.begin() + 1, roots.end());
@@ -80,7 +80,7 @@ void TForm1Cls::RunUninstall() {
             }
             RemoveFile(path, filesFailed);
         }
-        SetGlyph(lblStat[0], filesFailed);
+        SetGlyph(removalGlyphs[0], filesFailed);
         app.ProcessMessages();
 
         std::vector<std::string> folders;
@@ -105,19 +105,19 @@ void TForm1Cls::RunUninstall() {
                 foldersFailed = true;
             }
         }
-        SetGlyph(lblStat[1], foldersFailed);
+        SetGlyph(removalGlyphs[1], foldersFailed);
         app.ProcessMessages();
 
         if (DeleteClassesKey(".mng")) {
             AddUnremoved("Error removing file association");
             typeFailed = true;
         }
-        SetGlyph(lblStat[2], typeFailed);
+        SetGlyph(removalGlyphs[2], typeFailed);
         app.ProcessMessages();
     } catch (const std::exception& e) {
         busy_ = false;
-        Command1.SetEnabled(true);
-        Command1.SetText("&Close");
+        cancelButton.SetEnabled(true);
+        cancelButton.SetText("&Close");
         ShowAppMessage(e.what(), mtError, mbOKOnly);
         return;
     }
@@ -125,7 +125,7 @@ void TForm1Cls::RunUninstall() {
         for (ui::Wnd* w : std::initializer_list<ui::Wnd*>{&unremovedNote, &unremovedHeading, &unremovedItems}) w->Show(true);
     DeleteFileA(logPath.c_str());
     busy_ = false;
-    Command1.SetEnabled(true);
-    Command1.SetText("&Close");
-    Command1.SetFocus();
+    cancelButton.SetEnabled(true);
+    cancelButton.SetText("&Close");
+    cancelButton.SetFocus();
 }

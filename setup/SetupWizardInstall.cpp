@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Application.h"
-#include "Form1.h"
+#include "SetupWizard.h"
 #include "SetupLog.h"
 #include "SetupRules.h"
 #include "SetupServices.h"
@@ -67,39 +67,39 @@ EarlierInstallation ReadEarlierLog(const std::string& log) {
 
 }  // namespace
 
-void TForm1Cls::RunInstall() {
+void SetupWizard::RunInstall() {
     busy_ = true;
-    Command1.SetEnabled(false);
+    cancelButton.SetEnabled(false);
     try {
         InstallSteps();
     } catch (const std::exception& e) {
         // What was done so far stays, and the log says what it was.
         log_.Close();
         busy_ = false;
-        Command1.SetEnabled(true);
+        cancelButton.SetEnabled(true);
         ShowAppMessage(e.what(), mtError, mbOKOnly);
         return;
     }
     busy_ = false;
-    Command1.SetEnabled(true);
+    cancelButton.SetEnabled(true);
 }
 
-void TForm1Cls::InstallSteps() {
+void SetupWizard::InstallSteps() {
     ui::Application& app = ui::Application::Get();
     auto progress = [&](int percent) {
-        ProgressBar1.SetPosition(percent);
+        installProgress.SetPosition(percent);
         app.ProcessMessages();
     };
     const std::string logPath = setupFolder_ + "setup.log";
     // Read before the new log is made: setup may run from the installation folder.
-    const std::string typed = InstallFolderOf(Text1.Text());
+    const std::string typed = InstallFolderOf(installFolderBox.Text());
     const EarlierInstallation earlier =
         HasDriveLetter(typed) ? ReadEarlierLog(typed + "setup.log") : EarlierInstallation{};
     log_.Create(logPath);
     log_.Write("Setup start: " + Now());
     const std::string desktop = SpecialFolder(CSIDL_DESKTOPDIRECTORY) + "\\";
     log_.Write("Desktop directory detected as: " + desktop);
-    installFolder_ = InstallFolderOf(Text1.Text());
+    installFolder_ = InstallFolderOf(installFolderBox.Text());
     log_.Write("Installation Path: " + installFolder_);
     if (!HasDriveLetter(installFolder_)) {
         ShowAppMessage("Invalid installation path entered.", mtError, mbOKOnly);
@@ -131,7 +131,7 @@ void TForm1Cls::InstallSteps() {
     }
 
     progress(40);
-    const std::string group = Text2.Text();
+    const std::string group = groupNameBox.Text();
     const std::string groupFolder = SpecialFolder(CSIDL_PROGRAMS) + "\\" + group + "\\";
     log_.LogCreatedFolder(groupFolder);
     CreateGroupFolder(group);
@@ -147,7 +147,7 @@ void TForm1Cls::InstallSteps() {
         if (FileExists(link)) {
             log_.LogCreatedFile(link);
             logged.push_back(link);
-            if (Check100x[i].Checked()) {
+            if (desktopShortcutBoxes[i].Checked()) {
                 const std::string copy = desktop + row.Caption + ".lnk";
                 CopyFileA(link.c_str(), copy.c_str(), FALSE);
                 log_.LogCreatedFile(copy);
@@ -159,7 +159,7 @@ void TForm1Cls::InstallSteps() {
     for (const std::string& file : earlier.files)
         if (!Names(logged, file) && FileExists(file)) log_.LogCreatedFile(file);
 
-    if (Check2.Checked()) {
+    if (fileTypeBox.Checked()) {
         RegisterFileType(".mng", installFolder_ + "Halvane Menu Editor.exe", "Halvane Menu");
         log_.Write("Created association: .mng");
     }
@@ -170,8 +170,8 @@ void TForm1Cls::InstallSteps() {
     CopyFileA(logPath.c_str(), (installFolder_ + "setup.log").c_str(), FALSE);
     samplePath_ = installFolder_ + "Sample Menu.exe";
 
-    Panel(5).Show(false);
-    ShowStage(6);
-    Command1.SetText("&Close");
-    Command3.SetFocus();
+    StagePanel(installing).Show(false);
+    ShowStage(finished);
+    cancelButton.SetText("&Close");
+    launchSampleButton.SetFocus();
 }

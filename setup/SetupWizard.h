@@ -24,12 +24,26 @@ struct ShortcutRow {
     bool Offered;           // its desktop box is shown
 };
 
-class TForm1Cls : public ui::Form {
+class SetupWizard : public ui::Form {
 public:
+    // The stages, each a panel of its own, in the order an installation walks
+    // them; the uninstaller goes from the welcome to the last one.
+    enum Stage : int {
+        welcome,
+        folderChoice,
+        groupChoice,
+        desktopChoice,
+        fileTypeChoice,
+        installing,
+        finished,
+        uninstalling,
+        stageCount
+    };
+
     // mode: the first argument (empty: install). installedFolder: for a copy of
     // the uninstaller running from the temporary folder, the installation folder
     // it works on (empty otherwise).
-    bool Form_Load(const std::string& mode, const std::string& installedFolder);
+    bool Open(const std::string& mode, const std::string& installedFolder);
     bool Uninstalling() const { return uninstall_; }
     // A copy of the uninstaller in the temporary folder, to be deleted at the end.
     bool Relocated() const { return relocated_; }
@@ -38,22 +52,22 @@ private:
     void BuildPages();
     void BuildWelcome();
     void BuildBanner();
-    ui::Form& Panel(int stage) { return *panels_[static_cast<size_t>(stage)]; }
+    ui::Form& StagePanel(int stage) { return *stagePanels_[static_cast<size_t>(stage)]; }
     ui::Label* AddLabel(ui::Form& f, const std::string& text, int x, int y, int w, int h, bool bold = false);
     void FillDefaults();
     void ShowStage(int stage);
 
-    void Command2_Click(bool forward);
-    void Command1_Click();
-    void Command3_Click();
-    void DirectoryListBox1Change();
-    void List1_Click();
+    void Step(bool forward);
+    void CloseWizard();
+    void LaunchSample();
+    void TakeFolderFromList();
+    void TakeGroupFromList();
     bool ValidateStage();
 
-    // Install.cpp
+    // SetupWizardInstall.cpp
     void RunInstall();
     void InstallSteps();
-    // Uninstall.cpp
+    // SetupWizardUninstall.cpp
     void RunUninstall();
     void RemoveFile(const std::string& path, bool& failed);
     void AddUnremoved(const std::string& line);
@@ -66,27 +80,27 @@ private:
     bool uninstall_ = false;
     bool relocated_ = false;      // an uninstaller copy in the temporary folder
     bool busy_ = false;           // installing or removing
-    int stage_ = 0;
+    int stage_ = welcome;
     SetupLog log_;
 
-    std::array<std::unique_ptr<ui::Form>, 8> panels_;
-    ui::Form pnlBanner;
+    std::array<std::unique_ptr<ui::Form>, stageCount> stagePanels_;
+    ui::Form bannerPanel;
     HWND bannerLine_ = nullptr;
-    ui::Label* Label1 = nullptr;
-    ui::Label* lblWelcome = nullptr;
-    std::array<std::string, 8> titles_;
+    ui::Label* stageTitle = nullptr;
+    ui::Label* welcomeText = nullptr;
+    std::array<std::string, stageCount> stageTitles_;
     ui::Bitmap32 sideBar_, welcomeBack_, banner_;
 
-    ui::PushButton Command2000, Command2001, Command1, Command3;
-    ui::Edit Text1, Text2;
-    DirectoryList DirectoryListBox1;
-    DriveBox DriveComboBox1;
-    ui::ListBox List1;
-    ui::Label* labGen003 = nullptr;
-    std::array<ui::CheckBox, 5> Check100x;
-    ui::CheckBox Check2;
-    ui::ProgressBar ProgressBar1;
-    std::array<StatusGlyph, 3> lblStat;
+    ui::PushButton nextButton, backButton, cancelButton, launchSampleButton;
+    ui::Edit installFolderBox, groupNameBox;
+    DirectoryList folderList;
+    DriveBox driveBox;
+    ui::ListBox existingGroups;
+    ui::Label* groupIntro = nullptr;
+    std::array<ui::CheckBox, 5> desktopShortcutBoxes;
+    ui::CheckBox fileTypeBox;
+    ui::ProgressBar installProgress;
+    std::array<StatusGlyph, 3> removalGlyphs;  // files, folders, file type
     ui::StaticText unremovedNote, unremovedHeading;
     ui::Edit unremovedItems;
 };
