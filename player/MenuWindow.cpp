@@ -187,7 +187,7 @@ bool MenuWindow::Start() {
 bool MenuWindow::LoadMenu(const std::string& name) {
     ui::Application& app = ui::Application::Get();
     FileError = 0;
-    HighlightedButton = 0;
+    HighlightedButton = wantedHighlight_ = 0;
     ++menuLoads_;
     const std::string shownMenu = CurrentMenuName;
     CurrentMenuName = name;
@@ -262,7 +262,8 @@ bool MenuWindow::LoadMenu(const std::string& name) {
     app.ProcessMessages();
     Ready = true;
     app.ProcessMessages();
-    ShowDescription(-2);
+    // A key or the pointer may have highlighted a button already: its text stays.
+    ShowDescription(HighlightedButton > 0 ? HighlightedButton : -2);
     if (flyIn) AnimateButtons();
     if (Menu.AnimateTitle) titleScrollTimer.SetEnabled(true);
     return true;
@@ -398,13 +399,21 @@ void MenuWindow::ShowDescription(int n) {
 }
 
 void MenuWindow::HighlightButton(int n) {
-    if (!Ready || n == HighlightedButton || highlightGuard_) return;
+    if (!Ready) return;
+    wantedHighlight_ = n;
+    // Showing a highlight lets messages run, and one of them may ask for another
+    // highlight (a key, the pointer): the running call shows that one next, so
+    // that only one button is ever lit and its description is the one shown.
+    if (highlightGuard_) return;
     highlightGuard_ = true;
-    if (n >= 0) PlayEventSound(sounds::Event::Select, n, false);
-    ShowButtonState(HighlightedButton, 0, false);
-    if (n > 0) ShowButtonState(n, 1, true);
-    HighlightedButton = n;
-    ui::Application::Get().ProcessMessages();
+    while (Ready && wantedHighlight_ != HighlightedButton) {
+        const int next = wantedHighlight_;
+        if (next >= 0) PlayEventSound(sounds::Event::Select, next, false);
+        ShowButtonState(HighlightedButton, 0, false);
+        HighlightedButton = next;
+        if (next > 0) ShowButtonState(next, 1, true);
+        ui::Application::Get().ProcessMessages();
+    }
     highlightGuard_ = false;
 }
 
@@ -497,6 +506,9 @@ void MenuWindow::KeyControlFocused(ui::Button& b) {
     SelectedButton = n;
     HighlightButton(n);
     ui::Application::Get().ProcessMessages();
+    // Lit afresh even when it was the highlighted one already (it may show
+    // pressed), unless another button has been highlighted since.
+    if (HighlightedButton != n) return;
     pictureStates_[n] = -1;
     ShowButtonState(n, 1, false);
 }
@@ -524,7 +536,7 @@ void MenuWindow::KeyControlClicked(ui::Button& b) {
     app.ProcessMessages();
     // A command that loaded a menu (a sub-menu, or this one again) left its
     // buttons at rest, none lit: button n is another menu's now.
-    if (menuLoads_ == loadsBefore) ShowButtonState(n, 1, false);
+    if (menuLoads_ == loadsBefore && HighlightedButton == n) ShowButtonState(n, 1, false);
 }
 
 void MenuWindow::KeyControlKeyDown(ui::Button&, ui::KeyEvent& e) {

@@ -111,6 +111,7 @@ private:
     std::array<const void*, 5> builtIn_{};
     menulogic::TitleScroll scroll_;
     bool highlightGuard_ = false;
+    int wantedHighlight_ = 0;  // the last highlight asked for while one was being shown
     int menuLoads_ = 0;  // menus loaded so far, this one included
     int pressedButton_ = 0;
     bool restoringFocus_ = false;

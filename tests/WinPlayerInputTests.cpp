@@ -317,7 +317,17 @@ protected:
         return WaitUntil([&] { return Highlighted() == n && ShownText() == 1 + n; }, ms);
     }
     std::string Selection() const {
-        return "highlighted " + std::to_string(Highlighted()) + ", text \"" + kTexts[ShownText()] + "\"";
+        std::string lit;
+        for (int i = 0; i < 3; ++i)
+            if (ScreenPixel(w_.rect.left + 70, w_.rect.top + kButtonTops[i] + 15) == kHighlight)
+                lit += (lit.empty() ? "" : ", ") + std::to_string(i + 1);
+        char focus[64] = "none";
+        if (HWND f = player_.FocusWindow()) {
+            GetClassNameA(f, focus, sizeof focus);
+            if (GetDlgCtrlID(f)) std::snprintf(focus + strlen(focus), 16, " %d", GetDlgCtrlID(f));
+        }
+        return "lit: " + (lit.empty() ? std::string("none") : lit) + "; text \"" + kTexts[ShownText()] +
+               "\"; focus: " + focus;
     }
     // Tab brings the focus to the buttons when it is elsewhere; digits and arrows
     // act only on a focused button.
