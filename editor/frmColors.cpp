@@ -65,7 +65,7 @@ void ColorPicker::Open(int x, int y) {
             break;
         }
     BuildGradient(gradient_);
-    HScroll1.SetPosition(main_.settings_.PickerSlider);
+    strengthSlider_.SetPosition(main_.settings_.PickerSlider);
     ShadeGradient();
     onActivate = [this](bool active) {
         if (!active && !main_.pickerTipShowing_) Close(false);
@@ -105,10 +105,9 @@ void ColorPicker::BuildControls() {
             SetExpanded(false);
         }
     };
-    Picture1 = Add(std::make_unique<ui::Image>(this));
-    Picture1->SetName("Picture1");
-    Picture1->SetPos(kGradientX, kGradientY);
-    Picture1->onMouseDown = [this](ui::MouseEvent& e) {
+    gradientImage_ = Add(std::make_unique<ui::Image>(this));
+    gradientImage_->SetPos(kGradientX, kGradientY);
+    gradientImage_->onMouseDown = [this](ui::MouseEvent& e) {
         picking_ = true;
         if (selected_ < 36) {
             selected_ = -1;
@@ -116,19 +115,18 @@ void ColorPicker::BuildControls() {
         }
         PickAt(e.x, e.y);
     };
-    Picture1->onMouseMove = [this](ui::MouseEvent& e) {
+    gradientImage_->onMouseMove = [this](ui::MouseEvent& e) {
         if (picking_) PickAt(e.x, e.y);
     };
-    Picture1->onMouseUp = [this](ui::MouseEvent& e) {
+    gradientImage_->onMouseUp = [this](ui::MouseEvent& e) {
         if (!picking_) return;
         PickAt(e.x, e.y);
         picking_ = false;
     };
-    HScroll1.Create(hwnd_, kGradientX, 146, 241, 12, 0, 0, 100, 10);
-    HScroll1.onChange = [this] { ShadeGradient(); };
-    Panel1 = Add(std::make_unique<ui::ColorBox>(this));
-    Panel1->SetName("Panel1");
-    Panel1->SetBounds(208, 168, 61, 61);
+    strengthSlider_.Create(hwnd_, kGradientX, 146, 241, 12, 0, 0, 100, 10);
+    strengthSlider_.onChange = [this] { ShadeGradient(); };
+    preview_ = Add(std::make_unique<ui::ColorBox>(this));
+    preview_->SetBounds(208, 168, 61, 61);
     DrawArrow(satArrowPicture_, 13, 8, true);
     DrawArrow(lumArrowPicture_, 8, 13, false);
     satTrack_ = Add(std::make_unique<ui::Image>(this));
@@ -174,7 +172,7 @@ void ColorPicker::BuildControls() {
         r.onChange = [this, i] { RgbChange(i); };
         r.onEnter = [this, &r, i] {
             r.SelectAll();
-            rgbOnEntry_[static_cast<size_t>(i)] = FieldValue(r);
+            rgbOnEntry_[static_cast<size_t>(i)] = NumberIn(r);
         };
     }
     addButton_.Create(hwnd_, "&Add to Custom Colors", 12, 164, 185, 21, 0);
@@ -205,14 +203,14 @@ void ColorPicker::SelectSwatch(int n) {
     frame_->SetBounds(p.x - 2, p.y - 2, kSwatchW + 4, kSwatchH + 4);
 }
 
-int ColorPicker::FieldValue(ui::Edit& e) const {
+int ColorPicker::NumberIn(ui::Edit& e) const {
     int32_t v = 0;
     return ParseIntegerText(e.Text(), v) ? v : 0;
 }
 
 void ColorPicker::SetCurrent(uint32_t color) {
     current_ = color & 0x00FFFFFFu;
-    Panel1->SetColor(static_cast<COLORREF>(current_));
+    preview_->SetColor(static_cast<COLORREF>(current_));
 }
 
 void ColorPicker::PutHlsFields(uint32_t color) {
@@ -251,8 +249,8 @@ void ColorPicker::RgbChange(int n) {
         MessageBeep(MB_OK);
         field.SetText(std::to_string(v.Value));
     }
-    const uint32_t color = uint32_t(FieldValue(rgb_[0]) & 0xFF) | uint32_t(FieldValue(rgb_[1]) & 0xFF) << 8 |
-                           uint32_t(FieldValue(rgb_[2]) & 0xFF) << 16;
+    const uint32_t color = uint32_t(NumberIn(rgb_[0]) & 0xFF) | uint32_t(NumberIn(rgb_[1]) & 0xFF) << 8 |
+                           uint32_t(NumberIn(rgb_[2]) & 0xFF) << 16;
     SetCurrent(color);
     rgbOnEntry_[static_cast<size_t>(n)] = v.Value;
     PutHlsFields(color);
@@ -271,7 +269,7 @@ void ColorPicker::HlsChange(int which) {
     }
     if (which == 1) PlaceSatArrow(v.Value);
     if (which == 2) PlaceLumArrow(v.Value);
-    const uint32_t color = HlsToColor(FieldValue(hls_[0]), FieldValue(hls_[2]), FieldValue(hls_[1]));
+    const uint32_t color = HlsToColor(NumberIn(hls_[0]), NumberIn(hls_[2]), NumberIn(hls_[1]));
     SetCurrent(color);
     for (int i = 0; i < 3; ++i) rgb_[static_cast<size_t>(i)].SetText(std::to_string((color >> (8 * i)) & 0xFF));
     ui::Application::Get().ProcessMessages();
@@ -284,7 +282,7 @@ void ColorPicker::SatDrag(int pointerX) {
     satArrow_->SetPos(kSatTrackX + left, kSatTrackY + 1);
     guard_ = true;
     hls_[1].SetText(std::to_string(static_cast<int>(left * 4.8)));
-    const uint32_t color = HlsToColor(FieldValue(hls_[0]), FieldValue(hls_[2]), FieldValue(hls_[1]));
+    const uint32_t color = HlsToColor(NumberIn(hls_[0]), NumberIn(hls_[2]), NumberIn(hls_[1]));
     SetCurrent(color);
     for (int i = 0; i < 3; ++i) rgb_[static_cast<size_t>(i)].SetText(std::to_string((color >> (8 * i)) & 0xFF));
     guard_ = false;
@@ -296,7 +294,7 @@ void ColorPicker::LumDrag(int pointerY) {
     lumArrow_->SetPos(kLumTrackX + 1, kLumTrackY + top);
     guard_ = true;
     hls_[2].SetText(std::to_string(static_cast<int>((50 - top) * 4.8)));
-    const uint32_t color = HlsToColor(FieldValue(hls_[0]), FieldValue(hls_[2]), FieldValue(hls_[1]));
+    const uint32_t color = HlsToColor(NumberIn(hls_[0]), NumberIn(hls_[2]), NumberIn(hls_[1]));
     SetCurrent(color);
     for (int i = 0; i < 3; ++i) rgb_[static_cast<size_t>(i)].SetText(std::to_string((color >> (8 * i)) & 0xFF));
     guard_ = false;
@@ -310,8 +308,8 @@ void ColorPicker::PickAt(int x, int y) {
 }
 
 void ColorPicker::ShadeGradient() {
-    ::ShadeGradient(gradient_, shaded_, HScroll1.Position());
-    Picture1->SetPicture(&shaded_);
+    ::ShadeGradient(gradient_, shaded_, strengthSlider_.Position());
+    gradientImage_->SetPicture(&shaded_);
 }
 
 void ColorPicker::SwatchDown(int n) {
@@ -333,8 +331,8 @@ void ColorPicker::SwatchUp(int) {
 void ColorPicker::AddCustomColor() {
     int slot = selected_ < 36 ? 36 : selected_ + (lastWasAdd_ ? 1 : 0);
     if (slot > 42) slot = 36;
-    const uint32_t color = uint32_t(FieldValue(rgb_[0]) & 0xFF) | uint32_t(FieldValue(rgb_[1]) & 0xFF) << 8 |
-                           uint32_t(FieldValue(rgb_[2]) & 0xFF) << 16;
+    const uint32_t color = uint32_t(NumberIn(rgb_[0]) & 0xFF) | uint32_t(NumberIn(rgb_[1]) & 0xFF) << 8 |
+                           uint32_t(NumberIn(rgb_[2]) & 0xFF) << 16;
     swatches_[static_cast<size_t>(slot - 1)]->SetColor(static_cast<COLORREF>(color));
     SelectSwatch(slot);
     lastWasAdd_ = true;
@@ -349,7 +347,7 @@ void ColorPicker::ResetCustomColors() {
 
 void ColorPicker::ReportColor() {
     if (main_.colorTarget_ >= 0) main_.ApplyPickedColor(main_.colorTarget_, true);
-    main_.settings_.PickerSlider = HScroll1.Position();
+    main_.settings_.PickerSlider = strengthSlider_.Position();
 }
 
 // OK takes the colour of the fields and keeps the custom swatches; everything
@@ -358,8 +356,8 @@ void ColorPicker::Close(bool ok) {
     if (closed_) return;
     closed_ = true;
     if (ok) {
-        const uint32_t color = uint32_t(FieldValue(rgb_[0]) & 0xFF) | uint32_t(FieldValue(rgb_[1]) & 0xFF) << 8 |
-                               uint32_t(FieldValue(rgb_[2]) & 0xFF) << 16;
+        const uint32_t color = uint32_t(NumberIn(rgb_[0]) & 0xFF) | uint32_t(NumberIn(rgb_[1]) & 0xFF) << 8 |
+                               uint32_t(NumberIn(rgb_[2]) & 0xFF) << 16;
         for (int i = 0; i < 7; ++i) main_.settings_.CustomColors[static_cast<size_t>(i)] = static_cast<int32_t>(SwatchColor(36 + i));
         main_.pickedColor_ = color;
         expanded_ = false;

@@ -3,7 +3,7 @@
 #include "EditorArt.h"
 #include "EditorIds.h"
 
-TfrmSaveCls::~TfrmSaveCls() { Timer1.SetEnabled(false); }
+TfrmSaveCls::~TfrmSaveCls() { delayedHide.SetEnabled(false); }
 
 void TfrmSaveCls::Open(HWND owner) {
     // Not above every window: a question that comes while it shows lies over it.
@@ -16,23 +16,23 @@ void TfrmSaveCls::Open(HWND owner) {
     img->TransparentColor = RGB(255, 0, 255);
     img->SetPos(10, 8);
     img->SetPicture(&icon_);
-    Label1.Create(hwnd_, "Saving...", 50, 17, 98, 16, editor_ids::SaveLabel1);
+    messageLabel.Create(hwnd_, "Saving...", 50, 17, 98, 16, editor_ids::SaveLabel1);
     // Left alone, the notice goes after a while.
-    Timer1.SetInterval(3000);
-    Timer1.onTimer = [this] { CloseAfter(0); };
-    Timer1.SetEnabled(true);
+    delayedHide.SetInterval(3000);
+    delayedHide.onTimer = [this] { CloseAfter(0); };
+    delayedHide.SetEnabled(true);
     ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
     UpdateWindow(hwnd_);
 }
 
 void TfrmSaveCls::SetMessage(const std::string& text) {
-    Label1.SetText(text);
+    messageLabel.SetText(text);
     if (hwnd_) UpdateWindow(hwnd_);
 }
 
 void TfrmSaveCls::CloseAfter(unsigned ms) {
     if (ms == 0) {
-        Timer1.SetEnabled(false);
+        delayedHide.SetEnabled(false);
         // Going away must not take the activation from whatever window has it (a
         // colour picker would close).
         if (hwnd_)
@@ -40,9 +40,9 @@ void TfrmSaveCls::CloseAfter(unsigned ms) {
                          SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
         return;
     }
-    Timer1.SetEnabled(false);
-    Timer1.SetInterval(ms);
-    Timer1.SetEnabled(true);
+    delayedHide.SetEnabled(false);
+    delayedHide.SetInterval(ms);
+    delayedHide.SetEnabled(true);
 }
 
 void TfrmSaveCls::PaintExtra(HDC dc) {

@@ -9,7 +9,6 @@ void ShadowDepthPicker::ShowAt(int x, int y) {
     SetWindowPos(hwnd_, HWND_TOP, x, y, 0, 0, SWP_NOSIZE);
     auto add = [this](int k, const char* text, int left, int top, int w, int h, bool bold) {
         ui::Label* l = Add(std::make_unique<ui::Label>(this));
-        l->SetName(k == 6 ? "lbl006" : "lbl00" + std::to_string(k));
         l->SetBounds(left, top, w, h);
         l->SetText(text);
         l->SetFont(ui::FontSpec{"Tahoma", 8, bold});
