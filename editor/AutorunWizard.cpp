@@ -16,11 +16,14 @@
 
 namespace {
 
-constexpr int kPanelW = 284, kPanelH = 204;
+constexpr int kPageW = 284, kPageH = 204;
 // The last step is larger: it lists what the disc check found.
 constexpr int kLastW = 520, kLastH = 350;
-constexpr int kCheckListId = 3540, kIsoId = 3541, kZipId = 3542;
-constexpr int kChecksId = 3300, kRadiosId = 3400;
+// The ids other programs find the controls by.
+constexpr int kFirstMenuCheckId = 3300, kFirstDefaultChoiceId = 3400;
+constexpr int kFirstStepPageId = 3501, kTargetBoxId = 3510, kBrowseId = 3511, kSelectAllId = 3520, kBackId = 3530,
+              kNextId = 3531;
+constexpr int kDiscCheckListId = 3540, kDiscImageId = 3541, kUsbCopyId = 3542;
 
 ui::Label* AddText(ui::Form& f, const std::string& text, int x, int y, int w, int h, bool bold = false) {
     ui::Label* l = AddPaletteLabel(f, text, x, y, w, h);
@@ -48,83 +51,86 @@ void AutorunWizard::Run() {
     SetClientSize(284, 244);
     CenterOn(main_.hwnd());
     for (int i = 0; i < 4; ++i) {
-        ui::Form& p = panels_[static_cast<size_t>(i)];
-        p.CreateChild(hwnd_, 0, 0, kPanelW, kPanelH);
-        p.SetBackColor(GetSysColor(COLOR_BTNFACE));
-        p.SetId(3500 + i + 1);
+        ui::Form& page = stepPages_[static_cast<size_t>(i)];
+        page.CreateChild(hwnd_, 0, 0, kPageW, kPageH);
+        page.SetBackColor(GetSysColor(COLOR_BTNFACE));
+        page.SetId(kFirstStepPageId + i);
     }
-    ui::Form& p1 = panels_[0];
-    AddText(p1, "Would you like to create your Autorun application now?", 12, 12, 260, 30, true);
-    AddText(p1, "Autorun Application:", 12, 52, 260, 14);
-    Text11.Create(p1.hwnd(), 12, 70, 180, 21, 3510);
-    Button3.Create(p1.hwnd(), "&Browse", 198, 69, 74, 23, 3511);
-    Button3.onClick = [this] { Command11_Click(); };
-    AddText(p1,
+    ui::Form& targetPage = stepPages_[0];
+    AddText(targetPage, "Would you like to create your Autorun application now?", 12, 12, 260, 30, true);
+    AddText(targetPage, "Autorun Application:", 12, 52, 260, 14);
+    targetBox.Create(targetPage.hwnd(), 12, 70, 180, 21, kTargetBoxId);
+    browseButton.Create(targetPage.hwnd(), "&Browse", 198, 69, 74, 23, kBrowseId);
+    browseButton.onClick = [this] { BrowseForTarget(); };
+    AddText(targetPage,
             "Save the application in the base (root) folder of your CD, beside the menus it packs, as the CD "
             "starts it from there.",
             12, 104, 260, 44);
 
-    ui::Form& p2 = panels_[1];
-    AddText(p2, "Which menus would you like to include?", 12, 12, 260, 16, true);
-    paletteColumn.Create(p2.hwnd(), 12, 32, 180, 120, true, false);
-    SetWindowLongPtrA(paletteColumn.hwnd(), GWL_EXSTYLE, GetWindowLongPtrA(paletteColumn.hwnd(), GWL_EXSTYLE) | WS_EX_CLIENTEDGE);
-    paletteColumn.SetBackColor(GetSysColor(COLOR_WINDOW));
-    Button1.Create(p2.hwnd(), "Select All", 198, 32, 74, 23, 3520);
-    Button1.onClick = [this] { Button1Click(); };
-    AddText(p2, "This should include your main menu, plus any sub-menus and viewer installation menus.", 12, 158, 260,
-            44);
+    ui::Form& includePage = stepPages_[1];
+    AddText(includePage, "Which menus would you like to include?", 12, 12, 260, 16, true);
+    menuChecksBox.Create(includePage.hwnd(), 12, 32, 180, 120, true, false);
+    SetWindowLongPtrA(menuChecksBox.hwnd(), GWL_EXSTYLE,
+                      GetWindowLongPtrA(menuChecksBox.hwnd(), GWL_EXSTYLE) | WS_EX_CLIENTEDGE);
+    menuChecksBox.SetBackColor(GetSysColor(COLOR_WINDOW));
+    selectAllButton.Create(includePage.hwnd(), "Select All", 198, 32, 74, 23, kSelectAllId);
+    selectAllButton.onClick = [this] { SelectAllMenus(); };
+    AddText(includePage, "This should include your main menu, plus any sub-menus and viewer installation menus.", 12,
+            158, 260, 44);
 
-    ui::Form& p3 = panels_[2];
-    AddText(p3, "Which menu would you like to be the default menu?", 12, 8, 260, 30, true);
-    previewArea.Create(p3.hwnd(), 12, 40, 180, 112, true, false);
-    SetWindowLongPtrA(previewArea.hwnd(), GWL_EXSTYLE, GetWindowLongPtrA(previewArea.hwnd(), GWL_EXSTYLE) | WS_EX_CLIENTEDGE);
-    previewArea.SetBackColor(GetSysColor(COLOR_WINDOW));
-    AddText(p3, "This will be the menu which displays first when the CD autoruns", 12, 158, 260, 30);
+    ui::Form& defaultPage = stepPages_[2];
+    AddText(defaultPage, "Which menu would you like to be the default menu?", 12, 8, 260, 30, true);
+    defaultChoicesBox.Create(defaultPage.hwnd(), 12, 40, 180, 112, true, false);
+    SetWindowLongPtrA(defaultChoicesBox.hwnd(), GWL_EXSTYLE,
+                      GetWindowLongPtrA(defaultChoicesBox.hwnd(), GWL_EXSTYLE) | WS_EX_CLIENTEDGE);
+    defaultChoicesBox.SetBackColor(GetSysColor(COLOR_WINDOW));
+    AddText(defaultPage, "This will be the menu which displays first when the CD autoruns", 12, 158, 260, 30);
 
-    ui::Form& p4 = panels_[3];
-    p4.SetBounds(0, 0, kLastW, kLastH);
-    AddText(p4, "Congratulations your autorun system has now been created for you! The following files were created:",
-            12, 12, 496, 30);
-    applicationNameLabel = AddText(p4, "Autorun.exe", 30, 44, 230, 14, true);
-    AddText(p4, "autorun.inf", 30, 60, 230, 14, true);
-    AddText(p4,
+    ui::Form& donePage = stepPages_[3];
+    donePage.SetBounds(0, 0, kLastW, kLastH);
+    AddText(donePage,
+            "Congratulations your autorun system has now been created for you! The following files were created:", 12,
+            12, 496, 30);
+    applicationNameLabel = AddText(donePage, "Autorun.exe", 30, 44, 230, 14, true);
+    AddText(donePage, "autorun.inf", 30, 60, 230, 14, true);
+    AddText(donePage,
             "Just copy these files to the base (root) directory of your CD. They should not be placed in a "
             "sub-directory or folder.",
             12, 80, 496, 30);
-    AddText(p4, "Disc check: what another computer will do with this disc", 12, 114, 496, 14, true);
-    lstCheck.Create(p4.hwnd(), 12, 130, 496, 150, kCheckListId);
-    btnIso.Create(p4.hwnd(), "Make a disc &image (.iso)", 12, 288, 180, 25, kIsoId);
-    btnIso.onClick = [this] { btnImage_Click(true); };
-    btnZip.Create(p4.hwnd(), "Copy for a &USB stick (.zip)", 198, 288, 190, 25, kZipId);
-    btnZip.onClick = [this] { btnImage_Click(false); };
-    lblImage = AddText(p4, "", 12, 318, 496, 28);
+    AddText(donePage, "Disc check: what another computer will do with this disc", 12, 114, 496, 14, true);
+    discCheckList.Create(donePage.hwnd(), 12, 130, 496, 150, kDiscCheckListId);
+    discImageButton.Create(donePage.hwnd(), "Make a disc &image (.iso)", 12, 288, 180, 25, kDiscImageId);
+    discImageButton.onClick = [this] { WriteDiscCopy(true); };
+    usbCopyButton.Create(donePage.hwnd(), "Copy for a &USB stick (.zip)", 198, 288, 190, 25, kUsbCopyId);
+    usbCopyButton.onClick = [this] { WriteDiscCopy(false); };
+    discCopyLabel = AddText(donePage, "", 12, 318, 496, 28);
 
-    Command3000.Create(hwnd_, "< B&ack", 8, 210, 74, 25, 3530);
-    Command3000.onClick = [this] { Command3_Click(false); };
-    Command3001.Create(hwnd_, "&Create Autorun >", 86, 210, 116, 25, 3531, true);
-    Command3001.onClick = [this] { Command3_Click(true); };
-    Command1.Create(hwnd_, "&Close", 206, 210, 70, 25, IDCANCEL);
-    Command1.onClick = [this] { EndModal(2); };
-    Form_Load();
+    backButton.Create(hwnd_, "< B&ack", 8, 210, 74, 25, kBackId);
+    backButton.onClick = [this] { ChangeStep(false); };
+    nextButton.Create(hwnd_, "&Create Autorun >", 86, 210, 116, 25, kNextId, true);
+    nextButton.onClick = [this] { ChangeStep(true); };
+    closeButton.Create(hwnd_, "&Close", 206, 210, 70, 25, IDCANCEL);
+    closeButton.onClick = [this] { EndModal(2); };
+    StartAtFirstStep();
     ShowModal();
 }
 
-void AutorunWizard::Form_Load() {
+void AutorunWizard::StartAtFirstStep() {
     CloseMenuFile();
     step_ = 1;
-    checks_.clear();
-    radios_.clear();
+    menuChecks_.clear();
+    defaultChoices_.clear();
     menuFolder_ = main_.folder_;
     if (!menuFolder_.empty()) {
-        Text11.SetText(menuFolder_ + "Autorun.exe");
+        targetBox.SetText(menuFolder_ + "Autorun.exe");
     } else {
         char cwd[MAX_PATH] = {};
         GetCurrentDirectoryA(MAX_PATH, cwd);
         menuFolder_ = WithBackslash(cwd);
     }
     // All the folder's menus, sorted by name; the saved-menus list keeps only twenty.
-    File3 = fs::ListFiles(menuFolder_, "*.mng");
-    std::sort(File3.begin(), File3.end(), [](const std::string& a, const std::string& b) {
+    menuFiles_ = fs::ListFiles(menuFolder_, "*.mng");
+    std::sort(menuFiles_.begin(), menuFiles_.end(), [](const std::string& a, const std::string& b) {
         return LowerName(a) < LowerName(b);
     });
     ShowStep();
@@ -132,26 +138,26 @@ void AutorunWizard::Form_Load() {
 
 void AutorunWizard::ShowStep() {
     const bool last = step_ == 4;
-    const int w = last ? kLastW : kPanelW, h = (last ? kLastH : kPanelH) + 40;
+    const int w = last ? kLastW : kPageW, h = (last ? kLastH : kPageH) + 40;
     SetClientSize(w, h);
-    Command3000.SetBounds(8, h - 34, 74, 25);
-    Command3001.SetBounds(86, h - 34, 116, 25);
-    Command1.SetBounds(w - 78, h - 34, 70, 25);
-    for (int i = 0; i < 4; ++i) panels_[static_cast<size_t>(i)].Show(i + 1 == step_);
-    Command3000.Show(step_ != 1);
-    Command3001.SetText(step_ == 1 ? "&Create Autorun >" : "N&ext >");
-    Command3001.SetEnabled(step_ <= 3);
+    backButton.SetBounds(8, h - 34, 74, 25);
+    nextButton.SetBounds(86, h - 34, 116, 25);
+    closeButton.SetBounds(w - 78, h - 34, 70, 25);
+    for (int i = 0; i < 4; ++i) stepPages_[static_cast<size_t>(i)].Show(i + 1 == step_);
+    backButton.Show(step_ != 1);
+    nextButton.SetText(step_ == 1 ? "&Create Autorun >" : "N&ext >");
+    nextButton.SetEnabled(step_ <= 3);
     // The window may have changed size: everything is drawn again in its place.
     RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 bool AutorunWizard::ValidateTarget() {
-    std::string target = Text11.Text();
+    std::string target = targetBox.Text();
     if (target.empty()) {
         ShowAppMessage("You must specify a filename.", mtWarning, mbOKOnly);
         return false;
     }
-    if (File3.empty()) {
+    if (menuFiles_.empty()) {
         ShowAppMessage("No saved menus could be found.\r\rPlease open or save the menu you wish to use to create your "
                        "autorun EXE",
                        mtWarning, mbOKOnly);
@@ -159,7 +165,7 @@ bool AutorunWizard::ValidateTarget() {
     }
     const std::string typed = target;
     target = WithExeExtension(target);
-    Text11.SetText(target);
+    targetBox.SetText(target);
     const std::string name = FileNamePart(target);
     if (NameLongerThanEightThree(name) &&
         ShowAppMessage("For compatibility with all Microsoft\xAE Windows\xAE operating systems we recommend\rthe "
@@ -178,82 +184,83 @@ bool AutorunWizard::ValidateTarget() {
         // main window stays shut while the wizard is open.
         if (!SelectFolder(hwnd(), "Create Autorun EXE in...", folder) ||
             folder.empty()) {
-            Text11.SetText(typed);
+            targetBox.SetText(typed);
             return false;
         }
-        Text11.SetText(WithBackslash(folder) + name);
+        targetBox.SetText(WithBackslash(folder) + name);
     }
     applicationNameLabel->SetText(name);
     return true;
 }
 
-void AutorunWizard::Command3_Click(bool forward) {
+void AutorunWizard::ChangeStep(bool forward) {
     if (forward && step_ == 1 && !ValidateTarget()) return;
     if (forward && step_ == 2 &&
-        std::none_of(checks_.begin(), checks_.end(), [](const auto& c) { return c->Checked(); })) {
+        std::none_of(menuChecks_.begin(), menuChecks_.end(), [](const auto& c) { return c->Checked(); })) {
         ShowAppMessage("You must select your saved settings file.", mtError, mbOKOnly);
         return;
     }
     step_ = std::max(1, step_ + (forward ? 1 : -1));
-    if (step_ == 2) BuildCheckBoxes();
-    if (step_ == 3) BuildRadioButtons();
+    if (step_ == 2) ListMenusToInclude();
+    if (step_ == 3) ListDefaultMenuChoices();
     if (step_ == 4 && !BuildAutorun()) step_ = 3;
     if (step_ == 4) ShowDiscCheck();
     ShowStep();
 }
 
-void AutorunWizard::BuildCheckBoxes() {
-    checks_.clear();
-    const std::vector<std::string> choices = MenuChoices(File3, main_.fileName_);
+void AutorunWizard::ListMenusToInclude() {
+    menuChecks_.clear();
+    const std::vector<std::string> choices = MenuChoices(menuFiles_, main_.fileName_);
     for (size_t i = 0; i < choices.size(); ++i) {
         auto c = std::make_unique<ui::CheckBox>();
-        c->Create(paletteColumn.hwnd(), choices[i], 8, 0, 150, 18, kChecksId + static_cast<int>(i));
-        paletteColumn.Place(c->hwnd(), 8, 20 * static_cast<int>(i) + 10);
+        c->Create(menuChecksBox.hwnd(), choices[i], 8, 0, 150, 18, kFirstMenuCheckId + static_cast<int>(i));
+        menuChecksBox.Place(c->hwnd(), 8, 20 * static_cast<int>(i) + 10);
         c->SetCheckedSilently(i == 0);
-        checks_.push_back(std::move(c));
+        menuChecks_.push_back(std::move(c));
     }
-    paletteColumn.SetContentSize(170, 20 * static_cast<int>(choices.size()) + 16);
+    menuChecksBox.SetContentSize(170, 20 * static_cast<int>(choices.size()) + 16);
 }
 
-void AutorunWizard::BuildRadioButtons() {
-    radios_.clear();
-    radioCaptions_.clear();
-    for (const auto& c : checks_)
-        if (c->Checked()) radioCaptions_.push_back(c->Text());
-    for (size_t j = 0; j < radioCaptions_.size(); ++j) {
+void AutorunWizard::ListDefaultMenuChoices() {
+    defaultChoices_.clear();
+    defaultChoiceMenus_.clear();
+    for (const auto& c : menuChecks_)
+        if (c->Checked()) defaultChoiceMenus_.push_back(c->Text());
+    for (size_t j = 0; j < defaultChoiceMenus_.size(); ++j) {
         auto r = std::make_unique<ui::RadioButton>();
-        r->Create(previewArea.hwnd(), radioCaptions_[j], 8, 0, 150, 18, kRadiosId + static_cast<int>(j));
-        previewArea.Place(r->hwnd(), 8, 20 * static_cast<int>(j) + 10);
+        r->Create(defaultChoicesBox.hwnd(), defaultChoiceMenus_[j], 8, 0, 150, 18,
+                  kFirstDefaultChoiceId + static_cast<int>(j));
+        defaultChoicesBox.Place(r->hwnd(), 8, 20 * static_cast<int>(j) + 10);
         ui::RadioButton* self = r.get();
         r->onClick = [this, self] {
-            for (const auto& other : radios_) other->SetCheckedSilently(other.get() == self);
+            for (const auto& other : defaultChoices_) other->SetCheckedSilently(other.get() == self);
         };
         r->SetCheckedSilently(j == 0);
-        radios_.push_back(std::move(r));
+        defaultChoices_.push_back(std::move(r));
     }
-    previewArea.SetContentSize(170, 20 * static_cast<int>(radioCaptions_.size()) + 16);
+    defaultChoicesBox.SetContentSize(170, 20 * static_cast<int>(defaultChoiceMenus_.size()) + 16);
 }
 
-void AutorunWizard::Button1Click() {
-    for (const auto& c : checks_) c->SetCheckedSilently(true);
+void AutorunWizard::SelectAllMenus() {
+    for (const auto& c : menuChecks_) c->SetCheckedSilently(true);
 }
 
-void AutorunWizard::Command11_Click() {
-    std::string path = Text11.Text();
+void AutorunWizard::BrowseForTarget() {
+    std::string path = targetBox.Text();
     if (ui::RunSaveDialog(hwnd_, "Autorun Application (*.exe)|*.EXE", "Create Autorun Application", path))
-        Text11.SetText(path);
-    Text11.SetText(AfterBrowse(Text11.Text()));
+        targetBox.SetText(path);
+    targetBox.SetText(AfterBrowse(targetBox.Text()));
 }
 
 bool AutorunWizard::BuildAutorun() {
     const std::string folder = WithBackslash(menuFolder_);
     FileError = 0;
     std::vector<std::string> ticked;
-    for (const auto& c : checks_)
+    for (const auto& c : menuChecks_)
         if (c->Checked()) ticked.push_back(c->Text());
     std::string def;
-    for (size_t j = 0; j < radios_.size(); ++j)
-        if (radios_[j]->Checked()) def = radioCaptions_[j];
+    for (size_t j = 0; j < defaultChoices_.size(); ++j)
+        if (defaultChoices_[j]->Checked()) def = defaultChoiceMenus_[j];
     const std::vector<std::string> files = PackageOrder(ticked, def);
     defaultMenu_ = files.empty() ? std::string() : files[0];
     if (files.size() > static_cast<size_t>(kMaxPackageFiles)) {
@@ -263,7 +270,7 @@ bool AutorunWizard::BuildAutorun() {
     }
     ClearPackageFiles();
     for (size_t i = 0; i < files.size(); ++i) PackageFiles[i] = folder + files[i];
-    const std::string target = Text11.Text();
+    const std::string target = targetBox.Text();
     const std::string targetFolder = FolderPart(target), targetName = FileNamePart(target);
     // The old application stays until the new one is complete (the writer
     // replaces it in one step); one that cannot be replaced is said so first.
@@ -297,24 +304,26 @@ bool AutorunWizard::BuildAutorun() {
 void AutorunWizard::ShowDiscCheck() {
     // Only a report: whatever it finds, the application is built.
     const HCURSOR before = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-    const std::string target = Text11.Text();
+    const std::string target = targetBox.Text();
     const DiscCheckResult r = CheckDisc(FolderPart(target), FileNamePart(target));
     SetCursor(before);
-    lstCheck.Clear();
+    discCheckList.Clear();
     int problems = 0;
     for (const DiscFinding& f : r.Findings)
         if (f.Problem) ++problems;
-    lstCheck.AddItem(problems == 0 ? "No problems found." : problems == 1 ? "1 problem:" : std::to_string(problems) + " problems:");
+    discCheckList.AddItem(problems == 0   ? "No problems found."
+                          : problems == 1 ? "1 problem:"
+                                          : std::to_string(problems) + " problems:");
     for (const DiscFinding& f : r.Findings)
-        if (f.Problem) lstCheck.AddItem("  " + DiscFindingLine(f));
+        if (f.Problem) discCheckList.AddItem("  " + DiscFindingLine(f));
     for (const DiscFinding& f : r.Findings)
-        if (!f.Problem) lstCheck.AddItem(DiscFindingLine(f));
+        if (!f.Problem) discCheckList.AddItem(DiscFindingLine(f));
     for (const DiscButton& b : r.Buttons)
-        lstCheck.AddItem(b.Menu + ", button " + std::to_string(b.Button) + " \"" + b.Caption + "\": " + b.Action);
+        discCheckList.AddItem(b.Menu + ", button " + std::to_string(b.Button) + " \"" + b.Caption + "\": " + b.Action);
 }
 
-void AutorunWizard::btnImage_Click(bool iso) {
-    const std::string disc = FolderPart(Text11.Text());
+void AutorunWizard::WriteDiscCopy(bool iso) {
+    const std::string disc = FolderPart(targetBox.Text());
     // Beside the disc folder, named after it: an image inside the folder would be
     // part of the disc it holds.
     std::string base = disc;
@@ -338,6 +347,6 @@ void AutorunWizard::btnImage_Click(bool iso) {
         ShowAppMessage(error, mtError, mbOKOnly);
         return;
     }
-    lblImage->SetText((iso ? "Disc image written: " : "Zip archive written: ") + path +
+    discCopyLabel->SetText((iso ? "Disc image written: " : "Zip archive written: ") + path +
                       (iso ? "" : " (unpack it onto the stick, then start Autorun.exe there)"));
 }

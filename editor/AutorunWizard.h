@@ -25,34 +25,34 @@ public:
     bool BuildAutorun();
 
 private:
-    void Form_Load();
-    void Command3_Click(bool forward);
+    void StartAtFirstStep();
+    void ChangeStep(bool forward);
     bool ValidateTarget();
-    void BuildCheckBoxes();
-    void BuildRadioButtons();
-    void Command11_Click();  // Browse
-    void Button1Click();     // Select All
+    void ListMenusToInclude();
+    void ListDefaultMenuChoices();
+    void BrowseForTarget();
+    void SelectAllMenus();
     void ShowStep();
     // The disc check of the folder the application was built in, in the last step.
     void ShowDiscCheck();
     // Writes the disc folder as a disc image or, for a USB stick, a zip archive.
-    void btnImage_Click(bool iso);
+    void WriteDiscCopy(bool iso);
 
     EditorWindow& main_;
     int step_ = 1;
     std::string menuFolder_;
-    std::vector<std::string> File3;  // the *.mng files of the menu folder, by name
-    std::array<ui::Form, 4> panels_;  // pnlEXE01..pnlEXE04
-    ui::Edit Text11;
-    ui::PushButton Button3, Button1;
-    ui::ScrollBox paletteColumn, previewArea;
-    std::vector<std::unique_ptr<ui::CheckBox>> checks_;    // "ChkOptn1" ...
-    std::vector<std::unique_ptr<ui::RadioButton>> radios_;  // "RadOptn1" ...
-    std::vector<std::string> radioCaptions_;
+    std::vector<std::string> menuFiles_;  // the *.mng files of the menu folder, by name
+    std::array<ui::Form, 4> stepPages_;
+    ui::Edit targetBox;
+    ui::PushButton browseButton, selectAllButton;
+    ui::ScrollBox menuChecksBox, defaultChoicesBox;
+    std::vector<std::unique_ptr<ui::CheckBox>> menuChecks_;
+    std::vector<std::unique_ptr<ui::RadioButton>> defaultChoices_;
+    std::vector<std::string> defaultChoiceMenus_;
     ui::Label* applicationNameLabel = nullptr;
-    ui::ListBox lstCheck;
-    ui::PushButton btnIso, btnZip;
-    ui::Label* lblImage = nullptr;
+    ui::ListBox discCheckList;
+    ui::PushButton discImageButton, usbCopyButton;
+    ui::Label* discCopyLabel = nullptr;
     std::string defaultMenu_;  // the default menu's file name, once built
-    ui::PushButton Command3000, Command3001, Command1;
+    ui::PushButton backButton, nextButton, closeButton;
 };

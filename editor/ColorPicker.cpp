@@ -65,7 +65,7 @@ void ColorPicker::Open(int x, int y) {
             break;
         }
     BuildGradient(gradient_);
-    HScroll1.SetPosition(main_.settings_.PickerSlider);
+    strengthSlider_.SetPosition(main_.settings_.PickerSlider);
     ShadeGradient();
     onActivate = [this](bool active) {
         if (!active && !main_.pickerTipShowing_) Close(false);
@@ -104,9 +104,9 @@ void ColorPicker::BuildControls() {
             SetExpanded(false);
         }
     };
-    Picture1 = Add(std::make_unique<ui::Image>(this));
-    Picture1->SetPos(kGradientX, kGradientY);
-    Picture1->onMouseDown = [this](ui::MouseEvent& e) {
+    gradientImage_ = Add(std::make_unique<ui::Image>(this));
+    gradientImage_->SetPos(kGradientX, kGradientY);
+    gradientImage_->onMouseDown = [this](ui::MouseEvent& e) {
         picking_ = true;
         if (selected_ < 36) {
             selected_ = -1;
@@ -114,18 +114,18 @@ void ColorPicker::BuildControls() {
         }
         PickAt(e.x, e.y);
     };
-    Picture1->onMouseMove = [this](ui::MouseEvent& e) {
+    gradientImage_->onMouseMove = [this](ui::MouseEvent& e) {
         if (picking_) PickAt(e.x, e.y);
     };
-    Picture1->onMouseUp = [this](ui::MouseEvent& e) {
+    gradientImage_->onMouseUp = [this](ui::MouseEvent& e) {
         if (!picking_) return;
         PickAt(e.x, e.y);
         picking_ = false;
     };
-    HScroll1.Create(hwnd_, kGradientX, 146, 241, 12, 0, 0, 100, 10);
-    HScroll1.onChange = [this] { ShadeGradient(); };
-    Panel1 = Add(std::make_unique<ui::ColorBox>(this));
-    Panel1->SetBounds(208, 168, 61, 61);
+    strengthSlider_.Create(hwnd_, kGradientX, 146, 241, 12, 0, 0, 100, 10);
+    strengthSlider_.onChange = [this] { ShadeGradient(); };
+    preview_ = Add(std::make_unique<ui::ColorBox>(this));
+    preview_->SetBounds(208, 168, 61, 61);
     DrawArrow(satArrowPicture_, 13, 8, true);
     DrawArrow(lumArrowPicture_, 8, 13, false);
     satTrack_ = Add(std::make_unique<ui::Image>(this));
@@ -207,7 +207,7 @@ int ColorPicker::NumberIn(ui::Edit& e) const {
 
 void ColorPicker::SetCurrent(uint32_t color) {
     current_ = color & 0x00FFFFFFu;
-    Panel1->SetColor(static_cast<COLORREF>(current_));
+    preview_->SetColor(static_cast<COLORREF>(current_));
 }
 
 void ColorPicker::PutHlsFields(uint32_t color) {
@@ -305,8 +305,8 @@ void ColorPicker::PickAt(int x, int y) {
 }
 
 void ColorPicker::ShadeGradient() {
-    ::ShadeGradient(gradient_, shaded_, HScroll1.Position());
-    Picture1->SetPicture(&shaded_);
+    ::ShadeGradient(gradient_, shaded_, strengthSlider_.Position());
+    gradientImage_->SetPicture(&shaded_);
 }
 
 void ColorPicker::SwatchDown(int n) {
@@ -344,7 +344,7 @@ void ColorPicker::ResetCustomColors() {
 
 void ColorPicker::ReportColor() {
     if (main_.colorTarget_ >= 0) main_.ApplyPickedColor(main_.colorTarget_, true);
-    main_.settings_.PickerSlider = HScroll1.Position();
+    main_.settings_.PickerSlider = strengthSlider_.Position();
 }
 
 // OK takes the colour of the fields and keeps the custom swatches; everything

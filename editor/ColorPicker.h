@@ -55,9 +55,9 @@ private:
     ui::SelectionFrame* frame_ = nullptr;
     ui::PushButton defineButton_, addButton_, resetButton_, okButton_, cancelButton_;
     ui::Bitmap32 gradient_, shaded_;
-    ui::Image* Picture1 = nullptr;
-    ui::ScrollBar HScroll1;
-    ui::ColorBox* Panel1 = nullptr;
+    ui::Image* gradientImage_ = nullptr;
+    ui::ScrollBar strengthSlider_;
+    ui::ColorBox* preview_ = nullptr;
     ui::Bitmap32 satArrowPicture_, lumArrowPicture_;
     ui::Image* satArrow_ = nullptr;
     ui::Image* lumArrow_ = nullptr;

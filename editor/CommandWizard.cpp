@@ -27,7 +27,11 @@ const char* const kTargetPrompts[5] = {
     "Locate the menu you would like Halvane to open below:",
 };
 
-constexpr int kFrameX = 8, kFrameY = 6, kFrameW = 321, kFrameH = 276;
+constexpr int kGroupX = 8, kGroupY = 6, kGroupW = 321, kGroupH = 276;
+// The ids other programs find the controls by.
+constexpr int kFirstActionId = 3100, kFirstAfterClickId = 3200, kMaximizeId = 3210, kTargetBoxId = 3220,
+              kBrowseId = 3221, kAddressBoxId = 3230, kSubjectBoxId = 3231, kMessageBoxId = 3240, kBackId = 3250,
+              kNextId = 3251;
 
 }  // namespace
 
@@ -39,104 +43,107 @@ bool CommandWizard::Run() {
     SetClientSize(337, 324);
     CenterOn(main_.hwnd());
     const HWND h = hwnd_;
-    auto group = [h](ui::GroupBox& frame, const std::string& caption) {
-        frame.Create(h, caption, kFrameX, kFrameY, kFrameW, kFrameH);
+    auto group = [h](ui::GroupBox& box, const std::string& caption) {
+        box.Create(h, caption, kGroupX, kGroupY, kGroupW, kGroupH);
     };
 
-    group(Frame1, "Step 1 - Button Action");
-    Label1.Create(h, "What would you like your button to do?", 20, 26, 300, 16, 0);
+    group(actionGroup, "Step 1 - Button Action");
+    actionQuestion.Create(h, "What would you like your button to do?", 20, 26, 300, 16, 0);
     for (int i = 0; i < 10; ++i) {
-        ui::RadioButton& r = positionChoices[static_cast<size_t>(i)];
-        r.Create(h, kActions[i], 24, 48 + 22 * i, 296, 20, 3100 + i);
-        r.onClick = [this, i] { Option1_Click(i); };
+        ui::RadioButton& r = actionChoices[static_cast<size_t>(i)];
+        r.Create(h, kActions[i], 24, 48 + 22 * i, 296, 20, kFirstActionId + i);
+        r.onClick = [this, i] { ChooseAction(i); };
     }
 
-    group(Frame3, "Step 2 - Menu Action");
-    Label2.Create(h, "When the user clicks this button, I would like Halvane to:", 20, 26, 300, 30, 0);
+    group(menuActionGroup, "Step 2 - Menu Action");
+    menuActionQuestion.Create(h, "When the user clicks this button, I would like Halvane to:", 20, 26, 300, 30, 0);
     static const char* const kMenuActions[3] = {"Remain on screen", "Minimize into the TaskBar", "Close (exit)"};
     for (int i = 0; i < 3; ++i) {
         ui::RadioButton& r = afterClickChoices[static_cast<size_t>(i)];
-        r.Create(h, kMenuActions[i], 24, 60 + 22 * i, 280, 20, 3200 + i);
+        r.Create(h, kMenuActions[i], 24, 60 + 22 * i, 280, 20, kFirstAfterClickId + i);
         r.onClick = [this, i] {
             for (int k = 0; k < 3; ++k) afterClickChoices[static_cast<size_t>(k)].SetCheckedSilently(k == i);
         };
     }
     afterClickChoices[0].SetCheckedSilently(true);
-    Label4006.Create(h, "When Halvane launches your target, would you like the new window to be maximized?", 20, 136,
-                     300, 30, 0);
-    Check1.Create(h, "Maximize window", 24, 170, 200, 20, 3210);
-    Label4005.Create(h, "Note: Some applications will refuse to have their window state set by another application.",
-                     20, 200, 300, 30, 0);
-    Label4005.TextColor = static_cast<long>(GetSysColor(COLOR_ACTIVECAPTION));
+    maximizeQuestion.Create(h, "When Halvane launches your target, would you like the new window to be maximized?", 20,
+                            136, 300, 30, 0);
+    maximizeWindow.Create(h, "Maximize window", 24, 170, 200, 20, kMaximizeId);
+    windowStateNote.Create(h,
+                           "Note: Some applications will refuse to have their window state set by another application.",
+                           20, 200, 300, 30, 0);
+    windowStateNote.TextColor = static_cast<long>(GetSysColor(COLOR_ACTIVECAPTION));
 
-    group(Frame2, "Step 3 - Button Target");
-    Label3.Create(h, "", 20, 30, 300, 30, 0);
-    Text1.Create(h, 20, 66, 220, 21, 3220);
-    Button1.Create(h, "Browse...", 246, 65, 74, 23, 3221);
-    Button1.onClick = [this] { Button1Click(); };
+    group(targetGroup, "Step 3 - Button Target");
+    targetPrompt.Create(h, "", 20, 30, 300, 30, 0);
+    targetBox.Create(h, 20, 66, 220, 21, kTargetBoxId);
+    browseButton.Create(h, "Browse...", 246, 65, 74, 23, kBrowseId);
+    browseButton.onClick = [this] { BrowseForTarget(); };
 
-    group(Frame4, "Step 3 - Internet Address");
-    Label4000.Create(h, "Enter the Internet address you would like the user to be taken to when they click this button:",
-                     20, 30, 300, 30, 0);
-    Label4001.Create(h, "", 20, 100, 300, 44, 0);
-    Label4003.Create(h, "Enter the email address you want the email sent to:", 20, 30, 300, 30, 0);
-    Text2.Create(h, 20, 66, 300, 21, 3230);
-    Label4004.Create(h, "If you would like the subject line already filled out for the user, enter the subject below:",
-                     20, 140, 300, 30, 0);
-    Text4.Create(h, 20, 176, 300, 21, 3231);
+    group(addressGroup, "Step 3 - Internet Address");
+    webAddressPrompt.Create(
+        h, "Enter the Internet address you would like the user to be taken to when they click this button:", 20, 30,
+        300, 30, 0);
+    webAddressExample.Create(h, "", 20, 100, 300, 44, 0);
+    emailAddressPrompt.Create(h, "Enter the email address you want the email sent to:", 20, 30, 300, 30, 0);
+    addressBox.Create(h, 20, 66, 300, 21, kAddressBoxId);
+    subjectPrompt.Create(h,
+                         "If you would like the subject line already filled out for the user, enter the subject below:",
+                         20, 140, 300, 30, 0);
+    subjectBox.Create(h, 20, 176, 300, 21, kSubjectBoxId);
 
-    group(Frame5, "Step 3 - Message Content");
-    Label4002.Create(h, "Enter the message that you wish to pass to the user:", 20, 30, 300, 16, 0);
-    Text3.Create(h, 20, 52, 300, 200, 3240, true);
+    group(messageGroup, "Step 3 - Message Content");
+    messagePrompt.Create(h, "Enter the message that you wish to pass to the user:", 20, 30, 300, 16, 0);
+    messageBox.Create(h, 20, 52, 300, 200, kMessageBoxId, true);
 
-    Command2000.Create(h, "<< &Back", 87, 291, 78, 25, 3250);
-    Command2000.onClick = [this] { Command2_Click(false); };
-    Command2001.Create(h, "&Next >>", 169, 291, 78, 25, 3251, true);
-    Command2001.onClick = [this] { Command2_Click(true); };
-    Command1.Create(h, "&Cancel", 251, 291, 78, 25, IDCANCEL);
-    Command1.onClick = [this] { EndModal(2); };
+    backButton.Create(h, "<< &Back", 87, 291, 78, 25, kBackId);
+    backButton.onClick = [this] { ChangeStep(false); };
+    nextButton.Create(h, "&Next >>", 169, 291, 78, 25, kNextId, true);
+    nextButton.onClick = [this] { ChangeStep(true); };
+    cancelButton.Create(h, "&Cancel", 251, 291, 78, 25, IDCANCEL);
+    cancelButton.onClick = [this] { EndModal(2); };
 
-    Form_Load();
+    StartAtFirstStep();
     ShowModal();
     return wrote_;
 }
 
-void CommandWizard::Form_Load() {
+void CommandWizard::StartAtFirstStep() {
     action_ = 0;
     step_ = 0;
-    positionChoices[0].SetChecked(true);
-    Command2000.SetEnabled(false);
+    actionChoices[0].SetChecked(true);
+    backButton.SetEnabled(false);
     ShowStep();
 }
 
-void CommandWizard::Option1_Click(int n) {
+void CommandWizard::ChooseAction(int n) {
     action_ = n;
-    for (int i = 0; i < 10; ++i) positionChoices[static_cast<size_t>(i)].SetCheckedSilently(i == n);
-    Command2001.SetText(n == kExitButton ? "&Finish" : "&Next >>");
-    Label4000.Show(true);
-    Label4001.Show(true);
-    Label4002.Show(true);
-    Label4003.Show(false);
-    Label4004.Show(false);
-    Text4.Show(false);
+    for (int i = 0; i < 10; ++i) actionChoices[static_cast<size_t>(i)].SetCheckedSilently(i == n);
+    nextButton.SetText(n == kExitButton ? "&Finish" : "&Next >>");
+    webAddressPrompt.Show(true);
+    webAddressExample.Show(true);
+    messagePrompt.Show(true);
+    emailAddressPrompt.Show(false);
+    subjectPrompt.Show(false);
+    subjectBox.Show(false);
     switch (n) {
     case kOpenDocument:
     case kStartApplication:
     case kOpenFolder:
-    case kSubMenu: Label3.SetText(kTargetPrompts[n]); break;
+    case kSubMenu: targetPrompt.SetText(kTargetPrompts[n]); break;
     case kInternetSite:
-        Label4001.SetText(std::string("Include the full path to the page you wish to be opened,\r\ne.g. ") +
-                          editor_config::kExamplePage);
-        Label4001.Show(true);
-        Frame4.SetText("Step 3 - Internet Address");
+        webAddressExample.SetText(std::string("Include the full path to the page you wish to be opened,\r\ne.g. ") +
+                                  editor_config::kExamplePage);
+        webAddressExample.Show(true);
+        addressGroup.SetText("Step 3 - Internet Address");
         break;
     case kSendEmail:
-        Label4000.Show(false);
-        Label4001.Show(false);
-        Label4003.Show(true);
-        Label4004.Show(true);
-        Text4.Show(true);
-        Frame4.SetText("Step 3 - Email Details");
+        webAddressPrompt.Show(false);
+        webAddressExample.Show(false);
+        emailAddressPrompt.Show(true);
+        subjectPrompt.Show(true);
+        subjectBox.Show(true);
+        addressGroup.SetText("Step 3 - Email Details");
         break;
     default: break;
     }
@@ -144,14 +151,14 @@ void CommandWizard::Option1_Click(int n) {
     if (step_ != 2) ShowStep();
 }
 
-void CommandWizard::Command2_Click(bool forward) {
+void CommandWizard::ChangeStep(bool forward) {
     if (action_ == kExitButton) {
         WriteExitButton();
         return;
     }
     step_ = WizardStep(action_, step_, forward);
-    Command2000.SetEnabled(step_ != 0);
-    Command2001.SetText(step_ == 2 ? "&Finish" : "&Next >>");
+    backButton.SetEnabled(step_ != 0);
+    nextButton.SetText(step_ == 2 ? "&Finish" : "&Next >>");
     if (step_ >= 3) {
         Finish();
         return;
@@ -160,28 +167,30 @@ void CommandWizard::Command2_Click(bool forward) {
 }
 
 void CommandWizard::ShowStep() {
-    const bool target = step_ == 2;
-    const bool onFrame2 = target && (action_ <= kOpenFolder || action_ == kSubMenu);
-    const bool onFrame4 = target && (action_ == kInternetSite || action_ == kSendEmail);
-    const bool onFrame5 = target && action_ == kShowMessage;
-    Frame1.Show(step_ == 0);
-    Label1.Show(step_ == 0);
-    for (ui::RadioButton& r : positionChoices) r.Show(step_ == 0);
-    for (ui::Wnd* w : std::initializer_list<ui::Wnd*>{&Frame3, &Label2, &Label4006, &Label4005, &Check1})
+    const bool onLastStep = step_ == 2;
+    const bool onTargetPage = onLastStep && (action_ <= kOpenFolder || action_ == kSubMenu);
+    const bool onAddressPage = onLastStep && (action_ == kInternetSite || action_ == kSendEmail);
+    const bool onMessagePage = onLastStep && action_ == kShowMessage;
+    actionGroup.Show(step_ == 0);
+    actionQuestion.Show(step_ == 0);
+    for (ui::RadioButton& r : actionChoices) r.Show(step_ == 0);
+    for (ui::Wnd* w : std::initializer_list<ui::Wnd*>{&menuActionGroup, &menuActionQuestion, &maximizeQuestion,
+                                                      &windowStateNote, &maximizeWindow})
         w->Show(step_ == 1);
     for (ui::RadioButton& r : afterClickChoices) r.Show(step_ == 1);
-    for (ui::Wnd* w : std::initializer_list<ui::Wnd*>{&Frame2, &Label3, &Text1, &Button1}) w->Show(onFrame2);
-    Frame4.Show(onFrame4);
-    Text2.Show(onFrame4);
+    for (ui::Wnd* w : std::initializer_list<ui::Wnd*>{&targetGroup, &targetPrompt, &targetBox, &browseButton})
+        w->Show(onTargetPage);
+    addressGroup.Show(onAddressPage);
+    addressBox.Show(onAddressPage);
     const bool email = action_ == kSendEmail;
-    Label4000.Show(onFrame4 && !email);
-    Label4001.Show(onFrame4 && !email);
-    Label4003.Show(onFrame4 && email);
-    Label4004.Show(onFrame4 && email);
-    Text4.Show(onFrame4 && email);
-    Frame5.Show(onFrame5);
-    Label4002.Show(onFrame5);
-    Text3.Show(onFrame5);
+    webAddressPrompt.Show(onAddressPage && !email);
+    webAddressExample.Show(onAddressPage && !email);
+    emailAddressPrompt.Show(onAddressPage && email);
+    subjectPrompt.Show(onAddressPage && email);
+    subjectBox.Show(onAddressPage && email);
+    messageGroup.Show(onMessagePage);
+    messagePrompt.Show(onMessagePage);
+    messageBox.Show(onMessagePage);
 }
 
 void CommandWizard::WriteExitButton() {
@@ -194,11 +203,11 @@ void CommandWizard::WriteExitButton() {
 }
 
 void CommandWizard::Finish() {
-    const WizardTexts texts{Text1.Text(), Text2.Text(), Text3.Text(), Text4.Text()};
+    const WizardTexts texts{targetBox.Text(), addressBox.Text(), messageBox.Text(), subjectBox.Text()};
     main_.commandBox.SetText(WizardCommand(action_, texts));
     main_.minimizeAfterClick.SetChecked(afterClickChoices[1].Checked());
     main_.exitAfterClick.SetChecked(afterClickChoices[2].Checked());
-    main_.maximizeOpenedWindow.SetChecked(Check1.Checked());
+    main_.maximizeOpenedWindow.SetChecked(maximizeWindow.Checked());
     wrote_ = true;
     ui::Application::Get().ProcessMessages();
     ui::Application::Get().ProcessMessages();
@@ -210,23 +219,23 @@ void CommandWizard::Finish() {
                        mtInformation, mbOKOnly);
 }
 
-void CommandWizard::Button1Click() {
+void CommandWizard::BrowseForTarget() {
     std::string path;
     switch (action_) {
     case kOpenFolder:
-        if (SelectFolder(hwnd(), "Open Target Folder", path)) Text1.SetText(WithoutDrive(path));
+        if (SelectFolder(hwnd(), "Open Target Folder", path)) targetBox.SetText(WithoutDrive(path));
         break;
     case kSubMenu:
         if (ui::RunOpenDialog(hwnd_, "Halvane Menu (*.mng)|*.MNG", "Open Target Menu", path, true))
-            Text1.SetText(FileNamePart(path));
+            targetBox.SetText(FileNamePart(path));
         break;
     case kStartApplication:
         if (ui::RunOpenDialog(hwnd_, "Applications (*.exe)|*.EXE", "Open Target Application", path, true))
-            Text1.SetText(WithoutDrive(path));
+            targetBox.SetText(WithoutDrive(path));
         break;
     default:
         if (ui::RunOpenDialog(hwnd_, "All Files (*.*)|*.*", "Open Target File", path, true))
-            Text1.SetText(WithoutDrive(path));
+            targetBox.SetText(WithoutDrive(path));
         break;
     }
 }

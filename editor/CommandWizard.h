@@ -17,10 +17,10 @@ public:
     bool Run();
 
 private:
-    void Form_Load();
-    void Option1_Click(int n);
-    void Command2_Click(bool forward);
-    void Button1Click();
+    void StartAtFirstStep();
+    void ChooseAction(int n);
+    void ChangeStep(bool forward);
+    void BrowseForTarget();
     void ShowStep();
     void Finish();
     void WriteExitButton();
@@ -29,27 +29,27 @@ private:
     int action_ = 0;
     int step_ = 0;
     bool wrote_ = false;
-    // Frame1: the actions.
-    ui::GroupBox Frame1;
-    ui::StaticText Label1;
-    std::array<ui::RadioButton, 10> positionChoices;
-    // Frame3: the menu action.
-    ui::GroupBox Frame3;
-    ui::StaticText Label2, Label4006, Label4005;
+    // Step 1: what the button does.
+    ui::GroupBox actionGroup;
+    ui::StaticText actionQuestion;
+    std::array<ui::RadioButton, 10> actionChoices;
+    // Step 2: what the menu does after the click, and the state of the target's window.
+    ui::GroupBox menuActionGroup;
+    ui::StaticText menuActionQuestion, maximizeQuestion, windowStateNote;
     std::array<ui::RadioButton, 3> afterClickChoices;
-    ui::CheckBox Check1;
-    // Frame2: a file, program, folder or sub-menu.
-    ui::GroupBox Frame2;
-    ui::StaticText Label3;
-    ui::Edit Text1;
-    ui::PushButton Button1;
-    // Frame4: a web or e-mail address.
-    ui::GroupBox Frame4;
-    ui::StaticText Label4000, Label4001, Label4003, Label4004;
-    ui::Edit Text2, Text4;
-    // Frame5: a message.
-    ui::GroupBox Frame5;
-    ui::StaticText Label4002;
-    ui::Edit Text3;
-    ui::PushButton Command2000, Command2001, Command1;
+    ui::CheckBox maximizeWindow;
+    // Step 3 for a file, program, folder or sub-menu: where it is.
+    ui::GroupBox targetGroup;
+    ui::StaticText targetPrompt;
+    ui::Edit targetBox;
+    ui::PushButton browseButton;
+    // Step 3 for a web site or an e-mail: the address (and the subject).
+    ui::GroupBox addressGroup;
+    ui::StaticText webAddressPrompt, webAddressExample, emailAddressPrompt, subjectPrompt;
+    ui::Edit addressBox, subjectBox;
+    // Step 3 for a message: its text.
+    ui::GroupBox messageGroup;
+    ui::StaticText messagePrompt;
+    ui::Edit messageBox;
+    ui::PushButton backButton, nextButton, cancelButton;
 };

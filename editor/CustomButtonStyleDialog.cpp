@@ -40,16 +40,16 @@ bool CustomButtonStyleDialog::Run() {
     copiedStyle.Create(hwnd_, 12, 134, 313, 400, 0, false, 28);
     for (int s = 0; s < 15; ++s) copiedStyle.AddItem(BuiltInStyles()[static_cast<size_t>(s)].name);
     copiedStyle.SetItemIndex(main_.lastCopiedStyle_);
-    Button1.Create(hwnd_, "&OK", 154, 182, 82, 27, IDOK, true);
-    Button1.onClick = [this] { Button1Click(); };
-    Button2.Create(hwnd_, "&Cancel", 243, 182, 82, 27, IDCANCEL);
-    Button2.onClick = [this] { EndModal(2); };
+    okButton.Create(hwnd_, "&OK", 154, 182, 82, 27, IDOK, true);
+    okButton.onClick = [this] { CopyStyle(); };
+    cancelButton.Create(hwnd_, "&Cancel", 243, 182, 82, 27, IDCANCEL);
+    cancelButton.onClick = [this] { EndModal(2); };
     copiedStyle.SetFocus();
     ShowModal();
     return copied_;
 }
 
-void CustomButtonStyleDialog::Button1Click() {
+void CustomButtonStyleDialog::CopyStyle() {
     if (main_.styleList.ItemIndex() != kMyBackgroundStyle) {
         main_.styleList.SetItemIndex(kMyBackgroundStyle);
         main_.StyleChosen();

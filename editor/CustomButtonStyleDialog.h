@@ -15,10 +15,10 @@ public:
     bool Run();
 
 private:
-    void Button1Click();  // OK
+    void CopyStyle();
 
     EditorWindow& main_;
     ui::ComboBox copiedStyle;
-    ui::PushButton Button1, Button2;
+    ui::PushButton okButton, cancelButton;
     bool copied_ = false;
 };

@@ -3,7 +3,7 @@
 #include "EditorArt.h"
 #include "EditorIds.h"
 
-SavingWindow::~SavingWindow() { previewTimer.SetEnabled(false); }
+SavingWindow::~SavingWindow() { delayedHide.SetEnabled(false); }
 
 void SavingWindow::Open(HWND owner) {
     // Not above every window: a question that comes while it shows lies over it.
@@ -16,23 +16,23 @@ void SavingWindow::Open(HWND owner) {
     img->TransparentColor = RGB(255, 0, 255);
     img->SetPos(10, 8);
     img->SetPicture(&icon_);
-    Label1.Create(hwnd_, "Saving...", 50, 17, 98, 16, editor_ids::savingText);
+    messageLabel.Create(hwnd_, "Saving...", 50, 17, 98, 16, editor_ids::savingText);
     // Left alone, the notice goes after a while.
-    previewTimer.SetInterval(3000);
-    previewTimer.onTimer = [this] { CloseAfter(0); };
-    previewTimer.SetEnabled(true);
+    delayedHide.SetInterval(3000);
+    delayedHide.onTimer = [this] { CloseAfter(0); };
+    delayedHide.SetEnabled(true);
     ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
     UpdateWindow(hwnd_);
 }
 
 void SavingWindow::SetMessage(const std::string& text) {
-    Label1.SetText(text);
+    messageLabel.SetText(text);
     if (hwnd_) UpdateWindow(hwnd_);
 }
 
 void SavingWindow::CloseAfter(unsigned ms) {
     if (ms == 0) {
-        previewTimer.SetEnabled(false);
+        delayedHide.SetEnabled(false);
         // Going away must not take the activation from whatever window has it (a
         // colour picker would close).
         if (hwnd_)
@@ -40,9 +40,9 @@ void SavingWindow::CloseAfter(unsigned ms) {
                          SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
         return;
     }
-    previewTimer.SetEnabled(false);
-    previewTimer.SetInterval(ms);
-    previewTimer.SetEnabled(true);
+    delayedHide.SetEnabled(false);
+    delayedHide.SetInterval(ms);
+    delayedHide.SetEnabled(true);
 }
 
 void SavingWindow::PaintExtra(HDC dc) {

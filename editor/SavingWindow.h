@@ -22,6 +22,6 @@ protected:
 
 private:
     ui::Bitmap32 icon_;
-    ui::StaticText Label1;
-    ui::Timer previewTimer;
+    ui::StaticText messageLabel;
+    ui::Timer delayedHide;
 };

@@ -44,37 +44,36 @@ ui::Label* AddText(ui::Form& f, const std::string& text, int x, int y, int w, in
 
 }  // namespace
 
-SplashWindow::~SplashWindow() { previewTimer.SetEnabled(false); }
+SplashWindow::~SplashWindow() { delayedClose.SetEnabled(false); }
 
 bool SplashWindow::Build(HWND owner, bool about) {
     about_ = about;
     if (!Create("Halvane Menu Editor", WS_POPUP, WS_EX_TOOLWINDOW | (about ? 0 : WS_EX_TOPMOST), owner)) return false;
     SetBackColor(RGB(0, 0, 0));
-    if (!LoadEditorArt("SPLASH", Image2)) {
-        Image2.SetSize(392, 212);
-        Image2.Fill(0x00102040u);
+    if (!LoadEditorArt("SPLASH", picture_)) {
+        picture_.SetSize(392, 212);
+        picture_.Fill(0x00102040u);
     }
     SetWindowPos(hwnd_, nullptr, 0, 0, 392, 212, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     CenterOn(nullptr);
-    SetWindowRgn(hwnd_, ShapeOf(Image2), FALSE);
+    SetWindowRgn(hwnd_, ShapeOf(picture_), FALSE);
     ui::Image* pic = Add(std::make_unique<ui::Image>(this));
-    pic->SetPicture(&Image2);
+    pic->SetPicture(&picture_);
     AddText(*this, "Halvane", 170, 38, 210, 34, ui::FontSpec{"Tahoma", 0, true, false, false, 30}, RGB(255, 255, 255));
     AddText(*this, "Menu Editor", 172, 72, 210, 22, ui::FontSpec{"Tahoma", 0, false, false, false, 18},
             RGB(200, 225, 255));
     AddText(*this, "Version " HALVANE_VER_TEXT, 172, 100, 210, 16, ui::FontSpec{"Tahoma", 8}, RGB(170, 200, 230));
-    lblCopyright = AddText(*this, "Copyright \xA9 Zuvirez Evivevev", 172, 166, 210, 16, ui::FontSpec{"Tahoma", 8},
-                           RGB(170, 200, 230));
-    lblFullCopyright = AddText(*this,
-                               "Copyright \xA9 Zuvirez Evivevev.\r\nAll rights reserved.",
-                               172, 124, 205, 44, ui::FontSpec{"Tahoma", 8}, RGB(170, 200, 230));
-    lblFullCopyright->SetVisible(about);
-    lblClose = AddText(*this, "[Close]", 330, 184, 50, 16, ui::FontSpec{"Tahoma", 8, false, false, true},
-                       RGB(255, 255, 255));
-    lblClose->SetVisible(about);
-    lblClose->onClick = [this] { EndModal(1); };
-    if (about) lblCopyright->SetVisible(false);
-    previewTimer.onTimer = [this] { PreviewTimerTick(); };
+    shortCopyrightLabel = AddText(*this, "Copyright \xA9 Zuvirez Evivevev", 172, 166, 210, 16,
+                                  ui::FontSpec{"Tahoma", 8}, RGB(170, 200, 230));
+    fullCopyrightLabel = AddText(*this, "Copyright \xA9 Zuvirez Evivevev.\r\nAll rights reserved.", 172, 124, 205, 44,
+                                 ui::FontSpec{"Tahoma", 8}, RGB(170, 200, 230));
+    fullCopyrightLabel->SetVisible(about);
+    closeLabel = AddText(*this, "[Close]", 330, 184, 50, 16, ui::FontSpec{"Tahoma", 8, false, false, true},
+                         RGB(255, 255, 255));
+    closeLabel->SetVisible(about);
+    closeLabel->onClick = [this] { EndModal(1); };
+    if (about) shortCopyrightLabel->SetVisible(false);
+    delayedClose.onTimer = [this] { CloseSplash(); };
     return true;
 }
 
@@ -85,12 +84,12 @@ void SplashWindow::ShowSplash(HWND owner) {
 }
 
 void SplashWindow::CloseAfter(unsigned ms) {
-    previewTimer.SetInterval(ms);
-    previewTimer.SetEnabled(true);
+    delayedClose.SetInterval(ms);
+    delayedClose.SetEnabled(true);
 }
 
-void SplashWindow::PreviewTimerTick() {
-    previewTimer.SetEnabled(false);
+void SplashWindow::CloseSplash() {
+    delayedClose.SetEnabled(false);
     if (hwnd_)
         SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
     // The window goes away with this object; the flag is what start-up waits for.

@@ -26,12 +26,12 @@ protected:
 
 private:
     bool Build(HWND owner, bool about);
-    void PreviewTimerTick();
+    void CloseSplash();
 
-    ui::Bitmap32 Image2;
-    ui::Timer previewTimer;
-    ui::Label* lblCopyright = nullptr;
-    ui::Label* lblFullCopyright = nullptr;
-    ui::Label* lblClose = nullptr;
+    ui::Bitmap32 picture_;
+    ui::Timer delayedClose;
+    ui::Label* shortCopyrightLabel = nullptr;
+    ui::Label* fullCopyrightLabel = nullptr;
+    ui::Label* closeLabel = nullptr;
     bool about_ = false;
 };

@@ -9,7 +9,7 @@
 namespace {
 
 // Each line: the box's starting state, "|", the text; "\xB6" parts paragraphs.
-const char* const lstTips[TipWindow::kTipCount] = {
+const char* const kTips[TipWindow::kTipCount] = {
     "0|Creating your menu is easy, you just add your buttons and enter your menu description. You can then select "
     "your style and create your autorun EXE.\xB6" "For detailed help on getting started you can get to Help at any time "
     "by pressing F1.",
@@ -59,7 +59,7 @@ constexpr int kPanelX = 4, kPanelY = 4, kPanelW = 341, kPanelH = 125;
 std::string TipWindow::TipText(int n) {
     if (n < 0 || n >= kTipCount) return {};
     std::string out;
-    for (const char* p = lstTips[n] + 2; *p; ++p) {
+    for (const char* p = kTips[n] + 2; *p; ++p) {
         if (static_cast<unsigned char>(*p) == 0xB6) out += "\r\n\r\n";
         // "&&" in a text shows one "&".
         else if (*p == '&' && p[1] == '&') out += *p++;
@@ -68,14 +68,14 @@ std::string TipWindow::TipText(int n) {
     return out;
 }
 
-bool TipWindow::TipTickedAtStart(int n) { return n >= 0 && n < kTipCount && lstTips[n][0] == '1'; }
+bool TipWindow::TipTickedAtStart(int n) { return n >= 0 && n < kTipCount && kTips[n][0] == '1'; }
 
-void TipWindow::Start() {
+void TipWindow::DrawPanelPictures() {
     // The panel's gradient runs from the window colour down to the tooltip colour;
     // the icon takes the gradient where it is blue.
-    paletteBarPicture.SetSize(kPanelW - 2, kPanelH - 2);
-    PaintTipBackground(paletteBarPicture, GetSysColor(COLOR_WINDOW), GetSysColor(COLOR_INFOBK));
-    if (LoadEditorArt("TIPICON", Image1)) BlendTipIcon(Image1, paletteBarPicture, 0, 0);
+    panelGradient_.SetSize(kPanelW - 2, kPanelH - 2);
+    PaintTipBackground(panelGradient_, GetSysColor(COLOR_WINDOW), GetSysColor(COLOR_INFOBK));
+    if (LoadEditorArt("TIPICON", tipIcon_)) BlendTipIcon(tipIcon_, panelGradient_, 0, 0);
 }
 
 bool TipWindow::Show(HWND owner, int n, const std::string& helpFile) {
@@ -87,23 +87,23 @@ bool TipWindow::Show(HWND owner, int n, const std::string& helpFile) {
     SetBackColor(GetSysColor(COLOR_BTNFACE));
     SetClientSize(349, 169);
     CenterOn(nullptr);
-    Start();
-    Label1.Create(hwnd_, TipText(n), kPanelX + 1 + 46, kPanelY + 1 + 8, 285, 105, editor_ids::tipText, SS_LEFT);
-    Label1.SetFont(ui::SharedFont(ui::FontSpec{"Verdana", 8}));
-    Label1.Transparent = true;
-    Label1.TextColor = static_cast<long>(GetSysColor(COLOR_INFOTEXT));
-    Check1.Create(hwnd_, "Do not show this message again.", 8, 140, 230, 18, editor_ids::tipDontShowAgain);
-    Check1.SetCheckedSilently(TipTickedAtStart(n));
-    Command1.Create(hwnd_, "OK", 266, 137, 75, 25, IDOK, true);
-    Command1.onClick = [this] { Command1Click(); };
+    DrawPanelPictures();
+    tipLabel.Create(hwnd_, TipText(n), kPanelX + 1 + 46, kPanelY + 1 + 8, 285, 105, editor_ids::tipText, SS_LEFT);
+    tipLabel.SetFont(ui::SharedFont(ui::FontSpec{"Verdana", 8}));
+    tipLabel.Transparent = true;
+    tipLabel.TextColor = static_cast<long>(GetSysColor(COLOR_INFOTEXT));
+    dontShowAgainCheck.Create(hwnd_, "Do not show this message again.", 8, 140, 230, 18, editor_ids::tipDontShowAgain);
+    dontShowAgainCheck.SetCheckedSilently(TipTickedAtStart(n));
+    okButton.Create(hwnd_, "OK", 266, 137, 75, 25, IDOK, true);
+    okButton.onClick = [this] { Dismiss(); };
     onCommand = [this](int id) {
-        if (id == IDOK || id == IDCANCEL) Command1Click();
+        if (id == IDOK || id == IDCANCEL) Dismiss();
     };
     SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     return true;
 }
 
-void TipWindow::Command1Click() { Close(Check1.Checked()); }
+void TipWindow::Dismiss() { Close(dontShowAgainCheck.Checked()); }
 
 void TipWindow::Close(bool dontShowAgain) {
     if (closed_) return;
@@ -122,8 +122,8 @@ void TipWindow::PaintBackground(HDC dc, const RECT& clip) {
     FrameRect(dc, &frame, border.get());
     RECT panel{kPanelX, kPanelY, kPanelX + kPanelW, kPanelY + kPanelH};
     FillRect(dc, &panel, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    paletteBarPicture.Draw(dc, kPanelX + 1, kPanelY + 1);
-    Image1.Draw(dc, kPanelX + 1, kPanelY + 1);
+    panelGradient_.Draw(dc, kPanelX + 1, kPanelY + 1);
+    tipIcon_.Draw(dc, kPanelX + 1, kPanelY + 1);
     DrawEdge(dc, &panel, BDR_RAISEDINNER, BF_RECT);
 }
 

@@ -79,15 +79,15 @@ protected:
     void PaintBackground(HDC dc, const RECT& clip) override;
 
 private:
-    void Command1Click();
+    void Dismiss();
     void Close(bool dontShowAgain);
-    void Start();
+    void DrawPanelPictures();
 
-    ui::Bitmap32 paletteBarPicture;  // the panel's gradient
-    ui::Bitmap32 Image1;  // the tip icon, blended into the gradient
-    ui::StaticText Label1;
-    FocuslessButton<ui::CheckBox> Check1;
-    FocuslessButton<ui::PushButton> Command1;
+    ui::Bitmap32 panelGradient_;
+    ui::Bitmap32 tipIcon_;
+    ui::StaticText tipLabel;
+    FocuslessButton<ui::CheckBox> dontShowAgainCheck;
+    FocuslessButton<ui::PushButton> okButton;
     std::string helpFile_;
     int tip_ = 0;
     bool closed_ = false;
