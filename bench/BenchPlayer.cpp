@@ -189,7 +189,7 @@ int main() {
     const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
     ReleaseDC(nullptr, screen);
     auto scaled = [dpi](int v) { return MulDiv(v, dpi, 96); };
-    const menulogic::Point at = menulogic::PlaceWindow(0, sw, sh, scaled(kW), scaled(kH));
+    const menu_behavior::Point at = menu_behavior::PlaceWindow(0, sw, sh, scaled(kW), scaled(kH));
     const Program menu{"the player",
                        folder + "Autorun.exe",
                        {{at.x + scaled(kW) / 2, at.y + scaled(kH) / 2, kBackground},

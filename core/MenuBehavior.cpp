@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace menulogic {
+namespace menu_behavior {
 
 Point PlaceWindow(int code, int sw, int sh, int w, int h) {
     Point p;
@@ -131,4 +131,4 @@ std::string KeyCaption(const std::string& caption, const std::string& shortcut) 
     return text;
 }
 
-}  // namespace menulogic
+}  // namespace menu_behavior

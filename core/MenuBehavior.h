@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace menulogic {
+namespace menu_behavior {
 
 struct Point {
     int x = 0, y = 0;
@@ -49,4 +49,4 @@ std::string KeyCaption(const std::string& caption, const std::string& shortcut);
 int NextButton(int selected, int count);
 int PreviousButton(int selected, int count);
 
-}  // namespace menulogic
+}  // namespace menu_behavior

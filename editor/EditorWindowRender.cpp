@@ -309,7 +309,7 @@ void EditorWindow::AnimateButtonsInPreview() {
     }
     busy_ = true;
     animateNowBar.SetHint(toolAnimateNow, "");
-    std::vector<menulogic::AnimButton> buttons;
+    std::vector<menu_behavior::AnimButton> buttons;
     for (int k = 1; k <= buttonCount_; ++k) {
         const ButtonSlot& s = slots_[static_cast<size_t>(k)];
         buttons.push_back({s.Left, s.Top, s.Control->Width(), s.Control->Height()});
@@ -324,14 +324,14 @@ void EditorWindow::AnimateButtonsInPreview() {
         c->SetVisible(true);
     }
     const int code = std::max(0, animationList.ItemIndex());
-    for (const menulogic::AnimTrack& t :
-         menulogic::AnimationPlan(code, buttons, menuPicture_.Width(), menuPicture_.Height())) {
+    for (const menu_behavior::AnimTrack& t :
+         menu_behavior::AnimationPlan(code, buttons, menuPicture_.Width(), menuPicture_.Height())) {
         ui::Image* c = slots_[static_cast<size_t>(t.button + 1)].Control;
         for (size_t s = 0; s < t.steps.size(); ++s) {
             c->SetPos(t.steps[s].x, t.steps[s].y);
             if (s + 1 == t.steps.size()) break;  // the exact final place needs no pause
             menuPanel.Repaint();
-            Sleep(menulogic::kAnimSleepMs);
+            Sleep(menu_behavior::kAnimSleepMs);
             app.ProcessMessages();
             if (!hwnd_) return;
         }

@@ -238,7 +238,7 @@ bool MenuWindow::LoadMenu(const std::string& name) {
     photoStyle_ = loaded.PhotoStyle;
     CreateKeyControls(Menu.ButtonCount);
     for (int i = 1; i <= Menu.ButtonCount; ++i)
-        keys_[i]->SetText(menulogic::KeyCaption(Menu.Buttons[i].Caption, Menu.Buttons[i].Shortcut));
+        keys_[i]->SetText(menu_behavior::KeyCaption(Menu.Buttons[i].Caption, Menu.Buttons[i].Shortcut));
     dpi_ = WindowDpi();
     ApplyScaling(false);
     if (FileError) ShowMessageDialog("Error loading binary menu data.", mtWarning, mbOKOnly, 0, -1, "");
@@ -354,13 +354,13 @@ void MenuWindow::PlayExitSoundToItsEnd() {
 
 void MenuWindow::PlaceWindow(int code) {
     const int w = background->Width(), h = background->Height();
-    menulogic::Point p =
-        menulogic::PlaceWindow(code, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), w, h);
+    menu_behavior::Point p =
+        menu_behavior::PlaceWindow(code, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), w, h);
     SetWindowPos(hwnd(), nullptr, p.x, p.y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void MenuWindow::AnimateButtons() {
-    std::vector<menulogic::AnimButton> buttons;
+    std::vector<menu_behavior::AnimButton> buttons;
     for (int i = 1; i <= Menu.ButtonCount; ++i) {
         const ShownButton& b = Menu.Buttons[i];
         buttons.push_back({Scaled(b.Left), Scaled(b.Top), pictures_[i]->Width(), pictures_[i]->Height()});
@@ -371,13 +371,13 @@ void MenuWindow::AnimateButtons() {
         pictures_[i]->SetVisible(true);
     }
     ui::Application& app = ui::Application::Get();
-    for (const menulogic::AnimTrack& t : menulogic::AnimationPlan(Menu.ButtonAnimation, buttons, bw, bh)) {
+    for (const menu_behavior::AnimTrack& t : menu_behavior::AnimationPlan(Menu.ButtonAnimation, buttons, bw, bh)) {
         ui::Image* img = pictures_[t.button + 1];
         for (size_t s = 0; s < t.steps.size(); ++s) {
             img->SetPos(t.steps[s].x, t.steps[s].y);
             if (s + 1 == t.steps.size()) break;  // the exact final place needs no pause
             Repaint();
-            Sleep(menulogic::kAnimSleepMs);
+            Sleep(menu_behavior::kAnimSleepMs);
             app.ProcessMessages();
         }
     }
@@ -542,8 +542,8 @@ void MenuWindow::KeyControlClicked(ui::Button& b) {
 void MenuWindow::KeyControlKeyDown(ui::Button&, ui::KeyEvent& e) {
     const int count = Menu.ButtonCount;
     if (count < 1) return;
-    if (e.key == VK_LEFT || e.key == VK_UP) SelectedButton = menulogic::PreviousButton(SelectedButton, count);
-    else if (e.key == VK_RIGHT || e.key == VK_DOWN) SelectedButton = menulogic::NextButton(SelectedButton, count);
+    if (e.key == VK_LEFT || e.key == VK_UP) SelectedButton = menu_behavior::PreviousButton(SelectedButton, count);
+    else if (e.key == VK_RIGHT || e.key == VK_DOWN) SelectedButton = menu_behavior::NextButton(SelectedButton, count);
     else return;
     e.handled = true;
     FocusKeyControl(SelectedButton);
@@ -560,8 +560,8 @@ void MenuWindow::MouseWheel(int delta, bool& handled) {
     const int count = Menu.ButtonCount;
     handled = true;
     if (count < 1) return;
-    SelectedButton = delta < 0 ? menulogic::NextButton(SelectedButton, count)
-                               : menulogic::PreviousButton(SelectedButton, count);
+    SelectedButton = delta < 0 ? menu_behavior::NextButton(SelectedButton, count)
+                               : menu_behavior::PreviousButton(SelectedButton, count);
     FocusKeyControl(SelectedButton);
 }
 

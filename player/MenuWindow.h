@@ -109,7 +109,7 @@ private:
     std::array<int, 22> pictureStates_{};
     std::array<std::unique_ptr<ui::Button>, 22> keys_;
     std::array<const void*, 5> builtIn_{};
-    menulogic::TitleScroll scroll_;
+    menu_behavior::TitleScroll scroll_;
     bool highlightGuard_ = false;
     int wantedHighlight_ = 0;  // the last highlight asked for while one was being shown
     int menuLoads_ = 0;  // menus loaded so far, this one included

@@ -6,9 +6,9 @@
 #include "MenuBehavior.h"
 #include "Sounds.h"
 
-using menulogic::AnimButton;
-using menulogic::AnimationPlan;
-using menulogic::Point;
+using menu_behavior::AnimButton;
+using menu_behavior::AnimationPlan;
+using menu_behavior::Point;
 
 TEST(PlaceWindow, ScreenPositions) {
     struct Case {
@@ -25,7 +25,7 @@ TEST(PlaceWindow, ScreenPositions) {
         {4, 1024, 768, 1100, 900, {0, 0}},     // larger both ways: the top left corner stays visible
         {6, 1024, 768, 600, 500, {424, 0}},    // kept on screen at the right and top
     };
-    for (const Case& c : cases) EXPECT_EQ(menulogic::PlaceWindow(c.code, c.sw, c.sh, c.w, c.h), c.expected) << c.code;
+    for (const Case& c : cases) EXPECT_EQ(menu_behavior::PlaceWindow(c.code, c.sw, c.sh, c.w, c.h), c.expected) << c.code;
 }
 
 TEST(EntryAnimation, OrderAndEveryTrackEndsInPlace) {
@@ -79,7 +79,7 @@ TEST(EntryAnimation, Movements) {
 }
 
 TEST(TitleScroll, TicksOfAShortTitle) {
-    menulogic::TitleScroll s;
+    menu_behavior::TitleScroll s;
     EXPECT_EQ(s.Step("Go"), "Go     G");
     EXPECT_EQ(s.text, "Go     ");
     EXPECT_EQ(s.Step("Go"), "o     Go");
@@ -90,11 +90,11 @@ TEST(TitleScroll, TicksOfAShortTitle) {
 }
 
 TEST(KeyboardSelection, WrapsAround) {
-    EXPECT_EQ(menulogic::NextButton(3, 3), 1);
-    EXPECT_EQ(menulogic::PreviousButton(1, 3), 3);
-    EXPECT_EQ(menulogic::PreviousButton(0, 3), 3);  // nothing selected yet: wheel up goes to the last
-    EXPECT_EQ(menulogic::NextButton(0, 3), 1);
-    EXPECT_EQ(menulogic::NextButton(1, 3), 2);
+    EXPECT_EQ(menu_behavior::NextButton(3, 3), 1);
+    EXPECT_EQ(menu_behavior::PreviousButton(1, 3), 3);
+    EXPECT_EQ(menu_behavior::PreviousButton(0, 3), 3);  // nothing selected yet: wheel up goes to the last
+    EXPECT_EQ(menu_behavior::NextButton(0, 3), 1);
+    EXPECT_EQ(menu_behavior::NextButton(1, 3), 2);
 }
 
 TEST(KeyboardSelection, KeyControlsCarryTheCaptionWithTheShortcutAsTheirOnlyMnemonic) {
@@ -115,7 +115,7 @@ TEST(KeyboardSelection, KeyControlsCarryTheCaptionWithTheShortcutAsTheirOnlyMnem
         {"", ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(menulogic::KeyCaption(c.caption, ShortcutOf(c.caption)), c.text) << c.caption;
+        EXPECT_EQ(menu_behavior::KeyCaption(c.caption, ShortcutOf(c.caption)), c.text) << c.caption;
 }
 
 TEST(SoundFiles, CandidatesInOrder) {

@@ -155,7 +155,7 @@ HWND PlayerProcess::MenuWindow() const {
 // for the title standing alone would have to catch the moment before that tick.
 static bool ShowsTitle(const std::string& text, const std::string& title) {
     if (text == title) return true;
-    menulogic::TitleScroll scroll;
+    menu_behavior::TitleScroll scroll;
     const size_t ticks = title.size() + 5;
     for (size_t tick = 0; tick < ticks; ++tick)
         if (scroll.Step(title) == text) return true;

@@ -67,8 +67,8 @@ testutil::TempDir* PlayerDisc::dir_ = nullptr;
 TEST_F(PlayerDisc, ShowsTheMenuInPlaceAndHighlightsUnderTheMouse) {
     PlayerWindow w = WaitForWindow("E2E Main");
     ASSERT_TRUE(w.hwnd) << "the player showed no menu";
-    const menulogic::Point p =
-        menulogic::PlaceWindow(0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), 320, 240);
+    const menu_behavior::Point p =
+        menu_behavior::PlaceWindow(0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), 320, 240);
     EXPECT_EQ(w.rect.left, p.x);
     EXPECT_EQ(w.rect.top, p.y);
     EXPECT_EQ(w.rect.right - w.rect.left, 320);
