@@ -164,18 +164,18 @@ phase "Windows tests under Wine: five groups with windows, side by side"
 # Most of their time is spent waiting for windows, so running them together takes
 # little longer than the longest of them.
 editor_tests='^(Editor|editor_logic[.])'
-# The help viewer's, the road's and the wizards' tests take a third of the
-# editor's time, and the documents' (open, save, the questions before a document
-# is replaced, the recovery copy, the end of the session) another: groups of their
-# own beside it.
-editor_long_tests='^(EditorHelp|EditorRoad|EditorAutorunWizard|EditorCommandWizard)[.]'
-editor_document_tests='^(EditorDocument|EditorRecovery|EditorSessionEnd)[.]'
+# The editor's window tests take three groups of about the same length: the
+# documents' (open, save, the questions before a document is replaced); the help
+# viewer's, the road's, the wizards', the recovery copy's, the session's end and
+# the longest of the documents' (the saves that do not happen); and the rest.
+editor_long_tests='^(EditorHelp|EditorRoad|EditorAutorunWizard|EditorCommandWizard|EditorRecovery|EditorSessionEnd)[.]|^EditorDocument[.]CommandsStopWhenTheSaveDoesNotHappen$'
+editor_document_tests='^EditorDocument[.]'
 setup_tests='^SetupInstall[.]'
 # Setup installs into a prefix made fresh for each run.
 rm -rf "$root/build/win/wineprefix-setup"
 run_group editor 89 -L window -R "$editor_tests" -E "$editor_long_tests|$editor_document_tests" &
 editor_pid=$!
-run_group editor-documents 59 -L window -R "$editor_document_tests" &
+run_group editor-documents 59 -L window -R "$editor_document_tests" -E "$editor_long_tests" &
 editor_documents_pid=$!
 run_group editor-long 69 -L window -R "$editor_long_tests" &
 editor_long_pid=$!
