@@ -405,7 +405,11 @@ void MenuWindow::HighlightButton(int n) {
     // highlight (a key, the pointer): the running call shows that one next, so
     // that only one button is ever lit and its description is the one shown.
     if (highlightGuard_) return;
-    highlightGuard_ = true;
+    struct Guard {
+        bool& held;
+        explicit Guard(bool& h) : held(h) { held = true; }
+        ~Guard() { held = false; }
+    } guard(highlightGuard_);
     while (Ready && wantedHighlight_ != HighlightedButton) {
         const int next = wantedHighlight_;
         if (next >= 0) PlayEventSound(sounds::Event::Select, next, false);
@@ -414,7 +418,6 @@ void MenuWindow::HighlightButton(int n) {
         if (next > 0) ShowButtonState(next, 1, true);
         ui::Application::Get().ProcessMessages();
     }
-    highlightGuard_ = false;
 }
 
 void MenuWindow::ShowButtonState(int n, int state, bool withDescription) {
@@ -582,12 +585,14 @@ void MenuWindow::BackgroundMouseDown(ui::MouseEvent& e) {
 }
 
 void MenuWindow::BackgroundMouseMove(ui::MouseEvent& e) {
-    if (moveGuard_) return;
-    moveGuard_ = true;
+    // Off the buttons, even when this move came while an earlier one was handled:
+    // the last highlight asked for is the one shown.
     try {
         HighlightButton(-1);
     } catch (...) {
     }
+    if (moveGuard_) return;
+    moveGuard_ = true;
     ShowDescription(-2);
     if (e.x != lastX_ || e.y != lastY_) {
         if (dragging_) {
