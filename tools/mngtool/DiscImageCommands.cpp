@@ -18,6 +18,12 @@ int Fail(const std::string& what) {
     return kExitFailed;
 }
 
+// What the copy left out, one line each; paths are printed as the file system
+// spells them, as everywhere in these commands.
+void PrintLeftOut(const DiscWriteReport& report) {
+    for (const std::string& line : report.leftOut) std::printf("left out: %s\n", line.c_str());
+}
+
 // The title of the default menu packed in the disc's Autorun.exe; empty when there
 // is none or it cannot be read. Read quietly: a disc without menus still has an
 // image.
@@ -65,7 +71,9 @@ int IsoCommand(int argc, char** argv) {
     if (int rc = ReadCommandArgs(argc, argv, IsoSyntax(), a); rc != kRunCommand) return rc;
     const std::string label = DiscVolumeLabel(a.Has("--label") ? a.Value("--label") : DefaultMenuTitle(a.files[0]));
     std::string error;
-    if (!WriteDiscImage(a.files[0], a.files[1], label, error)) return Fail(error);
+    DiscWriteReport report;
+    if (!WriteDiscImage(a.files[0], a.files[1], label, error, &report)) return Fail(error);
+    PrintLeftOut(report);
     std::printf("%s: disc image labelled %s\n", a.files[1].c_str(), label.c_str());
     return kExitDone;
 }
@@ -84,7 +92,9 @@ int ZipCommand(int argc, char** argv) {
     CommandArgs a;
     if (int rc = ReadCommandArgs(argc, argv, ZipSyntax(), a); rc != kRunCommand) return rc;
     std::string error;
-    if (!WriteDiscZip(a.files[0], a.files[1], error)) return Fail(error);
+    DiscWriteReport report;
+    if (!WriteDiscZip(a.files[0], a.files[1], error, &report)) return Fail(error);
+    PrintLeftOut(report);
     std::printf("%s: zip archive written\n", a.files[1].c_str());
     return kExitDone;
 }
