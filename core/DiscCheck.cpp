@@ -57,12 +57,13 @@ public:
             if (part.empty() || part == ".") continue;
             if (part == "..") return false;
             if (!isFolder) return false;
+            // Links are not followed: a copy of the disc leaves them out.
             bool matched = false;
             std::vector<DiscEntry> entries;
             std::string why;
             if (!RealDiscFileSystem().List(at, entries, why)) return false;
             for (const DiscEntry& e : entries) {
-                if (Lower(NameOf(e.name)) != Lower(part)) continue;
+                if (e.link || Lower(NameOf(e.name)) != Lower(part)) continue;
                 at /= e.name;
                 isFolder = e.folder;
                 matched = true;

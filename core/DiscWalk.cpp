@@ -55,6 +55,10 @@ DiscWalk WalkDisc(DiscFileSystem& fs, const stdfs::path& root, const std::functi
         const stdfs::path path = root / relative;
         if (atRoot && e.folder && IsVolumeFolder(e.name)) continue;
         if (skip && skip(path)) continue;
+        if (e.link) {
+            walk.leftOut.push_back({DiscLeftOutKind::Link, relative, ""});
+            continue;
+        }
         if (!e.plain) continue;
         DiscItem item{path, relative, e.folder, e.folder ? 0 : e.size, e.mtime};
         if (e.folder) {

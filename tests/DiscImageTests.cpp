@@ -189,6 +189,51 @@ TEST(DiscImage, FailuresLeaveTheOldFileAndNoTemporary) {
     }
 }
 
+// Links in the disc folder are never followed: one back up the tree would loop,
+// one to another folder would bring that folder's files onto the disc. Each is
+// left out and named in the report; the rest comes back as it was.
+TEST(DiscImage, LinksAreLeftOutAndNamed) {
+    TempDir dir;
+    const std::string disc = dir.Path("disc/");
+    MakeDisc(disc);
+    const std::map<std::string, std::string> want = Tree(disc);
+    stdfs::create_directories(dir.Path("elsewhere"));
+    WriteBytes(dir.Path("elsewhere/private.txt"), {'p'});
+    stdfs::create_directory_symlink("..", disc + "docs/again");
+    stdfs::create_directory_symlink(dir.Path("elsewhere"), disc + "elsewhere");
+    stdfs::create_symlink("readme.txt", disc + "notes.txt");
+    const std::vector<std::string> leftOut = {
+        disc + "docs/again: a link, which a disc cannot hold",
+        disc + "elsewhere: a link, which a disc cannot hold",
+        disc + "notes.txt: a link, which a disc cannot hold",
+    };
+    for (bool zip : {false, true}) {
+        SCOPED_TRACE(zip ? "zip" : "iso");
+        const std::string out = dir.Path(zip ? "disc.zip" : "disc.iso"), back = dir.Path(zip ? "back-zip" : "back-iso");
+        std::string error;
+        DiscWriteReport report;
+        ASSERT_TRUE(zip ? WriteDiscZip(disc, out, error, &report) : WriteDiscImage(disc, out, "LINKS", error, &report))
+            << error;
+        EXPECT_EQ(report.leftOut, leftOut);
+        if (zip) {
+            int status = -1;
+            const std::string said = Shell("python3 -c " + Quoted("import sys, zipfile\n"
+                                                                  "zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])\n") +
+                                               " " + Quoted(out) + " " + Quoted(back),
+                                           &status);
+            ASSERT_EQ(status, 0) << said;
+        } else {
+            ExtractIso(out, back);
+        }
+        const std::map<std::string, std::string> got = Tree(back);
+        std::vector<std::string> wantNames, gotNames;
+        for (const auto& e : want) wantNames.push_back(e.first);
+        for (const auto& e : got) gotNames.push_back(e.first);
+        EXPECT_EQ(gotNames, wantNames);
+        EXPECT_TRUE(got == want) << "a file came back with other bytes";
+    }
+}
+
 TEST(DiscVolumeLabel, WhatIso9660AndWindowsShow) {
     const struct {
         std::string title;

@@ -135,3 +135,28 @@ TEST(DiscWalk, AStickRootWithFoldersThatCannotBeRead) {
     EXPECT_TRUE(WalkDisc(closed, "E:").items.empty());
     EXPECT_EQ(LeftOut(WalkDisc(closed, "E:")), std::vector<std::string>{": it cannot be read (Access is denied.)"});
 }
+
+// Links are never followed: a junction back up the tree would be walked until
+// the path limit, and one to another place would bring its files onto the disc.
+// Each is named and left out, folder or file, and the walk goes on.
+TEST(DiscWalk, LinksAreLeftOutNotFollowed) {
+    FakeVolume v;
+    v.File("C:/Users/ann/secret.txt");
+    v.Folder("E:/disc");
+    v.File("E:/disc/Autorun.exe");
+    v.Link("E:/disc/again", "E:/disc");
+    v.Folder("E:/disc/docs");
+    v.Link("E:/disc/docs/home", "C:/Users/ann");
+    v.Link("E:/disc/docs/latest.pdf", "C:/Users/ann/secret.txt", false);
+    v.File("E:/disc/docs/manual.pdf");
+
+    const DiscWalk walk = WalkDisc(v, "E:/disc");
+    const std::vector<std::string> items = {"Autorun.exe", "docs/", "docs/manual.pdf"};
+    EXPECT_EQ(Items(walk), items);
+    const std::vector<std::string> leftOut = {
+        "again: a link, which a disc cannot hold",
+        "docs/home: a link, which a disc cannot hold",
+        "docs/latest.pdf: a link, which a disc cannot hold",
+    };
+    EXPECT_EQ(LeftOut(walk), leftOut);
+}
