@@ -139,6 +139,7 @@ struct ImageItem {
     stdfs::path relative;
     std::string shown;  // folder + relative name, for messages
     bool folder;
+    uint64_t size;
 };
 
 // The disc folder's files and folders as the disc walk finds them, the archive
@@ -169,7 +170,7 @@ bool ListDisc(const stdfs::path& base, const std::string& shownBase, const stdfs
         leftOut.push_back(where + ": " + DiscLeftOutReason(left));
     }
     for (const DiscItem& found : walk.items) {
-        ImageItem item{found.path, found.relative, "", found.folder};
+        ImageItem item{found.path, found.relative, "", found.folder, found.size};
         if (!shown(found.relative, item.shown)) {
             error = "Cannot read " + item.shown + ": its name has characters outside the system's code page";
             return false;
@@ -179,13 +180,55 @@ bool ListDisc(const stdfs::path& base, const std::string& shownBase, const stdfs
     return true;
 }
 
+// How much of the disc is written, told to the caller's progress callback, which
+// can cancel the writing. The zip is written as the files are read; the image
+// takes two passes (libarchive gathers the files, then writes the image when it
+// is closed), each counted as half of the work.
+class Progress {
+public:
+    Progress(const DiscWriteProgress& tell, uint64_t total, bool twoPasses)
+        : tell_(tell), total_(total), twoPasses_(twoPasses) {}
+    // n more bytes of the disc's files read into the archive.
+    bool Read(uint64_t n) {
+        read_ += n;
+        return Tell();
+    }
+    // n more bytes of the archive written to its file.
+    bool Written(uint64_t n) {
+        written_ += n;
+        return Tell();
+    }
+    bool Done() {
+        if (!cancelled_ && tell_ && !tell_(total_, total_)) cancelled_ = true;
+        return !cancelled_;
+    }
+    bool Cancelled() const { return cancelled_; }
+
+private:
+    bool Tell() {
+        if (cancelled_ || !tell_) return !cancelled_;
+        uint64_t done = twoPasses_ ? (read_ + std::min(written_, total_)) / 2 : read_;
+        // All of it only once the file is complete.
+        if (done >= total_) done = total_ ? total_ - 1 : 0;
+        if (!tell_(done, total_)) cancelled_ = true;
+        return !cancelled_;
+    }
+
+    const DiscWriteProgress& tell_;
+    uint64_t total_, read_ = 0, written_ = 0;
+    bool twoPasses_;
+    bool cancelled_ = false;
+};
+
 struct OutFile {
     std::FILE* file = nullptr;
     int error = 0;  // errno of the first failed write
+    Progress* progress = nullptr;
 };
 
 la_ssize_t WriteBlock(struct archive*, void* data, const void* buffer, size_t length) {
     OutFile* out = static_cast<OutFile*>(data);
+    if (out->progress && !out->progress->Written(length)) return -1;
     if (std::fwrite(buffer, 1, length, out->file) != length) {
         out->error = errno ? errno : EIO;
         return -1;
@@ -259,6 +302,8 @@ bool WriteItem(struct archive* a, const ImageItem& item, const std::string& out,
         } else if (archive_write_data(a, buffer.data(), got) != static_cast<la_ssize_t>(got)) {
             error = WriteFailure(out, a, file);
             ok = false;
+        } else if (file.progress && !file.progress->Read(got)) {
+            ok = false;
         }
         left -= static_cast<int64_t>(got);
     }
@@ -267,7 +312,7 @@ bool WriteItem(struct archive* a, const ImageItem& item, const std::string& out,
 }
 
 bool WriteArchive(Format format, const std::string& folder, const std::string& out, const std::string& label,
-                  std::string& error, DiscWriteReport* report) {
+                  std::string& error, DiscWriteReport* report, const DiscWriteProgress& tell) {
     error.clear();
     const stdfs::path base = PathOf(folder);
     std::error_code ec;
@@ -319,8 +364,12 @@ bool WriteArchive(Format format, const std::string& folder, const std::string& o
         return false;
     }
 
+    uint64_t total = 0;
+    for (const ImageItem& item : items) total += item.size;
+    Progress progress(tell, total, format == Format::Iso);
     std::string temp;
     OutFile file;
+    file.progress = &progress;
     file.file = fs::CreateTempBeside(out, temp);
     if (!file.file) {
         error = "Cannot write " + out + ": " + std::strerror(errno ? errno : EACCES);
@@ -336,9 +385,15 @@ bool WriteArchive(Format format, const std::string& folder, const std::string& o
         ok = false;
         error = WriteFailure(out, a.get(), file);
     }
+    // Told before the last steps, so that Cancel still leaves the old file.
+    ok = ok && progress.Done();
+    // After a failure or Cancel, the archive is dropped as it is: closing it would
+    // fill in the rest of a half-read file and write a whole image that is thrown
+    // away anyway.
+    if (!ok) archive_write_fail(a.get());
     a.reset();
     // On the disk before it takes the old image's place.
-    if (!fs::FlushToDisk(file.file) && ok) {
+    if (ok && !fs::FlushToDisk(file.file)) {
         ok = false;
         error = "Cannot write " + out + ": " + std::strerror(errno);
     }
@@ -351,16 +406,21 @@ bool WriteArchive(Format format, const std::string& folder, const std::string& o
         error = "Cannot write " + out + ": it could not be replaced";
     }
     if (!ok) fs::RemoveFile(temp);
+    if (progress.Cancelled()) {
+        error = "Cancelled: " + out + " was not written";
+        if (report) report->cancelled = true;
+    }
     return ok;
 }
 
 }  // namespace
 
 bool WriteDiscImage(const std::string& folder, const std::string& out, const std::string& label, std::string& error,
-                    DiscWriteReport* report) {
-    return WriteArchive(Format::Iso, folder, out, label, error, report);
+                    DiscWriteReport* report, const DiscWriteProgress& progress) {
+    return WriteArchive(Format::Iso, folder, out, label, error, report, progress);
 }
 
-bool WriteDiscZip(const std::string& folder, const std::string& out, std::string& error, DiscWriteReport* report) {
-    return WriteArchive(Format::Zip, folder, out, std::string(), error, report);
+bool WriteDiscZip(const std::string& folder, const std::string& out, std::string& error, DiscWriteReport* report,
+                  const DiscWriteProgress& progress) {
+    return WriteArchive(Format::Zip, folder, out, std::string(), error, report, progress);
 }
