@@ -15,6 +15,7 @@
 #include "Launch.h"
 #include "MenuFile.h"
 #include "TargetSearch.h"
+#include "DiscWalk.h"
 
 namespace stdfs = std::filesystem;
 
@@ -56,12 +57,15 @@ public:
             if (part.empty() || part == ".") continue;
             if (part == "..") return false;
             if (!isFolder) return false;
+            // Links are not followed: a copy of the disc leaves them out.
             bool matched = false;
-            std::error_code ec;
-            for (stdfs::directory_iterator it(at, ec), last; !ec && it != last; it.increment(ec)) {
-                if (Lower(NameOf(it->path())) != Lower(part)) continue;
-                at = it->path();
-                isFolder = it->is_directory(ec);
+            std::vector<DiscEntry> entries;
+            std::string why;
+            if (!RealDiscFileSystem().List(at, entries, why)) return false;
+            for (const DiscEntry& e : entries) {
+                if (e.link || Lower(NameOf(e.name)) != Lower(part)) continue;
+                at /= e.name;
+                isFolder = e.folder;
                 matched = true;
                 break;
             }
@@ -81,12 +85,14 @@ public:
         stdfs::path p;
         bool isFolder = false;
         if (!Locate(folder, p, isFolder) || !isFolder) return false;
-        std::error_code ec;
-        for (stdfs::directory_iterator it(p, ec), last; !ec && it != last; it.increment(ec)) {
+        std::vector<DiscEntry> found;
+        std::string why;
+        if (!RealDiscFileSystem().List(p, found, why)) return false;
+        for (const DiscEntry& f : found) {
             DirEntry e;
-            e.Name = NameOf(it->path());
-            e.IsFolder = it->is_directory(ec);
-            e.Link = it->is_symlink(ec);
+            e.Name = NameOf(f.name);
+            e.IsFolder = f.folder;
+            e.Link = f.link;
             if (pattern == "*.*" || (!e.IsFolder && Lower(e.Name).size() > 4 &&
                                      Lower(e.Name).substr(e.Name.size() - 4) == ".htm"))
                 entries.push_back(e);
@@ -196,25 +202,22 @@ public:
     }
 
     void CheckNamesAndSize() {
-        std::error_code ec;
         uint64_t bytes = 0;
-        for (stdfs::recursive_directory_iterator it(root_, ec), last; !ec && it != last; it.increment(ec)) {
-            const std::string name = NameOf(it->path());
-            const std::string where = DiscPath(it->path());
+        const DiscWalk walk = WalkDisc(RealDiscFileSystem(), root_);
+        for (const DiscItem& item : walk.items) {
+            const std::string name = NameOf(item.relative);
+            const std::string where = DiscPath(item.relative);
             if (JolietLength(name) > kJolietNameLength)
                 Add(DiscFindingKind::NameTooLong,
                     where + ": the name is " + std::to_string(JolietLength(name)) +
                         " characters long; a CD or DVD holds at most " + std::to_string(kJolietNameLength));
             if (std::any_of(name.begin(), name.end(), [](char c) { return JolietRefuses(static_cast<unsigned char>(c)); }))
                 Add(DiscFindingKind::NameCharacters, where + ": a CD or DVD cannot hold the characters * / : ; ? \\ in names");
-            std::error_code sizeError;
-            if (it->is_regular_file(sizeError)) {
-                const uint64_t size = it->file_size(sizeError);
-                if (!sizeError) bytes += (size + 2047) / 2048 * 2048;
-            } else if (it->is_directory(sizeError)) {
-                bytes += 2048;
-            }
+            bytes += item.folder ? 2048 : (item.size + 2047) / 2048 * 2048;
         }
+        for (const DiscLeftOut& left : walk.leftOut)
+            Add(left.kind == DiscLeftOutKind::Link ? DiscFindingKind::Link : DiscFindingKind::Unreadable,
+                DiscPath(left.relative) + ": " + DiscLeftOutReason(left));
         r_.Bytes = bytes;
         std::string media;
         if (bytes <= kCd650Bytes) media = "fits a 650 MB CD";
@@ -224,9 +227,9 @@ public:
         else Add(DiscFindingKind::TooBig, "the disc holds " + Megabytes(bytes) + ": too big for a 4.7 GB DVD");
     }
 
-    std::string DiscPath(const stdfs::path& p) const {
-        std::error_code ec;
-        std::string rel = stdfs::relative(p, root_, ec).generic_string();
+    // "\docs\guide.htm" for docs/guide.htm below the disc folder.
+    static std::string DiscPath(const stdfs::path& relative) {
+        std::string rel = relative.generic_string();
         for (char& c : rel)
             if (c == '/') c = '\\';
         return "\\" + rel;

@@ -21,6 +21,8 @@ enum class DiscFindingKind {
     NoExitButton,      // a menu the user can leave only through the window's glyph, if at all
     NameTooLong,       // a file or folder name longer than a Joliet disc holds
     NameCharacters,    // characters a Joliet disc refuses
+    Unreadable,        // a file or folder that cannot be read, so no copy of the disc can hold it
+    Link,              // a junction or link, which a disc cannot hold
     TooBig,            // larger than a 4.7 GB DVD
     Size,              // the disc's size against the media (a note, not a problem)
 };

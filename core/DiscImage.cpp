@@ -20,6 +20,7 @@
 #include <windows.h>
 #endif
 
+#include "DiscWalk.h"
 #include "FileSys.h"
 
 namespace stdfs = std::filesystem;
@@ -133,62 +134,101 @@ private:
 #endif
 
 // One file or folder of the disc: where it is, and its name in the image.
-struct DiscItem {
+struct ImageItem {
     stdfs::path path;
     stdfs::path relative;
     std::string shown;  // folder + relative name, for messages
     bool folder;
+    uint64_t size;
 };
 
-bool Less(const stdfs::directory_entry& a, const stdfs::directory_entry& b) { return a.path() < b.path(); }
-
-// Lists dir's contents below base, folders before their contents, each folder's
-// entries in name order so that the same folder makes the same archive. skip is
-// left out (the archive written into the folder it holds). Folders reached through
-// links are not entered, so a link to a parent cannot loop.
-bool ListDisc(const stdfs::path& base, const stdfs::path& dir, const std::string& shownBase, const std::string& shownDir,
-              const stdfs::path& skip, std::vector<DiscItem>& items, std::string& error) {
-    std::error_code ec;
-    std::vector<stdfs::directory_entry> entries;
-    for (stdfs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) entries.push_back(*it);
-    if (ec) {
-        error = "Cannot read " + shownDir + ": " + ec.message();
-        return false;
-    }
-    std::sort(entries.begin(), entries.end(), Less);
-    for (const stdfs::directory_entry& e : entries) {
-        DiscItem item;
-        item.path = e.path();
-        item.relative = e.path().lexically_relative(base);
+// The disc folder's files and folders as the disc walk finds them, the archive
+// being written into the folder (skip) left out. A file or folder that cannot be
+// read stops the copy, which would be without it; links are left out, each named
+// in leftOut.
+bool ListDisc(const stdfs::path& base, const std::string& shownBase, const stdfs::path& skip,
+              std::vector<ImageItem>& items, std::vector<std::string>& leftOut, std::string& error) {
+    const DiscWalk walk = WalkDisc(RealDiscFileSystem(), base, [&](const stdfs::path& p) {
+        std::error_code ec;
+        return !skip.empty() && stdfs::equivalent(p, skip, ec);
+    });
+    auto shown = [&](const stdfs::path& relative, std::string& text) {
         std::string name;
-        if (!AnsiOf(item.relative.native(), name)) {
-            error = "Cannot read " + shownBase + name + ": its name has characters outside the system's code page";
-            return false;
-        }
+        const bool ok = AnsiOf(relative.native(), name);
         for (char& c : name)
             if (c == '/' || c == '\\') c = fs::Separator();
-        item.shown = shownBase + name;
-        if (!skip.empty() && stdfs::equivalent(e.path(), skip, ec)) continue;
-        const bool isLink = e.is_symlink(ec);
-        item.folder = e.is_directory(ec);
-        if (ec) {
-            error = "Cannot read " + item.shown + ": " + ec.message();
+        text = shownBase + name;
+        return ok;
+    };
+    for (const DiscLeftOut& left : walk.leftOut) {
+        std::string where;
+        shown(left.relative, where);
+        if (left.kind == DiscLeftOutKind::Unreadable) {
+            error = "Cannot read " + where + (left.why.empty() ? "" : ": " + left.why);
             return false;
         }
-        if (!item.folder && !e.is_regular_file(ec)) continue;  // devices, sockets, broken links
+        leftOut.push_back(where + ": " + DiscLeftOutReason(left));
+    }
+    for (const DiscItem& found : walk.items) {
+        ImageItem item{found.path, found.relative, "", found.folder, found.size};
+        if (!shown(found.relative, item.shown)) {
+            error = "Cannot read " + item.shown + ": its name has characters outside the system's code page";
+            return false;
+        }
         items.push_back(item);
-        if (item.folder && !isLink && !ListDisc(base, e.path(), shownBase, item.shown, skip, items, error)) return false;
     }
     return true;
 }
 
+// How much of the disc is written, told to the caller's progress callback, which
+// can cancel the writing. The zip is written as the files are read; the image
+// takes two passes (libarchive gathers the files, then writes the image when it
+// is closed), each counted as half of the work.
+class Progress {
+public:
+    Progress(const DiscWriteProgress& tell, uint64_t total, bool twoPasses)
+        : tell_(tell), total_(total), twoPasses_(twoPasses) {}
+    // n more bytes of the disc's files read into the archive.
+    bool Read(uint64_t n) {
+        read_ += n;
+        return Tell();
+    }
+    // n more bytes of the archive written to its file.
+    bool Written(uint64_t n) {
+        written_ += n;
+        return Tell();
+    }
+    bool Done() {
+        if (!cancelled_ && tell_ && !tell_(total_, total_)) cancelled_ = true;
+        return !cancelled_;
+    }
+    bool Cancelled() const { return cancelled_; }
+
+private:
+    bool Tell() {
+        if (cancelled_ || !tell_) return !cancelled_;
+        uint64_t done = twoPasses_ ? (read_ + std::min(written_, total_)) / 2 : read_;
+        // All of it only once the file is complete.
+        if (done >= total_) done = total_ ? total_ - 1 : 0;
+        if (!tell_(done, total_)) cancelled_ = true;
+        return !cancelled_;
+    }
+
+    const DiscWriteProgress& tell_;
+    uint64_t total_, read_ = 0, written_ = 0;
+    bool twoPasses_;
+    bool cancelled_ = false;
+};
+
 struct OutFile {
     std::FILE* file = nullptr;
     int error = 0;  // errno of the first failed write
+    Progress* progress = nullptr;
 };
 
 la_ssize_t WriteBlock(struct archive*, void* data, const void* buffer, size_t length) {
     OutFile* out = static_cast<OutFile*>(data);
+    if (out->progress && !out->progress->Written(length)) return -1;
     if (std::fwrite(buffer, 1, length, out->file) != length) {
         out->error = errno ? errno : EIO;
         return -1;
@@ -215,7 +255,7 @@ std::string WriteFailure(const std::string& out, struct archive* a, const OutFil
 }
 
 // Adds one file or folder; error gets "Cannot read FILE" or "Cannot write OUT: why".
-bool WriteItem(struct archive* a, const DiscItem& item, const std::string& out, const OutFile& file,
+bool WriteItem(struct archive* a, const ImageItem& item, const std::string& out, const OutFile& file,
                std::vector<char>& buffer, std::string& error) {
     int64_t size = 0;
     time_t mtime = 0;
@@ -262,6 +302,8 @@ bool WriteItem(struct archive* a, const DiscItem& item, const std::string& out, 
         } else if (archive_write_data(a, buffer.data(), got) != static_cast<la_ssize_t>(got)) {
             error = WriteFailure(out, a, file);
             ok = false;
+        } else if (file.progress && !file.progress->Read(got)) {
+            ok = false;
         }
         left -= static_cast<int64_t>(got);
     }
@@ -270,7 +312,7 @@ bool WriteItem(struct archive* a, const DiscItem& item, const std::string& out, 
 }
 
 bool WriteArchive(Format format, const std::string& folder, const std::string& out, const std::string& label,
-                  std::string& error) {
+                  std::string& error, DiscWriteReport* report, const DiscWriteProgress& tell) {
     error.clear();
     const stdfs::path base = PathOf(folder);
     std::error_code ec;
@@ -289,10 +331,12 @@ bool WriteArchive(Format format, const std::string& folder, const std::string& o
 #endif
     std::string shownBase = folder;
     if (!shownBase.empty() && shownBase.back() != '/' && shownBase.back() != '\\') shownBase += fs::Separator();
-    std::vector<DiscItem> items;
+    std::vector<ImageItem> items;
+    std::vector<std::string> leftOut;
     const stdfs::path outPath = PathOf(out);
-    if (!ListDisc(base, base, shownBase, folder, stdfs::exists(outPath, ec) ? outPath : stdfs::path(), items, error))
+    if (!ListDisc(base, shownBase, stdfs::exists(outPath, ec) ? outPath : stdfs::path(), items, leftOut, error))
         return false;
+    if (report) report->leftOut = leftOut;
 
     std::unique_ptr<struct archive, ArchiveDeleter> a(archive_write_new());
     bool ok = a != nullptr;
@@ -320,8 +364,12 @@ bool WriteArchive(Format format, const std::string& folder, const std::string& o
         return false;
     }
 
+    uint64_t total = 0;
+    for (const ImageItem& item : items) total += item.size;
+    Progress progress(tell, total, format == Format::Iso);
     std::string temp;
     OutFile file;
+    file.progress = &progress;
     file.file = fs::CreateTempBeside(out, temp);
     if (!file.file) {
         error = "Cannot write " + out + ": " + std::strerror(errno ? errno : EACCES);
@@ -337,9 +385,15 @@ bool WriteArchive(Format format, const std::string& folder, const std::string& o
         ok = false;
         error = WriteFailure(out, a.get(), file);
     }
+    // Told before the last steps, so that Cancel still leaves the old file.
+    ok = ok && progress.Done();
+    // After a failure or Cancel, the archive is dropped as it is: closing it would
+    // fill in the rest of a half-read file and write a whole image that is thrown
+    // away anyway.
+    if (!ok) archive_write_fail(a.get());
     a.reset();
     // On the disk before it takes the old image's place.
-    if (!fs::FlushToDisk(file.file) && ok) {
+    if (ok && !fs::FlushToDisk(file.file)) {
         ok = false;
         error = "Cannot write " + out + ": " + std::strerror(errno);
     }
@@ -352,15 +406,21 @@ bool WriteArchive(Format format, const std::string& folder, const std::string& o
         error = "Cannot write " + out + ": it could not be replaced";
     }
     if (!ok) fs::RemoveFile(temp);
+    if (progress.Cancelled()) {
+        error = "Cancelled: " + out + " was not written";
+        if (report) report->cancelled = true;
+    }
     return ok;
 }
 
 }  // namespace
 
-bool WriteDiscImage(const std::string& folder, const std::string& out, const std::string& label, std::string& error) {
-    return WriteArchive(Format::Iso, folder, out, label, error);
+bool WriteDiscImage(const std::string& folder, const std::string& out, const std::string& label, std::string& error,
+                    DiscWriteReport* report, const DiscWriteProgress& progress) {
+    return WriteArchive(Format::Iso, folder, out, label, error, report, progress);
 }
 
-bool WriteDiscZip(const std::string& folder, const std::string& out, std::string& error) {
-    return WriteArchive(Format::Zip, folder, out, std::string(), error);
+bool WriteDiscZip(const std::string& folder, const std::string& out, std::string& error, DiscWriteReport* report,
+                  const DiscWriteProgress& progress) {
+    return WriteArchive(Format::Zip, folder, out, std::string(), error, report, progress);
 }

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstdio>
+
 #include "AutorunInf.h"
 #include "DiscCheck.h"
 #include "DiscImage.h"
@@ -17,13 +19,15 @@
 namespace {
 
 constexpr int kPageW = 284, kPageH = 204;
-// The last step is larger: it lists what the disc check found.
-constexpr int kLastW = 520, kLastH = 350;
+// The last step is larger: it lists what the disc check found, and follows the
+// writing of a disc image or zip.
+constexpr int kLastW = 520, kLastH = 376;
 // The ids other programs find the controls by.
 constexpr int kFirstMenuCheckId = 3300, kFirstDefaultChoiceId = 3400;
 constexpr int kFirstStepPageId = 3501, kTargetBoxId = 3510, kBrowseId = 3511, kSelectAllId = 3520, kBackId = 3530,
               kNextId = 3531;
-constexpr int kDiscCheckListId = 3540, kDiscImageId = 3541, kUsbCopyId = 3542;
+constexpr int kDiscCheckListId = 3540, kDiscImageId = 3541, kUsbCopyId = 3542, kDiscCopyProgressId = 3543,
+              kDiscCopyCancelId = 3544;
 
 ui::Label* AddText(ui::Form& f, const std::string& text, int x, int y, int w, int h, bool bold = false) {
     ui::Label* l = AddPaletteLabel(f, text, x, y, w, h);
@@ -104,13 +108,21 @@ void AutorunWizard::Run() {
     usbCopyButton.Create(donePage.hwnd(), "Copy for a &USB stick (.zip)", 198, 288, 190, 25, kUsbCopyId);
     usbCopyButton.onClick = [this] { WriteDiscCopy(false); };
     discCopyLabel = AddText(donePage, "", 12, 318, 496, 28);
+    discCopyProgress.Create(donePage.hwnd(), 12, 349, 400, 18, kDiscCopyProgressId);
+    discCopyProgress.Show(false);
+    discCopyCancelButton.Create(donePage.hwnd(), "Cancel", 418, 346, 90, 24, kDiscCopyCancelId);
+    discCopyCancelButton.onClick = [this] { CancelDiscCopy(); };
+    discCopyCancelButton.Show(false);
+    discCopyTimer.SetInterval(100);
+    discCopyTimer.onTimer = [this] { FollowDiscCopy(); };
 
     backButton.Create(hwnd_, "< B&ack", 8, 210, 74, 25, kBackId);
     backButton.onClick = [this] { ChangeStep(false); };
     nextButton.Create(hwnd_, "&Create Autorun >", 86, 210, 116, 25, kNextId, true);
     nextButton.onClick = [this] { ChangeStep(true); };
     closeButton.Create(hwnd_, "&Close", 206, 210, 70, 25, IDCANCEL);
-    closeButton.onClick = [this] { EndModal(2); };
+    closeButton.onClick = [this] { Close(); };
+    onClose = [this] { Close(); };
     StartAtFirstStep();
     ShowModal();
 }
@@ -323,6 +335,7 @@ void AutorunWizard::ShowDiscCheck() {
 }
 
 void AutorunWizard::WriteDiscCopy(bool iso) {
+    if (copy_) return;  // one at a time
     const std::string disc = FolderPart(targetBox.Text());
     // Beside the disc folder, named after it: an image inside the folder would be
     // part of the disc it holds.
@@ -339,14 +352,97 @@ void AutorunWizard::WriteDiscCopy(bool iso) {
         if (LoadMenuDocument(doc, defaultMenu_, WithBackslash(menuFolder_), false)) title = doc.Title;
         CloseMenuFile();
     }
-    const HCURSOR before = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-    std::string error;
-    const bool written = iso ? WriteDiscImage(disc, path, DiscVolumeLabel(title), error) : WriteDiscZip(disc, path, error);
-    SetCursor(before);
-    if (!written) {
-        ShowAppMessage(error, mtError, mbOKOnly);
+    auto copy = std::make_unique<DiscCopy>();
+    copy->iso = iso;
+    copy->path = path;
+    discImageButton.SetEnabled(false);
+    usbCopyButton.SetEnabled(false);
+    // Going back would build the application again while it is being copied.
+    backButton.SetEnabled(false);
+    discCopyProgress.SetPosition(0);
+    discCopyProgress.Show(true);
+    discCopyCancelButton.SetEnabled(true);
+    discCopyCancelButton.Show(true);
+    discCopyLabel->SetText(iso ? "Writing the disc image..." : "Writing the zip archive...");
+    DiscCopy* c = copy.get();
+    const std::string label = DiscVolumeLabel(title);
+    copy->thread = std::thread([c, disc, label] {
+        const DiscWriteProgress progress = [c](uint64_t done, uint64_t total) {
+            c->total = total;
+            c->done = done;
+            return !c->cancel;
+        };
+        c->written = c->iso ? WriteDiscImage(disc, c->path, label, c->error, &c->report, progress)
+                            : WriteDiscZip(disc, c->path, c->error, &c->report, progress);
+        c->finished = true;
+    });
+    copy_ = std::move(copy);
+    discCopyTimer.SetEnabled(true);
+}
+
+void AutorunWizard::FollowDiscCopy() {
+    if (!copy_) return;
+    DiscCopy& c = *copy_;
+    if (!c.finished) {
+        const uint64_t total = c.total, done = c.done;
+        discCopyProgress.SetPosition(total ? static_cast<int>(done * 100 / total) : 0);
+        if (!c.cancel && total) {
+            char text[96];
+            std::snprintf(text, sizeof text, "%s: %.1f MB of %.1f MB", c.iso ? "Writing the disc image" : "Writing the zip archive",
+                          static_cast<double>(done) / (1024.0 * 1024.0), static_cast<double>(total) / (1024.0 * 1024.0));
+            discCopyLabel->SetText(text);
+        }
         return;
     }
-    discCopyLabel->SetText((iso ? "Disc image written: " : "Zip archive written: ") + path +
-                      (iso ? "" : " (unpack it onto the stick, then start Autorun.exe there)"));
+    discCopyTimer.SetEnabled(false);
+    c.thread.join();
+    const std::unique_ptr<DiscCopy> ended = std::move(copy_);
+    discCopyProgress.Show(false);
+    discCopyCancelButton.Show(false);
+    discImageButton.SetEnabled(true);
+    usbCopyButton.SetEnabled(true);
+    backButton.SetEnabled(true);
+    if (closeWhenCopied_) {
+        EndModal(2);
+        return;
+    }
+    if (ended->report.cancelled) {
+        // The writer leaves no part of the file, and an older one as it was.
+        discCopyLabel->SetText(ended->error);
+        return;
+    }
+    if (!ended->written) {
+        discCopyLabel->SetText("");
+        ShowAppMessage(ended->error, mtError, mbOKOnly);
+        return;
+    }
+    std::string text = (ended->iso ? "Disc image written: " : "Zip archive written: ") + ended->path +
+                       (ended->iso ? "" : " (unpack it onto the stick, then start Autorun.exe there)");
+    const size_t links = ended->report.leftOut.size();
+    if (links)
+        text += "; " + std::to_string(links) + (links == 1 ? " link" : " links") +
+                " left out, which a disc cannot hold";
+    discCopyLabel->SetText(text);
+}
+
+void AutorunWizard::CancelDiscCopy() {
+    if (!copy_) return;
+    copy_->cancel = true;
+    discCopyCancelButton.SetEnabled(false);
+    discCopyLabel->SetText("Cancelling...");
+}
+
+void AutorunWizard::Close() {
+    if (!copy_) {
+        EndModal(2);
+        return;
+    }
+    closeWhenCopied_ = true;
+    CancelDiscCopy();
+}
+
+AutorunWizard::~AutorunWizard() {
+    if (!copy_) return;
+    copy_->cancel = true;
+    if (copy_->thread.joinable()) copy_->thread.join();
 }

@@ -3,10 +3,14 @@
 // and "Autorun.inf" beside it, for the root folder of a disc.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "Application.h"
+#include "DiscImage.h"
 #include "Form.h"
 #include "ListControls.h"
 #include "ScrollBox.h"
@@ -17,6 +21,8 @@ class EditorWindow;
 class AutorunWizard : public ui::Form {
 public:
     explicit AutorunWizard(EditorWindow& main) : main_(main) {}
+    // A disc image or zip still being written is cancelled and waited for.
+    ~AutorunWizard() override;
     // Shows the wizard modally over the main window.
     void Run();
 
@@ -35,8 +41,30 @@ private:
     void ShowStep();
     // The disc check of the folder the application was built in, in the last step.
     void ShowDiscCheck();
-    // Writes the disc folder as a disc image or, for a USB stick, a zip archive.
+    // Writes the disc folder as a disc image or, for a USB stick, a zip archive,
+    // on a thread of its own: the window stays alive, a progress bar follows the
+    // writing and Cancel stops it.
     void WriteDiscCopy(bool iso);
+    // The timer's look at the writing: the progress bar, and the outcome once
+    // it has ended.
+    void FollowDiscCopy();
+    void CancelDiscCopy();
+    // Close, the window's close box and Escape: a copy being written is cancelled
+    // first, and the wizard closes once it has stopped.
+    void Close();
+
+    // A disc image or zip being written: what the writing thread and the window share.
+    struct DiscCopy {
+        std::thread thread;
+        std::atomic<uint64_t> done{0}, total{0};
+        std::atomic<bool> cancel{false}, finished{false};
+        bool iso = false;
+        std::string path;
+        // Set by the thread before finished.
+        bool written = false;
+        std::string error;
+        DiscWriteReport report;
+    };
 
     EditorWindow& main_;
     int step_ = 1;
@@ -53,6 +81,11 @@ private:
     ui::ListBox discCheckList;
     ui::PushButton discImageButton, usbCopyButton;
     ui::Label* discCopyLabel = nullptr;
+    ui::ProgressBar discCopyProgress;
+    ui::PushButton discCopyCancelButton;
+    ui::Timer discCopyTimer;
+    std::unique_ptr<DiscCopy> copy_;
+    bool closeWhenCopied_ = false;
     std::string defaultMenu_;  // the default menu's file name, once built
     ui::PushButton backButton, nextButton, closeButton;
 };

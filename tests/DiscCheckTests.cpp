@@ -34,6 +34,7 @@ MenuButtonData Button(const std::string& caption, const std::string& command, in
 struct DiscSpec {
     std::vector<std::pair<std::string, std::vector<MenuButtonData>>> menus;
     std::map<std::string, std::string> files;
+    std::map<std::string, std::string> links;  // path from the root -> where the link leads
     bool autorunInf = true;
 };
 
@@ -61,6 +62,11 @@ void WriteFile(const stdfs::path& p, const std::string& text) {
 // stand-in player, and Autorun.inf.
 void WriteDisc(const TempDir& dir, const DiscSpec& d) {
     for (const auto& [path, text] : d.files) WriteFile(stdfs::path(dir.Folder()) / path, text);
+    for (const auto& [path, to] : d.links) {
+        const stdfs::path at = stdfs::path(dir.Folder()) / path;
+        stdfs::create_directories(at.parent_path());
+        stdfs::create_symlink(to, at);
+    }
     const std::string work = dir.Path("menus-in-the-making") + "/";
     stdfs::create_directories(work);
     ClearPackageFiles();
@@ -152,6 +158,18 @@ TEST(DiscCheck, EachMistakeIsReportedOnItsButton) {
          ""},
         {"a question mark in a name", [](DiscSpec& d) { d.files["docs/why?.txt"] = "x"; }, {Kind::NameCharacters},
          "\\docs\\why?.txt: a CD or DVD cannot hold"},
+        // Links: a copy of the disc leaves them out, so what is behind one is
+        // not on the disc.
+        {"a folder link back up the tree", [](DiscSpec& d) { d.links["docs/again"] = ".."; }, {Kind::Link},
+         "\\docs\\again: a link, which a disc cannot hold"},
+        {"a file link", [](DiscSpec& d) { d.links["notes.txt"] = "readme.txt"; }, {Kind::Link},
+         "\\notes.txt: a link, which a disc cannot hold"},
+        {"a button whose file is behind a link",
+         [](DiscSpec& d) {
+             d.links["linked"] = "docs";
+             d.menus[0].second[0].Command = "\\linked\\guide.htm";
+         },
+         {Kind::FoundElsewhere, Kind::Link}, "the player's search finds \\docs\\guide.htm instead"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

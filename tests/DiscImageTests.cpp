@@ -4,7 +4,10 @@
 // under its own name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -189,6 +192,51 @@ TEST(DiscImage, FailuresLeaveTheOldFileAndNoTemporary) {
     }
 }
 
+// Links in the disc folder are never followed: one back up the tree would loop,
+// one to another folder would bring that folder's files onto the disc. Each is
+// left out and named in the report; the rest comes back as it was.
+TEST(DiscImage, LinksAreLeftOutAndNamed) {
+    TempDir dir;
+    const std::string disc = dir.Path("disc/");
+    MakeDisc(disc);
+    const std::map<std::string, std::string> want = Tree(disc);
+    stdfs::create_directories(dir.Path("elsewhere"));
+    WriteBytes(dir.Path("elsewhere/private.txt"), {'p'});
+    stdfs::create_directory_symlink("..", disc + "docs/again");
+    stdfs::create_directory_symlink(dir.Path("elsewhere"), disc + "elsewhere");
+    stdfs::create_symlink("readme.txt", disc + "notes.txt");
+    const std::vector<std::string> leftOut = {
+        disc + "docs/again: a link, which a disc cannot hold",
+        disc + "elsewhere: a link, which a disc cannot hold",
+        disc + "notes.txt: a link, which a disc cannot hold",
+    };
+    for (bool zip : {false, true}) {
+        SCOPED_TRACE(zip ? "zip" : "iso");
+        const std::string out = dir.Path(zip ? "disc.zip" : "disc.iso"), back = dir.Path(zip ? "back-zip" : "back-iso");
+        std::string error;
+        DiscWriteReport report;
+        ASSERT_TRUE(zip ? WriteDiscZip(disc, out, error, &report) : WriteDiscImage(disc, out, "LINKS", error, &report))
+            << error;
+        EXPECT_EQ(report.leftOut, leftOut);
+        if (zip) {
+            int status = -1;
+            const std::string said = Shell("python3 -c " + Quoted("import sys, zipfile\n"
+                                                                  "zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])\n") +
+                                               " " + Quoted(out) + " " + Quoted(back),
+                                           &status);
+            ASSERT_EQ(status, 0) << said;
+        } else {
+            ExtractIso(out, back);
+        }
+        const std::map<std::string, std::string> got = Tree(back);
+        std::vector<std::string> wantNames, gotNames;
+        for (const auto& e : want) wantNames.push_back(e.first);
+        for (const auto& e : got) gotNames.push_back(e.first);
+        EXPECT_EQ(gotNames, wantNames);
+        EXPECT_TRUE(got == want) << "a file came back with other bytes";
+    }
+}
+
 TEST(DiscVolumeLabel, WhatIso9660AndWindowsShow) {
     const struct {
         std::string title;
@@ -243,6 +291,38 @@ TEST(DiscImageCommand, LabelsFromTheDefaultMenu) {
     EXPECT_EQ(status, 1);
     EXPECT_NE(out.find("mngtool: Cannot read " + dir.Path("missing")), std::string::npos) << out;
     EXPECT_EQ(ReadBytes(dir.Path("old.zip")), std::vector<uint8_t>({'o', 'l', 'd'}));
+}
+
+// mngtool iso and zip show how far they are on a terminal, the percentage only
+// ever growing up to 100; written to a file or a pipe they print only their
+// result.
+TEST(DiscImageCommand, ProgressOnATerminalOnly) {
+    TempDir dir;
+    const std::string disc = dir.Path("disc/");
+    MakeDisc(disc);
+    const std::string mngtool = Quoted(testutil::MngtoolPath());
+    for (const char* command : {"iso", "zip"}) {
+        SCOPED_TRACE(command);
+        const std::string out = dir.Path(std::string("disc.") + command);
+        const std::string line = mngtool + " " + command + " " + Quoted(disc) + " " + Quoted(out);
+        int status = -1;
+        const std::string quiet = Shell(line, &status);
+        ASSERT_EQ(status, 0) << quiet;
+        EXPECT_EQ(quiet.find('%'), std::string::npos) << quiet;
+        // script gives the command a terminal of its own.
+        const std::string shown = Shell("script -qec " + Quoted(line) + " /dev/null", &status);
+        ASSERT_EQ(status, 0) << shown;
+        std::vector<int> percents;
+        for (size_t at = shown.find('%'); at != std::string::npos; at = shown.find('%', at + 1)) {
+            size_t from = at;
+            while (from > 0 && (std::isdigit(static_cast<unsigned char>(shown[from - 1])) || shown[from - 1] == ' ')) --from;
+            percents.push_back(std::atoi(shown.substr(from, at - from).c_str()));
+        }
+        ASSERT_GE(percents.size(), 2u) << shown;
+        EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end())) << shown;
+        EXPECT_EQ(percents.back(), 100) << shown;
+        EXPECT_NE(shown.find(out + ": "), std::string::npos) << shown;
+    }
 }
 
 // The demo disc, packed behind the real Windows player, checked clean, written as

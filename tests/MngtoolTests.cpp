@@ -650,4 +650,77 @@ TEST(MngtoolDiscImage, AccentedNamesComeBackFromTheImageAndTheZip) {
         for (const auto& entry : got) EXPECT_TRUE(want.count(entry.first)) << Narrow(entry.first) << " was not on the disc";
     }
 }
+
+namespace {
+
+// A folder held open for no one else, as Windows holds "System Volume
+// Information" on every volume: no other program can list it.
+class ClosedFolder {
+public:
+    explicit ClosedFolder(const std::string& path)
+        : h_(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)) {}
+    ~ClosedFolder() { Open(); }
+    bool Held() const { return h_ != INVALID_HANDLE_VALUE; }
+    void Open() {
+        if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
+        h_ = INVALID_HANDLE_VALUE;
+    }
+
+private:
+    HANDLE h_;
+};
+
+}  // namespace
+
+// A USB stick's root with Windows' own folders held closed and a folder of the
+// user's that cannot be read: the check names that folder and checks the rest;
+// the image and the zip leave Windows' folders out and refuse a disc without the
+// user's folder.
+TEST(MngtoolDiscCheck, AStickRootWithFoldersThatCannotBeRead) {
+    TempDir dir;
+    // Named without its backslash on the command line, where one before the
+    // closing quote would escape it.
+    const std::string stickArg = dir.Path("stick"), stick = stickArg + "\\";
+    const std::string longName = std::string(61, 'n') + ".txt";  // 65 characters
+    for (const char* folder : {"System Volume Information", "$RECYCLE.BIN", "Private", "zz"})
+        ASSERT_TRUE(fs::MakeFolder(stick + folder)) << folder;
+    testutil::WriteBytes(stick + "System Volume Information\\IndexerVolumeGuid", {'g'});
+    testutil::WriteBytes(stick + "Private\\diary.txt", {'d'});
+    testutil::WriteBytes(stick + "readme.txt", {'r'});
+    testutil::WriteBytes(stick + "zz\\" + longName, {'z'});
+    ClosedFolder system(stick + "System Volume Information"), bin(stick + "$RECYCLE.BIN"),
+        privateFolder(stick + "Private");
+    ASSERT_TRUE(system.Held() && bin.Held() && privateFolder.Held());
+    ASSERT_TRUE(fs::ListFiles(stick + "Private", "*").empty()) << "the folder can still be listed";
+
+    Outcome r = RunMngtool({"check", stickArg}, dir);
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_TRUE(Has(r.out, "\\Private: it cannot be read (")) << r.out;
+    EXPECT_TRUE(Has(r.out, "\\zz\\" + longName + ": the name is 65 characters long")) << r.out;
+    EXPECT_FALSE(Has(r.out, "System Volume Information")) << r.out;
+    EXPECT_FALSE(Has(r.out, "RECYCLE")) << r.out;
+
+    for (const char* command : {"iso", "zip"}) {
+        SCOPED_TRACE(command);
+        const std::string out = dir.Path(std::string("stick.") + command);
+        r = RunMngtool({command, stickArg, out}, dir);
+        EXPECT_EQ(r.status, 1) << r.out << r.err;
+        EXPECT_TRUE(Has(r.err, "mngtool: Cannot read " + stick + "Private: ")) << r.err;
+        EXPECT_FALSE(fs::FileExists(out));
+    }
+    privateFolder.Open();
+    for (const char* command : {"iso", "zip"}) {
+        SCOPED_TRACE(command);
+        const std::string out = dir.Path(std::string("stick.") + command);
+        r = RunMngtool({command, stickArg, out}, dir);
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        EXPECT_TRUE(fs::FileExists(out));
+    }
+    // The zip names its entries as they are: Windows' folders are not among them.
+    const std::string zip = ReadText(dir.Path("stick.zip"));
+    EXPECT_TRUE(Has(zip, "Private/diary.txt"));
+    EXPECT_TRUE(Has(zip, "zz/" + longName));
+    EXPECT_FALSE(Has(zip, "System Volume Information"));
+    EXPECT_FALSE(Has(zip, "RECYCLE"));
+}
 #endif

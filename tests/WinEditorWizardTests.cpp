@@ -4,6 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include <windows.h>
+
+#include <commctrl.h>
 
 #include "EditorDriver.h"
 #include "FileSys.h"
@@ -215,12 +221,76 @@ TEST(EditorAutorunWizard, TheLastStepWritesADiscImageAndAZip) {
     // The volume label: the default menu's title as a disc label allows it.
     EXPECT_EQ(std::string(image.begin() + 0x8028, image.begin() + 0x8028 + 12), "MY_DISC_MENU");
 
+    // The image is written on a thread of its own; its buttons come back when it is done.
+    ASSERT_TRUE(pd::WaitUntil([&] { return IsWindowEnabled(Item(a.w, 3542)) != FALSE; }, 20000));
     PostClick(Item(a.w, 3542));
     ASSERT_TRUE(a.q.e.ChooseFile("Copy for a USB Stick", zip));
     ASSERT_TRUE(pd::WaitUntil([&] { return testutil::ReadBytes(zip).size() > 4; }, 20000)) << "no zip";
     const std::vector<uint8_t> z = testutil::ReadBytes(zip);
     EXPECT_EQ(std::string(z.begin(), z.begin() + 4), std::string("PK\x03\x04", 4));
     pd::SaveScreen("wizard-disc-image.bmp");
+}
+
+// A zip of a large disc is written while the wizard stays alive: a progress bar
+// follows it, Cancel stops it, and no part of the zip is left, an older one kept
+// as it was.
+TEST(EditorAutorunWizard, ADiscCopyIsWrittenBehindAProgressBarAndCanBeCancelled) {
+    constexpr int kImage = 3541, kZip = 3542, kProgress = 3543, kCancel = 3544;
+    AutorunWizard a;
+    {
+        // Bytes that deflate slowly, enough to take seconds.
+        FILE* f = std::fopen(a.q.dir.Path("video.bin").c_str(), "wb");
+        ASSERT_TRUE(f);
+        std::vector<uint64_t> block(128 * 1024);
+        uint64_t x = 0x9E3779B97F4A7C15ull;
+        for (int mb = 0; mb < 256; ++mb) {
+            for (uint64_t& v : block) {
+                x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+                v = x;
+            }
+            ASSERT_EQ(std::fwrite(block.data(), sizeof block[0], block.size(), f), block.size());
+        }
+        std::fclose(f);
+    }
+    ASSERT_TRUE(a.Open());
+    for (int step = 2; step <= 4; ++step) {
+        a.Next();
+        ASSERT_TRUE(a.WaitStep(step));
+    }
+    HWND bar = Item(a.w, kProgress);
+    ASSERT_TRUE(bar);
+    EXPECT_FALSE(IsWindowVisible(bar)) << "no bar before anything is written";
+    const std::string zip = a.q.dir.Path("disc.zip");
+    PostClick(Item(a.w, kZip));
+    ASSERT_TRUE(a.q.e.ChooseFile("Copy for a USB Stick", zip));
+    const std::string older = "an older copy of the disc";
+    pd::WriteText(zip, older);
+
+    // The window answers while the bar moves.
+    int position = 0;
+    ASSERT_TRUE(pd::WaitUntil(
+        [&] {
+            DWORD_PTR r = 0;
+            if (!SendMessageTimeoutA(bar, PBM_GETPOS, 0, 0, SMTO_ABORTIFHUNG, 2000, &r)) return false;
+            position = static_cast<int>(r);
+            return position > 0;
+        },
+        30000))
+        << "the bar never moved";
+    EXPECT_LT(position, 100);
+    EXPECT_TRUE(IsWindowVisible(bar));
+    EXPECT_FALSE(IsWindowEnabled(Item(a.w, kImage))) << "one copy at a time";
+    DWORD_PTR answer = 0;
+    EXPECT_TRUE(SendMessageTimeoutA(a.w, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &answer)) << "the wizard is frozen";
+    pd::SaveScreen("wizard-disc-copy-progress.bmp");
+
+    PostClick(Item(a.w, kCancel));
+    ASSERT_TRUE(pd::WaitUntil([&] { return !IsWindowVisible(bar); }, 30000)) << "the writing did not stop";
+    EXPECT_TRUE(IsWindowEnabled(Item(a.w, kZip)));
+    EXPECT_EQ(pd::ReadText(zip), older);
+    const std::vector<std::string> left = fs::ListFiles(a.q.dir.Folder(), "*.tmp");
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_EQ(AutorunStep(a.w), 4);
 }
 
 TEST(EditorAutorunWizard, TheOldApplicationStaysWhenTheBuildCannotFinish) {

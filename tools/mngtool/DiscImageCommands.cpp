@@ -1,7 +1,14 @@
 // mngtool iso and zip: a disc folder written as a disc image or a zip archive.
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <string>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 #include "DiscCommands.h"
 #include "DiscImage.h"
@@ -46,6 +53,55 @@ std::string DefaultMenuTitle(const std::string& folder) {
     return title;
 }
 
+// The writing's progress on a terminal, one line kept up to date
+// ("disc.iso: 45% of 4700.0 MB"); nothing when the output goes to a file or a
+// pipe, where a script reads it.
+class TerminalProgress {
+public:
+    explicit TerminalProgress(const std::string& out) : out_(out) {
+#ifdef _WIN32
+        shown_ = _isatty(_fileno(stdout)) != 0;
+#else
+        shown_ = isatty(fileno(stdout)) != 0;
+#endif
+    }
+    ~TerminalProgress() {
+        if (percent_ >= 0) std::printf("\n");
+    }
+    DiscWriteProgress Callback() {
+        if (!shown_) return nullptr;
+        return [this](uint64_t done, uint64_t total) {
+            const int percent = total ? static_cast<int>(done * 100 / total) : 100;
+            if (percent != percent_) {
+                percent_ = percent;
+                std::printf("\r%s: %3d%% of %.1f MB", out_.c_str(), percent, static_cast<double>(total) / (1024.0 * 1024.0));
+                std::fflush(stdout);
+            }
+            return true;
+        };
+    }
+
+private:
+    std::string out_;
+    bool shown_ = false;
+    int percent_ = -1;
+};
+
+// Runs write with the progress shown on a terminal, then names what the copy
+// left out, one line each (paths as the file system spells them, as everywhere
+// in these commands).
+bool WriteCopy(const std::string& out, const std::function<bool(DiscWriteReport&, const DiscWriteProgress&)>& write) {
+    DiscWriteReport report;
+    bool written = false;
+    {
+        TerminalProgress progress(out);
+        written = write(report, progress.Callback());
+    }
+    if (!written) return false;
+    for (const std::string& line : report.leftOut) std::printf("left out: %s\n", line.c_str());
+    return true;
+}
+
 }  // namespace
 
 const CommandSyntax& IsoSyntax() {
@@ -65,7 +121,10 @@ int IsoCommand(int argc, char** argv) {
     if (int rc = ReadCommandArgs(argc, argv, IsoSyntax(), a); rc != kRunCommand) return rc;
     const std::string label = DiscVolumeLabel(a.Has("--label") ? a.Value("--label") : DefaultMenuTitle(a.files[0]));
     std::string error;
-    if (!WriteDiscImage(a.files[0], a.files[1], label, error)) return Fail(error);
+    if (!WriteCopy(a.files[1], [&](DiscWriteReport& report, const DiscWriteProgress& progress) {
+            return WriteDiscImage(a.files[0], a.files[1], label, error, &report, progress);
+        }))
+        return Fail(error);
     std::printf("%s: disc image labelled %s\n", a.files[1].c_str(), label.c_str());
     return kExitDone;
 }
@@ -84,7 +143,10 @@ int ZipCommand(int argc, char** argv) {
     CommandArgs a;
     if (int rc = ReadCommandArgs(argc, argv, ZipSyntax(), a); rc != kRunCommand) return rc;
     std::string error;
-    if (!WriteDiscZip(a.files[0], a.files[1], error)) return Fail(error);
+    if (!WriteCopy(a.files[1], [&](DiscWriteReport& report, const DiscWriteProgress& progress) {
+            return WriteDiscZip(a.files[0], a.files[1], error, &report, progress);
+        }))
+        return Fail(error);
     std::printf("%s: zip archive written\n", a.files[1].c_str());
     return kExitDone;
 }
