@@ -56,8 +56,11 @@ bool SetupWizard::Open(const std::string& mode, const std::string& installedFold
     uninstall_ = !mode.empty();
     if (!installedFolder.empty()) {
         relocated_ = true;
-        setupFolder_ = InstallFolderOf(installedFolder);
+        setupFolder_ = installedFolder;
     }
+    // In the form the installation logged its paths, however setup was started
+    // (a short name, a doubled backslash).
+    setupFolder_ = CanonicalFolderOnDisk(setupFolder_);
     std::string lowered = mode;
     std::transform(lowered.begin(), lowered.end(), lowered.begin(), [](unsigned char c) { return static_cast<char>(tolower(c)); });
     DebugTrace("State Command: " + lowered, 0);

@@ -14,6 +14,7 @@
 #include "SetupLog.h"
 #include "StatusGlyph.h"
 #include "StdControls.h"
+#include "UninstallGuard.h"
 
 // One shortcut of the Start menu group, and whether it goes on the desktop.
 struct ShortcutRow {
@@ -69,10 +70,12 @@ private:
     void InstallSteps();
     // SetupWizardUninstall.cpp
     void RunUninstall();
-    void RemoveFile(const std::string& path, bool& failed);
+    // Removes path as the guard decided (a refused path is listed as skipped).
+    void RemoveFile(const std::string& path, Removal how, bool& failed);
     void AddUnremoved(const std::string& line);
     void SetGlyph(StatusGlyph& glyph, bool failed);
-    std::vector<std::string> UninstallRoots() const;
+    // Where the installation put things; loggedFolders: the folders its log names.
+    UninstallScope Scope(const std::vector<std::string>& loggedFolders) const;
 
     std::string setupFolder_;     // the folder setup runs from, with a trailing "\"
     std::string installFolder_;   // with a trailing "\"

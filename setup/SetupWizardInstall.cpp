@@ -91,17 +91,21 @@ void SetupWizard::InstallSteps() {
         app.ProcessMessages();
     };
     const std::string logPath = setupFolder_ + "setup.log";
+    // The folder in one form from here on, however it was typed (a doubled
+    // backslash, "..", a short name, a trailing blank or dot): the uninstall
+    // compares the logged paths with the folder it runs from.
+    const std::string typed = CanonicalFolderOnDisk(installFolderBox.Text());
     // Read before the new log is made: setup may run from the installation folder.
-    const std::string typed = InstallFolderOf(installFolderBox.Text());
     const EarlierInstallation earlier =
         HasDriveLetter(typed) ? ReadEarlierLog(typed + "setup.log") : EarlierInstallation{};
     log_.Create(logPath);
     log_.Write("Setup start: " + Now());
     const std::string desktop = SpecialFolder(CSIDL_DESKTOPDIRECTORY) + "\\";
     log_.Write("Desktop directory detected as: " + desktop);
-    installFolder_ = InstallFolderOf(installFolderBox.Text());
+    installFolder_ = typed;
     log_.Write("Installation Path: " + installFolder_);
-    if (!HasDriveLetter(installFolder_)) {
+    // A drive's root is no installation folder: its uninstall could remove nothing.
+    if (!HasDriveLetter(installFolder_) || installFolder_.size() <= 3) {
         ShowAppMessage("Invalid installation path entered.", mtError, mbOKOnly);
         log_.Write("Invalid installation path entered.");
         log_.Close();

@@ -52,7 +52,10 @@ bool StartCopyInTemp(const std::string& mode) {
     STARTUPINFOA si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
-    if (!CreateProcessA(copy.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+    // The copy works from its own folder: a process started from a command prompt
+    // in the installation folder would otherwise hand that folder on as the
+    // copy's current folder, which Windows then refuses to remove.
+    if (!CreateProcessA(copy.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, temp, &si, &pi)) {
         DeleteFileA(copy.c_str());
         return false;
     }
@@ -95,6 +98,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     const std::string mode = args.empty() ? "" : args[0];
     const std::string installed = args.size() > 1 ? args[1] : "";
     if (!mode.empty() && installed.empty() && StartCopyInTemp(mode)) return 0;
+    if (!installed.empty()) {
+        // However the copy was started, no folder of the installation stays
+        // held as its current folder.
+        const std::string own = OwnPath();
+        SetCurrentDirectoryA(own.substr(0, own.find_last_of('\\') + 1).c_str());
+    }
 
     SetupWizard wizard;
     app.SetMainForm(&wizard);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,16 @@ std::string DefaultInstallFolder(std::string programFiles, int major);
 // The folder typed in the wizard, with one trailing "/" taken away and a "\"
 // ensured at its end.
 std::string InstallFolderOf(std::string typed);
+// A full path in the one form an installation logs and its uninstall compares,
+// with a "\" at its end: backslashes only, no doubled ones (but the two of a
+// share), no "." steps, ".." steps taken back (never above the drive or the
+// share), no dots and blanks at the end of a step (Windows drops them when it
+// makes a folder), an upper-case drive letter. Where a drive's folders exist,
+// longName (the long form of an existing path, empty for one that does not
+// exist) spells them as the disk does, so that a short "8.3" name gives the
+// folder's own name. A path that is neither on a drive nor on a share only loses
+// its doubled backslashes and dot steps.
+std::string CanonicalFolder(const std::string& full, const std::function<std::string(const std::string&)>& longName);
 // A folder beginning with a drive letter and a colon ("C:\...").
 bool HasDriveLetter(const std::string& folder);
 // The text before each backslash of folder, outermost first, without the
@@ -35,6 +46,9 @@ std::vector<std::string> FoldersOnTheWay(const std::string& folder);
 // rows, from top to bottom; red is rounded, green and blue are truncated.
 uint32_t GradientColor(uint32_t top, uint32_t bottom, int row, int height);
 
+// A path as paths are compared: backslashes only, none at the end, lower case
+// (Windows finds names without regard to letter case).
+std::string ComparablePath(std::string path);
 // The uninstaller's guard: path lies inside one of the folders (any letter
 // case, "/" taken as "\"), and names no "." or ".." step that could lead out.
 // A folder itself counts as inside when allowSelf is set.
