@@ -73,11 +73,13 @@ void SetupWizard::RunInstall() {
     try {
         InstallSteps();
     } catch (const std::exception& e) {
-        // What was done so far stays, and the log says what it was.
+        // What was done so far stays, and the log says what it was (a silent
+        // run, with no one to tell, also why it stopped).
+        if (silent_) Tell(e.what());
         log_.Close();
         busy_ = false;
         cancelButton.SetEnabled(true);
-        ShowAppMessage(e.what(), mtError, mbOKOnly);
+        if (!silent_) ShowAppMessage(e.what(), mtError, mbOKOnly);
         return;
     }
     busy_ = false;
@@ -106,8 +108,15 @@ void SetupWizard::InstallSteps() {
     log_.Write("Installation Path: " + installFolder_);
     // A drive's root is no installation folder: its uninstall could remove nothing.
     if (!HasDriveLetter(installFolder_) || installFolder_.size() <= 3) {
-        ShowAppMessage("Invalid installation path entered.", mtError, mbOKOnly);
+        if (!silent_) ShowAppMessage("Invalid installation path entered.", mtError, mbOKOnly);
         log_.Write("Invalid installation path entered.");
+        log_.Close();
+        return;
+    }
+    // The wizard checked the folder on its first page; a silent run checks it here.
+    const SetupMessage check = CheckInstallPath(installFolderBox.Text());
+    if (silent_ && !check.text.empty()) {
+        log_.Write(check.text);
         log_.Close();
         return;
     }
@@ -173,6 +182,7 @@ void SetupWizard::InstallSteps() {
     log_.Close();
     CopyFileA(logPath.c_str(), (installFolder_ + "setup.log").c_str(), FALSE);
     samplePath_ = installFolder_ + "Sample Menu.exe";
+    succeeded_ = true;
 
     StagePanel(installing).Show(false);
     ShowStage(finished);

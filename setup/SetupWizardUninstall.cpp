@@ -57,7 +57,7 @@ void SetupWizard::AddUnremoved(const std::string& line) { unremovedItems.SetText
 
 void SetupWizard::SetGlyph(StatusGlyph& glyph, bool failed) { glyph.SetText(std::string(1, failed ? kCross : kTick)); }
 
-void SetupWizard::RemoveFile(const std::string& path, Removal how, bool& failed) {
+void SetupWizard::RemoveFile(const std::string& path, Removal how, bool& failed, int retries) {
     if (how == Removal::missing) return;
     if (how == Removal::refused) {
         AddUnremoved("Skipped, not part of the installation: " + Quoted(path));
@@ -70,7 +70,7 @@ void SetupWizard::RemoveFile(const std::string& path, Removal how, bool& failed)
     };
     if (how == Removal::deleteFile) SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
     for (int attempt = 0; !remove(); ++attempt) {
-        if (attempt == kRetries) {
+        if (attempt == retries) {
             AddUnremoved("Error Deleting File: " + Quoted(path));
             failed = true;
             return;
@@ -87,7 +87,13 @@ void SetupWizard::RunUninstall() {
     ShowStage(uninstalling);
     const std::string logPath = setupFolder_ + "setup.log";
     DiskProbe disk;
-    bool filesFailed = false, foldersFailed = false, typeFailed = false;
+    bool filesFailed = false, foldersFailed = false, typeFailed = false, registered = false;
+    // A silent copy's waiting starter (see DeferLauncher) and the folders that
+    // hold it are removed after its result is told.
+    const bool deferring = static_cast<bool>(tellResult_);
+    const std::string launcher = setupFolder_ + launcherName_;
+    Removal launcherRemoval = Removal::missing;
+    std::vector<std::string> laterFolders;
     try {
         // The folders first: the groups among them say where setup's links are.
         std::vector<std::string> folders;
@@ -97,16 +103,26 @@ void SetupWizard::RunUninstall() {
             folders.push_back(path);
         }
         const UninstallScope scope = Scope(folders);
+        // The setup program that waits for a silent copy's result stays until the
+        // result is told.
+        auto waiting = [&](const std::string& path) {
+            return deferring && lstrcmpiA(path.c_str(), launcher.c_str()) == 0;
+        };
         for (int n = 1;; ++n) {
             const std::string path = ReadLogValue(logPath, "created file (" + std::to_string(n) + "):");
             if (path.empty()) break;
-            RemoveFile(path, FileRemoval(scope, path, disk), filesFailed);
+            if (waiting(path)) {
+                launcherRemoval = FileRemoval(scope, path, disk);
+                continue;
+            }
+            RemoveFile(path, FileRemoval(scope, path, disk), filesFailed, kRetries);
         }
         const std::string folder = InstallFolderOf(ReadLogValue(logPath, "Installation Path:"));
         for (const char* name : kFurtherFiles) {
             const std::string path = folder + name;
-            if (Exists(path)) RemoveFile(path, FileRemoval(scope, path, disk), filesFailed);
+            if (Exists(path)) RemoveFile(path, FileRemoval(scope, path, disk), filesFailed, kRetries);
         }
+        registered = !ReadLogValue(logPath, "Created association:").empty();
         SetGlyph(removalGlyphs[0], filesFailed);
         app.ProcessMessages();
 
@@ -121,10 +137,13 @@ void SetupWizard::RunUninstall() {
                 foldersFailed = true;
                 continue;
             }
-            if (!RemoveDirectoryA(path.c_str())) {
-                AddUnremoved("Error Removing Folder: " + Quoted(path));
-                foldersFailed = true;
+            if (RemoveDirectoryA(path.c_str())) continue;
+            if (deferring && HoldsOrIs(path, setupFolder_)) {
+                laterFolders.push_back(path);  // it holds the waiting setup program
+                continue;
             }
+            AddUnremoved("Error Removing Folder: " + Quoted(path));
+            foldersFailed = true;
         }
         SetGlyph(removalGlyphs[1], foldersFailed);
         app.ProcessMessages();
@@ -139,8 +158,23 @@ void SetupWizard::RunUninstall() {
         busy_ = false;
         cancelButton.SetEnabled(true);
         cancelButton.SetText("&Close");
-        ShowAppMessage(e.what(), mtError, mbOKOnly);
+        Tell(e.what());
+        if (deferring) tellResult_(false);
         return;
+    }
+    // A file type the installation did not register is no failure of the removal.
+    succeeded_ = !filesFailed && !foldersFailed && (!typeFailed || !registered);
+    if (deferring) {
+        tellResult_(succeeded_);
+        // The waiting setup program ends once told; its file and the folders
+        // that held it go after it.
+        RemoveFile(launcher, launcherRemoval, filesFailed, kRetries * 10);
+        for (const std::string& path : laterFolders) {
+            if (!RemoveDirectoryA(path.c_str())) {
+                AddUnremoved("Error Removing Folder: " + Quoted(path));
+                foldersFailed = true;
+            }
+        }
     }
     if (filesFailed || foldersFailed || typeFailed)
         for (ui::Wnd* w : std::initializer_list<ui::Wnd*>{&unremovedNote, &unremovedHeading, &unremovedItems}) w->Show(true);

@@ -117,6 +117,42 @@ TEST(SetupRules, FoldersOfAnInstallation) {
     EXPECT_EQ(FoldersOnTheWay("C:\\"), std::vector<std::string>{});
 }
 
+TEST(SetupRules, CommandLine) {
+    const struct {
+        std::vector<std::string> args;
+        const char* mode;
+        bool silent;
+        const char* folder;
+        const char* installed;
+        unsigned long result;
+    } cases[] = {
+        {{}, "", false, "", "", 0},
+        {{"/U"}, "/U", false, "", "", 0},
+        {{"remove"}, "remove", false, "", "", 0},  // any first argument removes, as it always did
+        {{"/S"}, "", true, "", "", 0},
+        {{"/s", "/D=C:\\Program Files\\Tools"}, "", true, "C:\\Program Files\\Tools", "", 0},
+        // Unquoted, the folder is the rest of the command line.
+        {{"/S", "/D=C:\\Program", "Files\\My", "Tools"}, "", true, "C:\\Program Files\\My Tools", "", 0},
+        {{"/D=C:\\Tools"}, "", false, "C:\\Tools", "", 0},  // the wizard, with that folder
+        {{"/U", "/S"}, "/U", true, "", "", 0},
+        {{"/S", "/U"}, "/U", true, "", "", 0},
+        // The uninstaller's copy.
+        {{"/U", "C:\\Apps\\Halvane 8"}, "/U", false, "", "C:\\Apps\\Halvane 8", 0},
+        {{"/U", "C:\\Apps\\Halvane 8", "/S", "/R=1234"}, "/U", true, "", "C:\\Apps\\Halvane 8", 1234},
+    };
+    for (const auto& c : cases) {
+        std::string line;
+        for (const std::string& a : c.args) line += "[" + a + "]";
+        const SetupCommand command = ParseSetupCommand(c.args);
+        EXPECT_EQ(command.mode, c.mode) << line;
+        EXPECT_EQ(command.Uninstall(), *c.mode != 0) << line;
+        EXPECT_EQ(command.silent, c.silent) << line;
+        EXPECT_EQ(command.folder, c.folder) << line;
+        EXPECT_EQ(command.installed, c.installed) << line;
+        EXPECT_EQ(command.resultHandle, c.result) << line;
+    }
+}
+
 TEST(SetupRules, GradientRoundsRedAndTruncatesGreenAndBlue) {
     // The side bar: from (0, 102, 204) to (0, 51, 153) over 10 rows.
     EXPECT_EQ(GradientColor(0x0066CC, 0x003399, 0, 10), 0x0066CCu);

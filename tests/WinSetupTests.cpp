@@ -582,6 +582,77 @@ TEST(SetupInstall, AFolderTypedInAnUnusualFormIsLoggedInItsFullForm) {
     DeleteFileA((inst.desktop + "Sample Menu.lnk").c_str());
 }
 
+// Runs setup with arguments to its end; its exit status, and whether a setup
+// window showed meanwhile.
+struct SilentRun {
+    DWORD status = 259;
+    bool windowShown = false;
+};
+
+SilentRun RunSilently(const std::string& exe, const std::string& arguments) {
+    SilentRun run;
+    HANDLE process = StartProgram(exe, arguments);
+    if (!process) return run;
+    const bool ended = pd::WaitUntil(
+        [&] {
+            HWND w = FindWindowA("HalvaneForm", kTitle);
+            run.windowShown = run.windowShown || (w && IsWindowVisible(w));
+            return WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+        },
+        60000);
+    if (!ended) TerminateProcess(process, 1);
+    GetExitCodeProcess(process, &run.status);
+    CloseHandle(process);
+    return run;
+}
+
+// What deployment tools run: /S installs with the defaults (/D= names the
+// folder, unquoted here), "/U /S" removes, both without a window and with the
+// exit status 0; a folder that cannot be installed into gives another status
+// and the log says why.
+TEST(SetupInstall, SilentInstallAndUninstall) {
+    SetupFolder s;
+    Installed inst("HalvaneSilent");
+    const SilentRun refused = RunSilently(s.Setup(), "/S /D=\\\\server\\share\\Halvane");
+    EXPECT_NE(refused.status, 0u);
+    EXPECT_FALSE(refused.windowShown);
+    std::vector<std::string> log = Lines(s.folder + "setup.log");
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "Invalid installation path entered.");
+
+    const SilentRun installed = RunSilently(s.Setup(), "/S /D=" + inst.folder.substr(0, inst.folder.size() - 1));
+    EXPECT_EQ(installed.status, 0u);
+    EXPECT_FALSE(installed.windowShown);
+    for (const char* name : kFiles) EXPECT_TRUE(Exists(inst.folder + name)) << name;
+    log = Lines(inst.folder + "setup.log");
+    ASSERT_GE(log.size(), 4u);
+    EXPECT_EQ(log[2], "Installation Path: " + inst.folder);
+    EXPECT_EQ(log.back().rfind("Setup End: ", 0), 0u);
+    // The defaults: every link in the group, the editor's and the help's on
+    // the desktop, the file type.
+    for (const char* link : {"Halvane Menu Editor", "Halvane Help", "Sample Menu", "Halvane Software Uninstall",
+                             "Halvane Online"})
+        EXPECT_TRUE(Exists(inst.group + link + ".lnk")) << link;
+    EXPECT_TRUE(Exists(inst.desktop + "Halvane Menu Editor.lnk"));
+    EXPECT_TRUE(Exists(inst.desktop + "Halvane Help.lnk"));
+    EXPECT_FALSE(Exists(inst.desktop + "Sample Menu.lnk"));
+    EXPECT_EQ(ClassesValue(".mng"), "Halvane Menu");
+
+    // The installation's own setup program waits for its copy's result.
+    const SilentRun removed = RunSilently(inst.folder + "Halvane Software Setup.exe", "/U /S");
+    EXPECT_EQ(removed.status, 0u);
+    EXPECT_FALSE(removed.windowShown);
+    EXPECT_FALSE(Exists(inst.folder + "Halvane Menu Editor.exe"));
+    EXPECT_FALSE(Exists(inst.group));
+    EXPECT_FALSE(Exists(inst.desktop + "Halvane Menu Editor.lnk"));
+    EXPECT_EQ(ClassesValue(".mng"), "(none)");
+    // Its own file and the folders go once it has ended.
+    EXPECT_TRUE(pd::WaitUntil([&] { return !Exists(inst.root); }, 30000)) << "the installation's folders";
+    pd::RemoveTree(inst.root);
+    pd::RemoveTree(inst.group);
+    for (const char* link : {"Halvane Menu Editor", "Halvane Help"}) DeleteFileA((inst.desktop + link + ".lnk").c_str());
+}
+
 // What the first two pages refuse, and a network path that stops the
 // installation before anything is copied.
 TEST(SetupInstall, ChecksOfFolderAndGroupAndTheNetworkPathStop) {

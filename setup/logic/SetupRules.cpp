@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -35,6 +36,29 @@ std::string ComparablePath(std::string path) {
         if (c == '/') c = '\\';
     while (!path.empty() && path.back() == '\\') path.pop_back();
     return Lower(path);
+}
+
+SetupCommand ParseSetupCommand(const std::vector<std::string>& args) {
+    SetupCommand c;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const std::string lowered = Lower(a);
+        if (a.empty()) continue;
+        if (lowered == "/s") {
+            c.silent = true;
+        } else if (lowered.compare(0, 3, "/d=") == 0) {
+            c.folder = a.substr(3);
+            for (size_t j = i + 1; j < args.size(); ++j) c.folder += " " + args[j];
+            break;
+        } else if (lowered.compare(0, 3, "/r=") == 0 && c.Uninstall()) {
+            c.resultHandle = std::strtoul(a.c_str() + 3, nullptr, 10);
+        } else if (!c.Uninstall()) {
+            c.mode = a;
+            // The copy's installation folder follows its mode; a switch is no folder.
+            if (i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '/') c.installed = args[++i];
+        }
+    }
+    return c;
 }
 
 SetupMessage CheckInstallPath(const std::string& path) {

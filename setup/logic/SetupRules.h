@@ -14,6 +14,26 @@ struct SetupMessage {
     bool error = true;  // an error, else a warning
 };
 
+// What setup is asked to do by its command line.
+//   (nothing)         the installation wizard
+//   /S [/D=FOLDER]    installs without a window or a question, with the
+//                     defaults, into FOLDER if given; /D= takes the rest of the
+//                     command line, blanks and all, so it comes last
+//   /D=FOLDER         the wizard, with FOLDER as the installation folder
+//   any other first argument ("/U", as the uninstall shortcut passes): the
+//                     uninstaller; /S anywhere makes it silent ("/U /S")
+// The uninstaller's copy in its own folder gets the mode, the installation
+// folder and, when silent, "/S" and "/R=" with the handle its result goes to.
+struct SetupCommand {
+    std::string mode;       // the argument that asked for the uninstaller (empty: install)
+    bool silent = false;
+    std::string folder;     // /D=
+    std::string installed;  // the copy's installation folder
+    unsigned long resultHandle = 0;  // /R=: where the copy tells its result
+    bool Uninstall() const { return !mode.empty(); }
+};
+SetupCommand ParseSetupCommand(const std::vector<std::string>& args);
+
 // The installation folder as typed in the wizard's first page.
 SetupMessage CheckInstallPath(const std::string& path);
 // The Start menu group; windowsFolderLength is the length of the Windows
