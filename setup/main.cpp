@@ -5,7 +5,9 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <objbase.h>
+#include <sddl.h>
 #include <shellapi.h>
+#include <ntsecapi.h>
 
 #include <cstdint>
 #include <exception>
@@ -41,10 +43,77 @@ std::string OwnPath() {
     return path;
 }
 
+// System DLLs come from the system folder only, never from the program's own
+// folder: the uninstaller's copy runs with administrator rights from a
+// temporary folder, where a DLL of a system name could have been put.
+void LoadSystemDllsFromTheSystemFolder() {
+    using SetDefaultDirectories = BOOL(WINAPI*)(DWORD);
+    constexpr DWORD kSearchSystem32 = 0x00000800;  // LOAD_LIBRARY_SEARCH_SYSTEM32
+    const auto set = reinterpret_cast<SetDefaultDirectories>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "SetDefaultDllDirectories")));
+    if (set) set(kSearchSystem32);
+    SetDllDirectoryA("");
+}
+
+// The account this process runs as, in its text form ("S-1-5-21-..."); empty
+// when the system cannot tell.
+std::string UserSid() {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
+    std::string sid;
+    DWORD size = 0;
+    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    std::vector<BYTE> buffer(size);
+    char* text = nullptr;
+    if (size && GetTokenInformation(token, TokenUser, buffer.data(), size, &size) &&
+        ConvertSidToStringSidA(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &text)) {
+        sid = text;
+        LocalFree(text);
+    }
+    CloseHandle(token);
+    return sid;
+}
+
+// A new folder in the temporary folder (with a trailing backslash) under a name
+// no one can guess, that only the user, the administrators and the system may
+// write into, and no process of the user that runs with less than
+// administrator rights. Empty when none could be made.
+std::string MakePrivateFolder(const std::string& temp) {
+    const std::string sid = UserSid();
+    const std::string access = "D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)" + (sid.empty() ? "" : "(A;OICI;FA;;;" + sid + ")");
+    // The high integrity label keeps out programs of the same user that run
+    // without administrator rights; a system that refuses it gets the access
+    // list alone.
+    for (const std::string& sddl : {access + "S:(ML;OICI;NW;;;HI)", access}) {
+        PSECURITY_DESCRIPTOR descriptor = nullptr;
+        if (!ConvertStringSecurityDescriptorToSecurityDescriptorA(sddl.c_str(), SDDL_REVISION_1, &descriptor, nullptr))
+            continue;
+        SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor, FALSE};
+        std::string made;
+        for (int attempt = 0; attempt < 8 && made.empty(); ++attempt) {
+            unsigned char random[12] = {};
+            if (!RtlGenRandom(random, sizeof random)) break;
+            std::string name = "Halvane Uninstall ";
+            for (unsigned char b : random) {
+                const char* digits = "0123456789abcdef";
+                name += digits[b >> 4];
+                name += digits[b & 15];
+            }
+            const std::string folder = temp + name;
+            if (CreateDirectoryA(folder.c_str(), &attributes)) made = folder + "\\";
+            else if (GetLastError() != ERROR_ALREADY_EXISTS) break;
+        }
+        LocalFree(descriptor);
+        if (!made.empty()) return made;
+    }
+    return {};
+}
+
 // A running program cannot delete its own file; the uninstaller therefore runs
-// from a copy in the temporary folder, which the installation folder's copy
-// starts and leaves to. False when no copy could be started (it then runs in
-// place and leaves itself and its folder behind, listed as not removed).
+// from a copy in a folder of its own in the temporary folder, which the
+// installation folder's copy starts and leaves to. False when no copy could be
+// started (it then runs in place and leaves itself and its folder behind,
+// listed as not removed).
 // A silent uninstall waits for the copy's result, which becomes status: the
 // tool that started it (a deployment tool) waits for this process.
 bool StartCopyInTemp(const SetupCommand& command, int& status) {
@@ -52,12 +121,15 @@ bool StartCopyInTemp(const SetupCommand& command, int& status) {
     if (!GetTempPathA(MAX_PATH, temp)) return false;
     const std::string own = OwnPath();
     const std::string folder = own.substr(0, own.find_last_of('\\'));
-    const std::string copy = std::string(temp) + "Halvane Uninstall " + std::to_string(GetCurrentProcessId()) + ".exe";
+    const std::string place = MakePrivateFolder(temp);
+    if (place.empty()) return false;
+    const std::string copy = place + "Halvane Uninstall.exe";
     auto giveUp = [&] {
         DeleteFileA(copy.c_str());
+        RemoveDirectoryA(place.c_str());
         return false;
     };
-    if (!CopyFileA(own.c_str(), copy.c_str(), FALSE)) return false;
+    if (!CopyFileA(own.c_str(), copy.c_str(), TRUE)) return giveUp();
     std::string line = "\"" + copy + "\" \"" + command.mode + "\" \"" + folder + "\"";
     // The copy tells its result through a pipe whose writing end it inherits.
     HANDLE resultRead = nullptr, resultWrite = nullptr;
@@ -74,7 +146,7 @@ bool StartCopyInTemp(const SetupCommand& command, int& status) {
     // in the installation folder would otherwise hand that folder on as the
     // copy's current folder, which Windows then refuses to remove.
     const bool started = CreateProcessA(copy.c_str(), line.data(), nullptr, nullptr, command.silent ? TRUE : FALSE, 0,
-                                        nullptr, temp, &si, &pi);
+                                        nullptr, place.c_str(), &si, &pi);
     if (resultWrite) CloseHandle(resultWrite);
     if (!started) {
         if (resultRead) CloseHandle(resultRead);
@@ -96,30 +168,34 @@ bool StartCopyInTemp(const SetupCommand& command, int& status) {
     return true;
 }
 
-// The copy in the temporary folder goes once it has ended.
+// The copy and its folder go once it has ended.
 void DeleteSelfLater() {
     const std::string own = OwnPath();
-    char cmd[MAX_PATH] = {};
-    GetSystemDirectoryA(cmd, MAX_PATH);
-    const std::string shell = std::string(cmd) + "\\cmd.exe";
-    std::string line = "\"" + shell + "\" /C ping -n 3 127.0.0.1 >NUL & del /F /Q \"" + own + "\"";
+    const std::string place = own.substr(0, own.find_last_of('\\'));
+    char system[MAX_PATH] = {};
+    GetSystemDirectoryA(system, MAX_PATH);
+    const std::string shell = std::string(system) + "\\cmd.exe";
+    std::string line = "\"" + shell + "\" /C ping -n 3 127.0.0.1 >NUL & del /F /Q \"" + own + "\" & rmdir \"" + place + "\"";
     STARTUPINFOA si{};
     si.cb = sizeof si;
     si.dwFlags = STARTF_USESHOWWINDOW;
     si.wShowWindow = SW_HIDE;
     PROCESS_INFORMATION pi{};
-    if (CreateProcessA(shell.c_str(), line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si,
+    // Run from the system folder, so that the copy's folder is nobody's current folder.
+    if (CreateProcessA(shell.c_str(), line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, system, &si,
                        &pi)) {
         CloseHandle(pi.hThread);
         CloseHandle(pi.hProcess);
     } else {
         MoveFileExA(own.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+        MoveFileExA(place.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
     }
 }
 
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    LoadSystemDllsFromTheSystemFolder();
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&icc);
     ui::Application& app = ui::Application::Get();

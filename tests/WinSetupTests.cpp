@@ -466,6 +466,14 @@ TEST(SetupInstall, InstallsLaunchesTheSampleAndUninstallsWithoutATrace) {
     CloseHandle(copy);
     EXPECT_TRUE(pd::WaitUntil([&] { return !Exists(copyPath); }, 20000))
         << "the uninstaller's copy deletes itself: " << copyPath;
+    // It ran from a folder of its own in the temporary folder (no name another
+    // program could have guessed and prepared), which goes with it.
+    char temp[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, temp);
+    const std::string copyFolder = fs::ExtractFolder(copyPath);
+    EXPECT_EQ(lstrcmpiA(copyFolder.substr(0, std::string(temp).size()).c_str(), temp), 0) << copyPath;
+    EXPECT_GT(copyFolder.size(), std::string(temp).size()) << "not the temporary folder itself: " << copyPath;
+    EXPECT_TRUE(pd::WaitUntil([&] { return !Exists(copyFolder); }, 20000)) << copyFolder;
     pd::RemoveTree(inst.root);
 }
 
