@@ -7,6 +7,7 @@
 
 #include <stdexcept>
 
+#include "SetupRules.h"
 #include "SharedRoutines.h"
 
 std::string SpecialFolder(int csidl) {
@@ -15,6 +16,17 @@ std::string SpecialFolder(int csidl) {
     std::string s = path;
     while (s.size() > 3 && s.back() == '\\') s.pop_back();
     return s;
+}
+
+std::string CanonicalFolderOnDisk(const std::string& folder) {
+    char full[MAX_PATH * 2] = {};
+    const DWORD n = folder.empty() ? 0 : GetFullPathNameA(folder.c_str(), sizeof full, full, nullptr);
+    const std::string absolute = n > 0 && n < sizeof full ? std::string(full) : folder;
+    return CanonicalFolder(absolute, [](const std::string& path) {
+        char name[MAX_PATH * 2] = {};
+        const DWORD size = GetLongPathNameA(path.c_str(), name, sizeof name);
+        return size > 0 && size < sizeof name ? std::string(name) : std::string();
+    });
 }
 
 std::string SystemErrorText(unsigned long code) {

@@ -8,6 +8,11 @@
 // system cannot tell.
 std::string SpecialFolder(int csidl);
 
+// folder in the one form setup logs and compares (CanonicalFolder), with a "\"
+// at its end: a relative path taken from the current folder, short names of
+// existing folders made long.
+std::string CanonicalFolderOnDisk(const std::string& folder);
+
 // Creates Programs folder + "\" + group (an existing one is fine).
 void CreateGroupFolder(const std::string& group);
 

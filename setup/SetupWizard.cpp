@@ -47,17 +47,22 @@ ui::Label* SetupWizard::AddLabel(ui::Form& f, const std::string& text, int x, in
     return l;
 }
 
-bool SetupWizard::Open(const std::string& mode, const std::string& installedFolder) {
+bool SetupWizard::Open(const SetupCommand& command) {
     ui::Application& app = ui::Application::Get();
     char own[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, own, MAX_PATH);
     setupFolder_ = own;
     setupFolder_ = setupFolder_.substr(0, setupFolder_.find_last_of('\\') + 1);
-    uninstall_ = !mode.empty();
-    if (!installedFolder.empty()) {
+    const std::string& mode = command.mode;
+    uninstall_ = command.Uninstall();
+    silent_ = command.silent;
+    if (!command.installed.empty()) {
         relocated_ = true;
-        setupFolder_ = InstallFolderOf(installedFolder);
+        setupFolder_ = command.installed;
     }
+    // In the form the installation logged its paths, however setup was started
+    // (a short name, a doubled backslash).
+    setupFolder_ = CanonicalFolderOnDisk(setupFolder_);
     std::string lowered = mode;
     std::transform(lowered.begin(), lowered.end(), lowered.begin(), [](unsigned char c) { return static_cast<char>(tolower(c)); });
     DebugTrace("State Command: " + lowered, 0);
@@ -78,11 +83,40 @@ bool SetupWizard::Open(const std::string& mode, const std::string& installedFold
         welcomeText->SetText("This wizard will uninstall Halvane from your system");
     } else {
         FillDefaults();
+        if (!command.folder.empty()) installFolderBox.SetText(command.folder);
     }
     ShowStage(welcome);
+    if (silent_) return true;
     Show(true);
     nextButton.SetFocus();
     return true;
+}
+
+int SetupWizard::RunSilently() {
+    if (uninstall_) {
+        RunUninstall();
+    } else {
+        ShowStage(installing);
+        RunInstall();
+    }
+    return succeeded_ ? 0 : 1;
+}
+
+void SetupWizard::DeferLauncher(const std::string& launcherName, std::function<void(bool succeeded)> tell) {
+    launcherName_ = launcherName;
+    tellResult_ = std::move(tell);
+}
+
+void SetupWizard::Tell(const std::string& text) {
+    if (!silent_) {
+        ShowAppMessage(text, mtError, mbOKOnly);
+    } else if (log_.IsOpen()) {
+        try {
+            log_.Write(text);
+        } catch (const std::exception&) {
+            // A log that cannot be written has nothing more to say.
+        }
+    }
 }
 
 void SetupWizard::BuildPages() {

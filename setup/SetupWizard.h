@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,8 +13,10 @@
 #include "Form.h"
 #include "ListControls.h"
 #include "SetupLog.h"
+#include "SetupRules.h"
 #include "StatusGlyph.h"
 #include "StdControls.h"
+#include "UninstallGuard.h"
 
 // One shortcut of the Start menu group, and whether it goes on the desktop.
 struct ShortcutRow {
@@ -40,15 +43,24 @@ public:
         stageCount
     };
 
-    // mode: the first argument (empty: install). installedFolder: for a copy of
-    // the uninstaller running from the temporary folder, the installation folder
-    // it works on (empty otherwise).
-    bool Open(const std::string& mode, const std::string& installedFolder);
+    // Makes the window for what command asks; shows it unless command is silent.
+    bool Open(const SetupCommand& command);
+    // Installs or removes without showing the window or asking anything (after
+    // Open of a silent command); what goes wrong is written to the log. The exit
+    // status: 0 when everything was done.
+    int RunSilently();
+    // A silent uninstaller copy whose starter, the setup program of that name in
+    // the installation folder, waits for the result: that file is kept until
+    // tell has given the result (everything else done), then removed with the
+    // folders that held it, once the starter has ended.
+    void DeferLauncher(const std::string& launcherName, std::function<void(bool succeeded)> tell);
     bool Uninstalling() const { return uninstall_; }
     // A copy of the uninstaller in the temporary folder, to be deleted at the end.
     bool Relocated() const { return relocated_; }
 
 private:
+    // An error the user is shown; a silent run writes it to the log instead.
+    void Tell(const std::string& text);
     void BuildPages();
     void BuildWelcome();
     void BuildBanner();
@@ -69,10 +81,12 @@ private:
     void InstallSteps();
     // SetupWizardUninstall.cpp
     void RunUninstall();
-    void RemoveFile(const std::string& path, bool& failed);
+    // Removes path as the guard decided (a refused path is listed as skipped).
+    void RemoveFile(const std::string& path, Removal how, bool& failed, int retries);
     void AddUnremoved(const std::string& line);
     void SetGlyph(StatusGlyph& glyph, bool failed);
-    std::vector<std::string> UninstallRoots() const;
+    // Where the installation put things; loggedFolders: the folders its log names.
+    UninstallScope Scope(const std::vector<std::string>& loggedFolders) const;
 
     std::string setupFolder_;     // the folder setup runs from, with a trailing "\"
     std::string installFolder_;   // with a trailing "\"
@@ -80,6 +94,10 @@ private:
     bool uninstall_ = false;
     bool relocated_ = false;      // an uninstaller copy in the temporary folder
     bool busy_ = false;           // installing or removing
+    bool silent_ = false;         // no window, no question
+    bool succeeded_ = false;      // the installation or removal did everything
+    std::string launcherName_;    // see DeferLauncher
+    std::function<void(bool)> tellResult_;
     int stage_ = welcome;
     SetupLog log_;
 

@@ -73,11 +73,13 @@ void SetupWizard::RunInstall() {
     try {
         InstallSteps();
     } catch (const std::exception& e) {
-        // What was done so far stays, and the log says what it was.
+        // What was done so far stays, and the log says what it was (a silent
+        // run, with no one to tell, also why it stopped).
+        if (silent_) Tell(e.what());
         log_.Close();
         busy_ = false;
         cancelButton.SetEnabled(true);
-        ShowAppMessage(e.what(), mtError, mbOKOnly);
+        if (!silent_) ShowAppMessage(e.what(), mtError, mbOKOnly);
         return;
     }
     busy_ = false;
@@ -91,19 +93,30 @@ void SetupWizard::InstallSteps() {
         app.ProcessMessages();
     };
     const std::string logPath = setupFolder_ + "setup.log";
+    // The folder in one form from here on, however it was typed (a doubled
+    // backslash, "..", a short name, a trailing blank or dot): the uninstall
+    // compares the logged paths with the folder it runs from.
+    const std::string typed = CanonicalFolderOnDisk(installFolderBox.Text());
     // Read before the new log is made: setup may run from the installation folder.
-    const std::string typed = InstallFolderOf(installFolderBox.Text());
     const EarlierInstallation earlier =
         HasDriveLetter(typed) ? ReadEarlierLog(typed + "setup.log") : EarlierInstallation{};
     log_.Create(logPath);
     log_.Write("Setup start: " + Now());
     const std::string desktop = SpecialFolder(CSIDL_DESKTOPDIRECTORY) + "\\";
     log_.Write("Desktop directory detected as: " + desktop);
-    installFolder_ = InstallFolderOf(installFolderBox.Text());
+    installFolder_ = typed;
     log_.Write("Installation Path: " + installFolder_);
-    if (!HasDriveLetter(installFolder_)) {
-        ShowAppMessage("Invalid installation path entered.", mtError, mbOKOnly);
+    // A drive's root is no installation folder: its uninstall could remove nothing.
+    if (!HasDriveLetter(installFolder_) || installFolder_.size() <= 3) {
+        if (!silent_) ShowAppMessage("Invalid installation path entered.", mtError, mbOKOnly);
         log_.Write("Invalid installation path entered.");
+        log_.Close();
+        return;
+    }
+    // The wizard checked the folder on its first page; a silent run checks it here.
+    const SetupMessage check = CheckInstallPath(installFolderBox.Text());
+    if (silent_ && !check.text.empty()) {
+        log_.Write(check.text);
         log_.Close();
         return;
     }
@@ -169,6 +182,7 @@ void SetupWizard::InstallSteps() {
     log_.Close();
     CopyFileA(logPath.c_str(), (installFolder_ + "setup.log").c_str(), FALSE);
     samplePath_ = installFolder_ + "Sample Menu.exe";
+    succeeded_ = true;
 
     StagePanel(installing).Show(false);
     ShowStage(finished);

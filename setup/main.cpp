@@ -1,15 +1,21 @@
 // Halvane Software Setup: installs the menu editor with its help, sample menu and
-// shortcuts; started with an argument, removes them again.
+// shortcuts; started with an argument, removes them again (ParseSetupCommand
+// tells the switches, among them /S for an installation or removal without a
+// window).
 #include <windows.h>
 #include <commctrl.h>
 #include <objbase.h>
+#include <sddl.h>
 #include <shellapi.h>
+#include <ntsecapi.h>
 
+#include <cstdint>
 #include <exception>
 #include <string>
 #include <vector>
 
 #include "Application.h"
+#include "SetupRules.h"
 #include "SetupWizard.h"
 #include "SharedRoutines.h"
 
@@ -37,72 +43,191 @@ std::string OwnPath() {
     return path;
 }
 
+// System DLLs come from the system folder only, never from the program's own
+// folder: the uninstaller's copy runs with administrator rights from a
+// temporary folder, where a DLL of a system name could have been put.
+void LoadSystemDllsFromTheSystemFolder() {
+    using SetDefaultDirectories = BOOL(WINAPI*)(DWORD);
+    constexpr DWORD kSearchSystem32 = 0x00000800;  // LOAD_LIBRARY_SEARCH_SYSTEM32
+    const auto set = reinterpret_cast<SetDefaultDirectories>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "SetDefaultDllDirectories")));
+    if (set) set(kSearchSystem32);
+    SetDllDirectoryA("");
+}
+
+// The account this process runs as, in its text form ("S-1-5-21-..."); empty
+// when the system cannot tell.
+std::string UserSid() {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
+    std::string sid;
+    DWORD size = 0;
+    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    std::vector<BYTE> buffer(size);
+    char* text = nullptr;
+    if (size && GetTokenInformation(token, TokenUser, buffer.data(), size, &size) &&
+        ConvertSidToStringSidA(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &text)) {
+        sid = text;
+        LocalFree(text);
+    }
+    CloseHandle(token);
+    return sid;
+}
+
+// A new folder in the temporary folder (with a trailing backslash) under a name
+// no one can guess, that only the user, the administrators and the system may
+// write into, and no process of the user that runs with less than
+// administrator rights. Empty when none could be made.
+std::string MakePrivateFolder(const std::string& temp) {
+    const std::string sid = UserSid();
+    const std::string access = "D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)" + (sid.empty() ? "" : "(A;OICI;FA;;;" + sid + ")");
+    // The high integrity label keeps out programs of the same user that run
+    // without administrator rights; a system that refuses it gets the access
+    // list alone.
+    for (const std::string& sddl : {access + "S:(ML;OICI;NW;;;HI)", access}) {
+        PSECURITY_DESCRIPTOR descriptor = nullptr;
+        if (!ConvertStringSecurityDescriptorToSecurityDescriptorA(sddl.c_str(), SDDL_REVISION_1, &descriptor, nullptr))
+            continue;
+        SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor, FALSE};
+        std::string made;
+        for (int attempt = 0; attempt < 8 && made.empty(); ++attempt) {
+            unsigned char random[12] = {};
+            if (!RtlGenRandom(random, sizeof random)) break;
+            std::string name = "Halvane Uninstall ";
+            for (unsigned char b : random) {
+                const char* digits = "0123456789abcdef";
+                name += digits[b >> 4];
+                name += digits[b & 15];
+            }
+            const std::string folder = temp + name;
+            if (CreateDirectoryA(folder.c_str(), &attributes)) made = folder + "\\";
+            else if (GetLastError() != ERROR_ALREADY_EXISTS) break;
+        }
+        LocalFree(descriptor);
+        if (!made.empty()) return made;
+    }
+    return {};
+}
+
 // A running program cannot delete its own file; the uninstaller therefore runs
-// from a copy in the temporary folder, which the installation folder's copy
-// starts and leaves to. False when no copy could be started (it then runs in
-// place and leaves itself and its folder behind, listed as not removed).
-bool StartCopyInTemp(const std::string& mode) {
+// from a copy in a folder of its own in the temporary folder, which the
+// installation folder's copy starts and leaves to. False when no copy could be
+// started (it then runs in place and leaves itself and its folder behind,
+// listed as not removed).
+// A silent uninstall waits for the copy's result, which becomes status: the
+// tool that started it (a deployment tool) waits for this process.
+bool StartCopyInTemp(const SetupCommand& command, int& status) {
     char temp[MAX_PATH] = {};
     if (!GetTempPathA(MAX_PATH, temp)) return false;
     const std::string own = OwnPath();
     const std::string folder = own.substr(0, own.find_last_of('\\'));
-    const std::string copy = std::string(temp) + "Halvane Uninstall " + std::to_string(GetCurrentProcessId()) + ".exe";
-    if (!CopyFileA(own.c_str(), copy.c_str(), FALSE)) return false;
-    std::string line = "\"" + copy + "\" \"" + mode + "\" \"" + folder + "\"";
+    const std::string place = MakePrivateFolder(temp);
+    if (place.empty()) return false;
+    const std::string copy = place + "Halvane Uninstall.exe";
+    auto giveUp = [&] {
+        DeleteFileA(copy.c_str());
+        RemoveDirectoryA(place.c_str());
+        return false;
+    };
+    if (!CopyFileA(own.c_str(), copy.c_str(), TRUE)) return giveUp();
+    std::string line = "\"" + copy + "\" \"" + command.mode + "\" \"" + folder + "\"";
+    // The copy tells its result through a pipe whose writing end it inherits.
+    HANDLE resultRead = nullptr, resultWrite = nullptr;
+    if (command.silent) {
+        SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+        if (!CreatePipe(&resultRead, &resultWrite, &inherited, 0)) return giveUp();
+        SetHandleInformation(resultRead, HANDLE_FLAG_INHERIT, 0);
+        line += " /S /R=" + std::to_string(reinterpret_cast<uintptr_t>(resultWrite));
+    }
     STARTUPINFOA si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
-    if (!CreateProcessA(copy.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
-        DeleteFileA(copy.c_str());
-        return false;
+    // The copy works from its own folder: a process started from a command prompt
+    // in the installation folder would otherwise hand that folder on as the
+    // copy's current folder, which Windows then refuses to remove.
+    const bool started = CreateProcessA(copy.c_str(), line.data(), nullptr, nullptr, command.silent ? TRUE : FALSE, 0,
+                                        nullptr, place.c_str(), &si, &pi);
+    if (resultWrite) CloseHandle(resultWrite);
+    if (!started) {
+        if (resultRead) CloseHandle(resultRead);
+        return giveUp();
     }
     CloseHandle(pi.hThread);
+    status = 0;
+    if (command.silent) {
+        DWORD result = 1, read = 0;
+        if (!ReadFile(resultRead, &result, sizeof result, &read, nullptr) || read != sizeof result) {
+            // The copy ended without a word: its exit status says how it went.
+            WaitForSingleObject(pi.hProcess, INFINITE);
+            if (!GetExitCodeProcess(pi.hProcess, &result)) result = 1;
+        }
+        CloseHandle(resultRead);
+        status = static_cast<int>(result);
+    }
     CloseHandle(pi.hProcess);
     return true;
 }
 
-// The copy in the temporary folder goes once it has ended.
+// The copy and its folder go once it has ended.
 void DeleteSelfLater() {
     const std::string own = OwnPath();
-    char cmd[MAX_PATH] = {};
-    GetSystemDirectoryA(cmd, MAX_PATH);
-    const std::string shell = std::string(cmd) + "\\cmd.exe";
-    std::string line = "\"" + shell + "\" /C ping -n 3 127.0.0.1 >NUL & del /F /Q \"" + own + "\"";
+    const std::string place = own.substr(0, own.find_last_of('\\'));
+    char system[MAX_PATH] = {};
+    GetSystemDirectoryA(system, MAX_PATH);
+    const std::string shell = std::string(system) + "\\cmd.exe";
+    std::string line = "\"" + shell + "\" /C ping -n 3 127.0.0.1 >NUL & del /F /Q \"" + own + "\" & rmdir \"" + place + "\"";
     STARTUPINFOA si{};
     si.cb = sizeof si;
     si.dwFlags = STARTF_USESHOWWINDOW;
     si.wShowWindow = SW_HIDE;
     PROCESS_INFORMATION pi{};
-    if (CreateProcessA(shell.c_str(), line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si,
+    // Run from the system folder, so that the copy's folder is nobody's current folder.
+    if (CreateProcessA(shell.c_str(), line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, system, &si,
                        &pi)) {
         CloseHandle(pi.hThread);
         CloseHandle(pi.hProcess);
     } else {
         MoveFileExA(own.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+        MoveFileExA(place.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
     }
 }
 
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    LoadSystemDllsFromTheSystemFolder();
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&icc);
     ui::Application& app = ui::Application::Get();
     app.SetTitle(kTitle);
     SetAppTitle(kTitle);
     app.SetIcon(LoadIconA(instance, "MAINICON"));
-    const std::vector<std::string> args = Arguments();
-    const std::string mode = args.empty() ? "" : args[0];
-    const std::string installed = args.size() > 1 ? args[1] : "";
-    if (!mode.empty() && installed.empty() && StartCopyInTemp(mode)) return 0;
+    const SetupCommand command = ParseSetupCommand(Arguments());
+    int status = 0;
+    if (command.Uninstall() && command.installed.empty() && StartCopyInTemp(command, status)) return status;
 
     SetupWizard wizard;
+    if (!command.installed.empty()) {
+        // However the copy was started, no folder of the installation stays
+        // held as its current folder.
+        const std::string own = OwnPath();
+        SetCurrentDirectoryA(own.substr(0, own.find_last_of('\\') + 1).c_str());
+        if (command.resultHandle) {
+            const auto pipe = reinterpret_cast<HANDLE>(static_cast<uintptr_t>(command.resultHandle));
+            wizard.DeferLauncher("Halvane Software Setup.exe", [pipe](bool succeeded) {
+                const DWORD result = succeeded ? 0 : 1;
+                DWORD written = 0;
+                WriteFile(pipe, &result, sizeof result, &written, nullptr);
+                CloseHandle(pipe);
+            });
+        }
+    }
     app.SetMainForm(&wizard);
     int result = 1;
     try {
-        if (wizard.Open(mode, installed)) result = app.Run();
+        if (wizard.Open(command)) result = command.silent ? wizard.RunSilently() : app.Run();
     } catch (const std::exception& e) {
-        ShowMessageDialog(e.what(), mtError, mbOKOnly, 0, -1, kTitle);
+        if (!command.silent) ShowMessageDialog(e.what(), mtError, mbOKOnly, 0, -1, kTitle);
     }
     if (wizard.Relocated()) DeleteSelfLater();
     return result;

@@ -1,11 +1,39 @@
 // The setup program's log and the decisions it takes without a window.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <stdexcept>
 
 #include "SetupLog.h"
 #include "SetupRules.h"
 #include "TestUtil.h"
+#include "UninstallGuard.h"
+
+namespace {
+
+std::string Lowered(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+// A made-up disk: what each path is, found without regard to letter case as
+// Windows finds it; anything not listed is missing.
+class FakeDisk : public PathProbe {
+public:
+    FakeDisk(std::initializer_list<std::pair<const char*, PathKind>> entries) {
+        for (const auto& e : entries) kinds_[Lowered(e.first)] = e.second;
+    }
+    PathKind KindOf(const std::string& path) override {
+        const auto it = kinds_.find(Lowered(path));
+        return it == kinds_.end() ? PathKind::missing : it->second;
+    }
+
+private:
+    std::map<std::string, PathKind> kinds_;
+};
+
+}  // namespace
 
 TEST(SetupLog, LinesAreCountedAndReadBackByKey) {
     testutil::TempDir dir;
@@ -89,6 +117,42 @@ TEST(SetupRules, FoldersOfAnInstallation) {
     EXPECT_EQ(FoldersOnTheWay("C:\\"), std::vector<std::string>{});
 }
 
+TEST(SetupRules, CommandLine) {
+    const struct {
+        std::vector<std::string> args;
+        const char* mode;
+        bool silent;
+        const char* folder;
+        const char* installed;
+        unsigned long result;
+    } cases[] = {
+        {{}, "", false, "", "", 0},
+        {{"/U"}, "/U", false, "", "", 0},
+        {{"remove"}, "remove", false, "", "", 0},  // any first argument removes, as it always did
+        {{"/S"}, "", true, "", "", 0},
+        {{"/s", "/D=C:\\Program Files\\Tools"}, "", true, "C:\\Program Files\\Tools", "", 0},
+        // Unquoted, the folder is the rest of the command line.
+        {{"/S", "/D=C:\\Program", "Files\\My", "Tools"}, "", true, "C:\\Program Files\\My Tools", "", 0},
+        {{"/D=C:\\Tools"}, "", false, "C:\\Tools", "", 0},  // the wizard, with that folder
+        {{"/U", "/S"}, "/U", true, "", "", 0},
+        {{"/S", "/U"}, "/U", true, "", "", 0},
+        // The uninstaller's copy.
+        {{"/U", "C:\\Apps\\Halvane 8"}, "/U", false, "", "C:\\Apps\\Halvane 8", 0},
+        {{"/U", "C:\\Apps\\Halvane 8", "/S", "/R=1234"}, "/U", true, "", "C:\\Apps\\Halvane 8", 1234},
+    };
+    for (const auto& c : cases) {
+        std::string line;
+        for (const std::string& a : c.args) line += "[" + a + "]";
+        const SetupCommand command = ParseSetupCommand(c.args);
+        EXPECT_EQ(command.mode, c.mode) << line;
+        EXPECT_EQ(command.Uninstall(), *c.mode != 0) << line;
+        EXPECT_EQ(command.silent, c.silent) << line;
+        EXPECT_EQ(command.folder, c.folder) << line;
+        EXPECT_EQ(command.installed, c.installed) << line;
+        EXPECT_EQ(command.resultHandle, c.result) << line;
+    }
+}
+
 TEST(SetupRules, GradientRoundsRedAndTruncatesGreenAndBlue) {
     // The side bar: from (0, 102, 204) to (0, 51, 153) over 10 rows.
     EXPECT_EQ(GradientColor(0x0066CC, 0x003399, 0, 10), 0x0066CCu);
@@ -125,4 +189,160 @@ TEST(SetupRules, UninstallGuard) {
     EXPECT_TRUE(HoldsOrIs("C:\\Apps\\Halvane 8\\", "C:\\Apps\\Halvane 8\\"));
     EXPECT_FALSE(HoldsOrIs("C:\\Windows", "C:\\Apps\\Halvane 8\\"));
     EXPECT_FALSE(HoldsOrIs("C:\\", "C:\\Apps\\Halvane 8\\"));
+}
+
+// However a folder is typed, setup logs it in one form, the form the uninstall
+// compares with the folder it runs from.
+TEST(SetupRules, CanonicalFolder) {
+    // The long names of what exists on the made-up disk.
+    const std::map<std::string, std::string> existing = {
+        {"c:\\program files", "C:\\Program Files"},
+        {"c:\\progra~1", "C:\\Program Files"},
+        {"c:\\progra~1\\halvan~1", "C:\\Program Files\\Halvane 8"},
+        {"c:\\program files\\halvane 8", "C:\\Program Files\\Halvane 8"},
+    };
+    std::vector<std::string> asked;
+    auto longName = [&](const std::string& path) {
+        asked.push_back(path);
+        const auto it = existing.find(Lowered(path));
+        return it == existing.end() ? std::string() : it->second;
+    };
+    const struct {
+        const char* typed;
+        const char* canonical;
+    } cases[] = {
+        {"C:\\Apps\\Halvane 8", "C:\\Apps\\Halvane 8\\"},
+        {"C:\\Apps\\Halvane 8\\", "C:\\Apps\\Halvane 8\\"},
+        {"c:/Apps//Halvane 8/", "C:\\Apps\\Halvane 8\\"},
+        {"C:\\Apps\\\\Halvane 8", "C:\\Apps\\Halvane 8\\"},          // a doubled backslash
+        {"C:\\Apps\\Halvane 8 ", "C:\\Apps\\Halvane 8\\"},           // a trailing blank
+        {"C:\\Apps\\Halvane 8.", "C:\\Apps\\Halvane 8\\"},           // a trailing dot
+        {"C:\\Apps . \\Halvane 8 . .\\", "C:\\Apps\\Halvane 8\\"},   // on any step
+        {"C:\\Apps\\Old\\..\\Halvane 8", "C:\\Apps\\Halvane 8\\"},   // ".."
+        {"C:\\Apps\\.\\Halvane 8\\.", "C:\\Apps\\Halvane 8\\"},      // "."
+        {"C:\\..\\..\\Apps", "C:\\Apps\\"},                            // never above the drive
+        {"C:\\Apps\\ Halvane", "C:\\Apps\\ Halvane\\"},               // a leading blank is part of a name
+        {"C:\\PROGRA~1\\Halvane 8", "C:\\Program Files\\Halvane 8\\"}, // a short name
+        {"C:\\progra~1\\HALVAN~1\\Sub", "C:\\Program Files\\Halvane 8\\Sub\\"},
+        {"C:\\Program Files\\HALVANE 8", "C:\\Program Files\\Halvane 8\\"},  // spelt as on the disk
+        {"C:\\", "C:\\"},
+        {"C:\\Apps\\..", "C:\\"},
+        {"\\\\server\\share\\Halvane", "\\\\server\\share\\Halvane\\"},
+        {"\\\\server\\share\\..\\..\\Halvane\\\\x.", "\\\\server\\share\\Halvane\\x\\"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CanonicalFolder(c.typed, longName), c.canonical) << c.typed;
+        // The result is already in its form.
+        EXPECT_EQ(CanonicalFolder(c.canonical, longName), c.canonical) << c.typed;
+    }
+    // The longest part that exists is asked for first; a share's are never asked
+    // for (that could wait for a lost server).
+    asked.clear();
+    EXPECT_EQ(CanonicalFolder("C:\\PROGRA~1\\New\\Deeper", longName), "C:\\Program Files\\New\\Deeper\\");
+    EXPECT_EQ(asked, (std::vector<std::string>{"C:\\PROGRA~1\\New\\Deeper", "C:\\PROGRA~1\\New", "C:\\PROGRA~1"}));
+    asked.clear();
+    CanonicalFolder("\\\\server\\share\\Halvane", longName);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(CanonicalFolder("C:\\Apps\\\\Halvane 8 ", nullptr), "C:\\Apps\\Halvane 8\\") << "without the disk";
+}
+
+// What the uninstaller removes of what an edited log names, on a disk where
+// someone who could write into the installation folder made links out of it.
+TEST(UninstallGuard, RemovesOnlyWhatSetupMadeAndNeverFollowsALink) {
+    const std::string install = "C:\\Program Files\\Halvane 8\\", programs = "C:\\Users\\me\\Start Menu\\Programs",
+                      desktop = "C:\\Users\\me\\Desktop";
+    UninstallScope scope;
+    scope.installFolder = install;
+    scope.programs = programs;
+    scope.desktop = desktop;
+    scope.linkNames = {"Halvane Menu Editor.lnk", "Halvane Help.lnk", "Sample Menu.lnk", "Halvane Software Uninstall.lnk",
+                       "Halvane Online.lnk"};
+    // The folders the log names: the installation's and two groups, one of them
+    // a link that was put in place of the group.
+    scope.groups = {"C:\\Program Files\\Halvane 8", programs + "\\Halvane\\", programs + "\\Linked\\"};
+    FakeDisk disk = {
+        {"C:\\Program Files", PathKind::folder},
+        {"C:\\Program Files\\Halvane 8", PathKind::folder},
+        {"C:\\Program Files\\Halvane 8\\Halvane Menu Editor.exe", PathKind::file},
+        {"C:\\Program Files\\Halvane 8\\docs", PathKind::folder},
+        {"C:\\Program Files\\Halvane 8\\docs\\guide.txt", PathKind::file},
+        {"C:\\Program Files\\Halvane 8\\jump", PathKind::folderLink},             // a junction to C:\Windows
+        {"C:\\Program Files\\Halvane 8\\jump\\win.ini", PathKind::file},
+        {"C:\\Program Files\\Halvane 8\\docs\\deeper", PathKind::folderLink},
+        {"C:\\Program Files\\Halvane 8\\docs\\deeper\\x\\y.txt", PathKind::file},
+        {"C:\\Program Files\\Halvane 8\\Sample Menu.exe", PathKind::fileLink},    // a symbolic link to a file
+        {"C:\\Program Files\\Halvane 8\\Halvane Help.chm", PathKind::folderLink}, // a junction named as a file
+        {"C:\\Program Files\\Halvane 8\\file\\x.txt", PathKind::file},
+        {"C:\\Program Files\\Halvane 8\\file", PathKind::file},
+        {"C:\\Users\\me\\Desktop\\Halvane Help.lnk", PathKind::file},
+        {"C:\\Users\\me\\Desktop\\My Notes.txt", PathKind::file},
+        {"C:\\Users\\me\\Desktop\\Old", PathKind::folder},
+        {"C:\\Users\\me\\Desktop\\Old\\Halvane Help.lnk", PathKind::file},
+        {"C:\\Users\\me\\Start Menu\\Programs\\Halvane", PathKind::folder},
+        {"C:\\Users\\me\\Start Menu\\Programs\\Halvane\\Halvane Help.lnk", PathKind::file},
+        {"C:\\Users\\me\\Start Menu\\Programs\\Halvane\\Read Me.txt", PathKind::file},
+        {"C:\\Users\\me\\Start Menu\\Programs\\Accessories", PathKind::folder},
+        {"C:\\Users\\me\\Start Menu\\Programs\\Accessories\\Halvane Help.lnk", PathKind::file},
+        {"C:\\Users\\me\\Start Menu\\Programs\\Halvane Help.lnk", PathKind::file},
+        {"C:\\Users\\me\\Start Menu\\Programs\\Linked", PathKind::folderLink},
+        {"C:\\Users\\me\\Start Menu\\Programs\\Linked\\Halvane Help.lnk", PathKind::file},
+        {"C:\\Windows\\win.ini", PathKind::file},
+    };
+    struct Case {
+        const char* what;
+        std::string path;
+        Removal removal;
+    };
+    const Case files[] = {
+        {"an installed file", install + "Halvane Menu Editor.exe", Removal::deleteFile},
+        {"in any letter case and with slashes", "c:/program files/halvane 8/HALVANE MENU EDITOR.EXE", Removal::deleteFile},
+        {"in a folder of the installation", install + "docs\\guide.txt", Removal::deleteFile},
+        {"already gone", install + "Halvane Online.url", Removal::missing},
+        {"below a file, so not there", install + "file\\x.txt", Removal::missing},
+        {"through a junction in the folder", install + "jump\\win.ini", Removal::refused},
+        {"through a junction further down", install + "docs\\deeper\\x\\y.txt", Removal::refused},
+        {"a symbolic link: the link itself", install + "Sample Menu.exe", Removal::deleteFile},
+        {"a junction: the junction itself", install + "Halvane Help.chm", Removal::removeFolder},
+        {"a real folder named as a file", install + "docs", Removal::refused},
+        {"climbing out", install + "..\\..\\Windows\\win.ini", Removal::refused},
+        {"elsewhere", "C:\\Windows\\win.ini", Removal::refused},
+        {"a neighbour with a longer name", "C:\\Program Files\\Halvane 80\\x.exe", Removal::refused},
+        {"setup's link on the desktop", desktop + "\\Halvane Help.lnk", Removal::deleteFile},
+        {"setup's link name in another case", desktop + "\\HALVANE HELP.LNK", Removal::deleteFile},
+        {"a document on the desktop", desktop + "\\My Notes.txt", Removal::refused},
+        {"a link's name in a desktop folder", desktop + "\\Old\\Halvane Help.lnk", Removal::refused},
+        {"setup's link in its group", programs + "\\Halvane\\Halvane Help.lnk", Removal::deleteFile},
+        {"another file in the group", programs + "\\Halvane\\Read Me.txt", Removal::refused},
+        {"a link's name in a group setup did not make", programs + "\\Accessories\\Halvane Help.lnk",
+         Removal::refused},
+        {"a link's name right in the programs folder", programs + "\\Halvane Help.lnk", Removal::refused},
+        {"in a group that is a link", programs + "\\Linked\\Halvane Help.lnk", Removal::refused},
+        {"nothing", "", Removal::refused},
+    };
+    for (const auto& c : files) EXPECT_EQ(FileRemoval(scope, c.path, disk), c.removal) << c.what << ": " << c.path;
+
+    const Case folders[] = {
+        {"the installation folder", "C:\\Program Files\\Halvane 8", Removal::removeFolder},
+        {"a folder that holds it", "C:\\Program Files\\", Removal::removeFolder},
+        {"the group", programs + "\\Halvane\\", Removal::removeFolder},
+        {"a group already gone", programs + "\\Gone\\", Removal::missing},
+        {"a group that is a link: the link itself", programs + "\\Linked\\", Removal::removeFolder},
+        {"the programs folder", programs, Removal::refused},
+        {"a folder in a group", programs + "\\Accessories\\Old", Removal::refused},
+        {"the desktop", desktop, Removal::refused},
+        {"a folder in the installation", install + "docs", Removal::refused},
+        {"a drive", "C:\\", Removal::refused},
+        {"elsewhere", "C:\\Windows", Removal::refused},
+        {"a file", install + "Halvane Menu Editor.exe", Removal::refused},
+    };
+    for (const auto& c : folders) EXPECT_EQ(FolderRemoval(scope, c.path, disk), c.removal) << c.what << ": " << c.path;
+
+    // Where the system could not tell its desktop or programs folder, nothing
+    // there is removed.
+    scope.desktop.clear();
+    scope.programs.clear();
+    EXPECT_EQ(FileRemoval(scope, desktop + "\\Halvane Help.lnk", disk), Removal::refused);
+    EXPECT_EQ(FileRemoval(scope, programs + "\\Halvane\\Halvane Help.lnk", disk), Removal::refused);
+    EXPECT_EQ(FolderRemoval(scope, programs + "\\Halvane\\", disk), Removal::refused);
 }

@@ -68,12 +68,16 @@ struct SetupFolder {
     std::string Setup() const { return folder + "Halvane Software Setup.exe"; }
 };
 
-HANDLE StartProgram(const std::string& exe, const std::string& arguments) {
+// Starts exe; currentFolder (if given) is its current folder, as a command
+// prompt's folder is for what is typed there.
+HANDLE StartProgram(const std::string& exe, const std::string& arguments, const std::string& currentFolder = "") {
     std::string line = "\"" + exe + "\"" + (arguments.empty() ? "" : " " + arguments);
     STARTUPINFOA si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
-    if (!CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return nullptr;
+    if (!CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        currentFolder.empty() ? nullptr : currentFolder.c_str(), &si, &pi))
+        return nullptr;
     CloseHandle(pi.hThread);
     return pi.hProcess;
 }
@@ -293,10 +297,11 @@ testing::AssertionResult InstallAndClose(const SetupFolder& s, const std::string
     return testing::AssertionSuccess();
 }
 
-// Starts the uninstall shortcut's command from the installation folder and
-// returns the window of the copy it leaves to (its welcome page).
-HWND StartUninstaller(const std::string& folder) {
-    HANDLE first = StartProgram(folder + "Halvane Software Setup.exe", "/U");
+// Starts the uninstall shortcut's command from the installation folder (with
+// currentFolder as the current folder, if given) and returns the window of the
+// copy it leaves to (its welcome page).
+HWND StartUninstaller(const std::string& folder, const std::string& currentFolder = "") {
+    HANDLE first = StartProgram(folder + "Halvane Software Setup.exe", "/U", currentFolder);
     if (!first) return nullptr;
     WaitForSingleObject(first, testutil::Deadline(15000));
     CloseHandle(first);
@@ -305,8 +310,8 @@ HWND StartUninstaller(const std::string& folder) {
 
 // Runs the uninstaller to its end, confirming the question; the window on the
 // page that lists what stayed.
-HWND Uninstall(const std::string& folder) {
-    HWND u = StartUninstaller(folder);
+HWND Uninstall(const std::string& folder, const std::string& currentFolder = "") {
+    HWND u = StartUninstaller(folder, currentFolder);
     if (!u) return nullptr;
     Next(u);
     EXPECT_EQ(Answer(IDYES), "Are you sure you wish to remove Halvane from your system?");
@@ -461,6 +466,14 @@ TEST(SetupInstall, InstallsLaunchesTheSampleAndUninstallsWithoutATrace) {
     CloseHandle(copy);
     EXPECT_TRUE(pd::WaitUntil([&] { return !Exists(copyPath); }, 20000))
         << "the uninstaller's copy deletes itself: " << copyPath;
+    // It ran from a folder of its own in the temporary folder (no name another
+    // program could have guessed and prepared), which goes with it.
+    char temp[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, temp);
+    const std::string copyFolder = fs::ExtractFolder(copyPath);
+    EXPECT_EQ(lstrcmpiA(copyFolder.substr(0, std::string(temp).size()).c_str(), temp), 0) << copyPath;
+    EXPECT_GT(copyFolder.size(), std::string(temp).size()) << "not the temporary folder itself: " << copyPath;
+    EXPECT_TRUE(pd::WaitUntil([&] { return !Exists(copyFolder); }, 20000)) << copyFolder;
     pd::RemoveTree(inst.root);
 }
 
@@ -475,11 +488,22 @@ TEST(SetupInstall, UninstallKeepsWhatTheInstallationDidNotMake) {
     CreateDirectoryA((inst.root + "-outside").c_str(), nullptr);
     pd::WriteText(outside, "not setup's");
     pd::WriteText(inst.folder + "My Menu.mng", "the user's own");
+    // A document on the desktop, and a file named as one of setup's links in a
+    // Start menu group that setup did not make: from there only the links setup
+    // made, in its own group, go.
+    const std::string document = inst.desktop + "HalvaneGuard Notes.txt";
+    const std::string otherGroup = Special(CSIDL_PROGRAMS) + "\\HalvaneGuard Other\\";
+    const std::string groupNote = otherGroup + "Halvane Help.lnk";
+    CreateDirectoryA(otherGroup.c_str(), nullptr);
+    pd::WriteText(document, "the user's own");
+    pd::WriteText(groupNote, "the user's own");
     // Files 1 to 13 are the installation's; number 11 (the sample's desktop
     // shortcut) is shadowed by an earlier line that climbs out of the folder.
     {
         std::ofstream log(inst.folder + "setup.log", std::ios::binary | std::ios::app);
         log << "Created file (14): " << outside << "\r\n"
+            << "Created file (15): " << document << "\r\n"
+            << "Created file (16): " << groupNote << "\r\n"
             << "Created file (11): " << inst.folder << "..\\..\\..\\" << inst.root.substr(3) << "-outside\\keep.txt\r\n";
     }
     std::vector<std::string> lines = Lines(inst.folder + "setup.log");
@@ -494,10 +518,14 @@ TEST(SetupInstall, UninstallKeepsWhatTheInstallationDidNotMake) {
 
     EXPECT_TRUE(Exists(outside)) << "a file outside the installation";
     EXPECT_TRUE(Exists(inst.folder + "My Menu.mng"));
+    EXPECT_EQ(pd::ReadText(document), "the user's own") << "a document on the desktop";
+    EXPECT_EQ(pd::ReadText(groupNote), "the user's own") << "a file in another group";
     const std::string memo = TextOf(Item(u, unremovedItems));
     EXPECT_TRUE(IsWindowVisible(Item(u, unremovedItems)));
     EXPECT_NE(memo.find("Skipped, not part of the installation: \"" + inst.folder + "..\\"), std::string::npos) << memo;
     EXPECT_NE(memo.find("Skipped, not part of the installation: \"" + outside + "\""), std::string::npos) << memo;
+    EXPECT_NE(memo.find("Skipped, not part of the installation: \"" + document + "\""), std::string::npos) << memo;
+    EXPECT_NE(memo.find("Skipped, not part of the installation: \"" + groupNote + "\""), std::string::npos) << memo;
     EXPECT_NE(memo.find("Error Removing Folder: \"" + inst.root + "\\Apps\\Halvane 8\""), std::string::npos) << memo;
     EXPECT_FALSE(Exists(inst.folder + "Halvane Menu Editor.exe"));
     EXPECT_FALSE(Exists(inst.group));
@@ -508,7 +536,129 @@ TEST(SetupInstall, UninstallKeepsWhatTheInstallationDidNotMake) {
     pd::WaitUntil([&] { return !IsWindow(u); }, 10000);
     pd::RemoveTree(inst.root);
     pd::RemoveTree(inst.root + "-outside");
+    pd::RemoveTree(otherGroup);
+    DeleteFileA(document.c_str());
     DeleteFileA((inst.desktop + "Sample Menu.lnk").c_str());
+}
+
+// The uninstall started from a command prompt in the installation folder (the
+// folder is the current folder of what it starts) removes that folder too.
+TEST(SetupInstall, UninstallStartedInsideTheFolderRemovesIt) {
+    SetupFolder s;
+    Installed inst("HalvaneInside");
+    ASSERT_TRUE(InstallAndClose(s, inst.folder.substr(0, inst.folder.size() - 1)));
+    HWND u = Uninstall(inst.folder, inst.folder);
+    ASSERT_TRUE(u);
+    EXPECT_FALSE(IsWindowVisible(Item(u, unremovedItems))) << TextOf(Item(u, unremovedItems));
+    EXPECT_FALSE(Exists(inst.root)) << "the installation folder and those around it";
+    EXPECT_FALSE(Exists(inst.group));
+    CloseUninstaller(u);
+    pd::RemoveTree(inst.root);
+    DeleteFileA((inst.desktop + "Sample Menu.lnk").c_str());
+}
+
+// A folder typed in an unusual form (a short name, a doubled backslash, "..",
+// a blank and a dot at the end) is installed and logged in its full form, so
+// its uninstall finds everything it made.
+TEST(SetupInstall, AFolderTypedInAnUnusualFormIsLoggedInItsFullForm) {
+    SetupFolder s;
+    Installed inst("HalvaneForm");
+    ASSERT_TRUE(CreateDirectoryA(inst.root.c_str(), nullptr));
+    char shortRoot[MAX_PATH] = {};
+    ASSERT_GT(GetShortPathNameA(inst.root.c_str(), shortRoot, MAX_PATH), 0u);
+    const std::string typed = std::string(shortRoot) + "\\\\Apps\\Old\\..\\Halvane 8 .";
+    ASSERT_TRUE(InstallAndClose(s, typed)) << typed;
+
+    for (const char* name : kFiles) EXPECT_TRUE(Exists(inst.folder + name)) << name;
+    const std::vector<std::string> log = Lines(inst.folder + "setup.log");
+    ASSERT_GE(log.size(), 6u);
+    EXPECT_EQ(log[2], "Installation Path: " + inst.folder);
+    EXPECT_EQ(log[3], "Created folder (1): " + inst.root + "\\Apps");
+    EXPECT_EQ(log[4], "Created folder (2): " + inst.root + "\\Apps\\Halvane 8");
+    EXPECT_EQ(log[5], "Created file (1): " + inst.folder + "Halvane Help.chm");
+    EXPECT_EQ(ReadLink(inst.group + "Halvane Menu Editor.lnk").path, inst.folder + "Halvane Menu Editor.exe");
+
+    // Started through the short name too.
+    HWND u = Uninstall(std::string(shortRoot) + "\\Apps\\Halvane 8\\");
+    ASSERT_TRUE(u);
+    EXPECT_FALSE(IsWindowVisible(Item(u, unremovedItems))) << TextOf(Item(u, unremovedItems));
+    EXPECT_FALSE(Exists(inst.root + "\\Apps"));
+    EXPECT_FALSE(Exists(inst.group));
+    EXPECT_EQ(ClassesValue(".mng"), "(none)");
+    CloseUninstaller(u);
+    pd::RemoveTree(inst.root);
+    DeleteFileA((inst.desktop + "Sample Menu.lnk").c_str());
+}
+
+// Runs setup with arguments to its end; its exit status, and whether a setup
+// window showed meanwhile.
+struct SilentRun {
+    DWORD status = 259;
+    bool windowShown = false;
+};
+
+SilentRun RunSilently(const std::string& exe, const std::string& arguments) {
+    SilentRun run;
+    HANDLE process = StartProgram(exe, arguments);
+    if (!process) return run;
+    const bool ended = pd::WaitUntil(
+        [&] {
+            HWND w = FindWindowA("HalvaneForm", kTitle);
+            run.windowShown = run.windowShown || (w && IsWindowVisible(w));
+            return WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+        },
+        60000);
+    if (!ended) TerminateProcess(process, 1);
+    GetExitCodeProcess(process, &run.status);
+    CloseHandle(process);
+    return run;
+}
+
+// What deployment tools run: /S installs with the defaults (/D= names the
+// folder, unquoted here), "/U /S" removes, both without a window and with the
+// exit status 0; a folder that cannot be installed into gives another status
+// and the log says why.
+TEST(SetupInstall, SilentInstallAndUninstall) {
+    SetupFolder s;
+    Installed inst("HalvaneSilent");
+    const SilentRun refused = RunSilently(s.Setup(), "/S /D=\\\\server\\share\\Halvane");
+    EXPECT_NE(refused.status, 0u);
+    EXPECT_FALSE(refused.windowShown);
+    std::vector<std::string> log = Lines(s.folder + "setup.log");
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "Invalid installation path entered.");
+
+    const SilentRun installed = RunSilently(s.Setup(), "/S /D=" + inst.folder.substr(0, inst.folder.size() - 1));
+    EXPECT_EQ(installed.status, 0u);
+    EXPECT_FALSE(installed.windowShown);
+    for (const char* name : kFiles) EXPECT_TRUE(Exists(inst.folder + name)) << name;
+    log = Lines(inst.folder + "setup.log");
+    ASSERT_GE(log.size(), 4u);
+    EXPECT_EQ(log[2], "Installation Path: " + inst.folder);
+    EXPECT_EQ(log.back().rfind("Setup End: ", 0), 0u);
+    // The defaults: every link in the group, the editor's and the help's on
+    // the desktop, the file type.
+    for (const char* link : {"Halvane Menu Editor", "Halvane Help", "Sample Menu", "Halvane Software Uninstall",
+                             "Halvane Online"})
+        EXPECT_TRUE(Exists(inst.group + link + ".lnk")) << link;
+    EXPECT_TRUE(Exists(inst.desktop + "Halvane Menu Editor.lnk"));
+    EXPECT_TRUE(Exists(inst.desktop + "Halvane Help.lnk"));
+    EXPECT_FALSE(Exists(inst.desktop + "Sample Menu.lnk"));
+    EXPECT_EQ(ClassesValue(".mng"), "Halvane Menu");
+
+    // The installation's own setup program waits for its copy's result.
+    const SilentRun removed = RunSilently(inst.folder + "Halvane Software Setup.exe", "/U /S");
+    EXPECT_EQ(removed.status, 0u);
+    EXPECT_FALSE(removed.windowShown);
+    EXPECT_FALSE(Exists(inst.folder + "Halvane Menu Editor.exe"));
+    EXPECT_FALSE(Exists(inst.group));
+    EXPECT_FALSE(Exists(inst.desktop + "Halvane Menu Editor.lnk"));
+    EXPECT_EQ(ClassesValue(".mng"), "(none)");
+    // Its own file and the folders go once it has ended.
+    EXPECT_TRUE(pd::WaitUntil([&] { return !Exists(inst.root); }, 30000)) << "the installation's folders";
+    pd::RemoveTree(inst.root);
+    pd::RemoveTree(inst.group);
+    for (const char* link : {"Halvane Menu Editor", "Halvane Help"}) DeleteFileA((inst.desktop + link + ".lnk").c_str());
 }
 
 // What the first two pages refuse, and a network path that stops the

@@ -1,6 +1,8 @@
 #include "SetupRules.h"
 
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -10,13 +12,8 @@ std::string Lower(std::string s) {
     return s;
 }
 
-// Backslashes only, one at the end, lower case: folders compare as texts.
-std::string FolderKey(std::string folder) {
-    for (char& c : folder)
-        if (c == '/') c = '\\';
-    if (folder.empty() || folder.back() != '\\') folder += '\\';
-    return Lower(folder);
-}
+// One backslash at the end: folders compare as texts.
+std::string FolderKey(const std::string& folder) { return ComparablePath(folder) + '\\'; }
 
 bool HasDotStep(const std::string& path) {
     size_t start = 0;
@@ -33,6 +30,36 @@ bool HasDotStep(const std::string& path) {
 }
 
 }  // namespace
+
+std::string ComparablePath(std::string path) {
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    while (!path.empty() && path.back() == '\\') path.pop_back();
+    return Lower(path);
+}
+
+SetupCommand ParseSetupCommand(const std::vector<std::string>& args) {
+    SetupCommand c;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const std::string lowered = Lower(a);
+        if (a.empty()) continue;
+        if (lowered == "/s") {
+            c.silent = true;
+        } else if (lowered.compare(0, 3, "/d=") == 0) {
+            c.folder = a.substr(3);
+            for (size_t j = i + 1; j < args.size(); ++j) c.folder += " " + args[j];
+            break;
+        } else if (lowered.compare(0, 3, "/r=") == 0 && c.Uninstall()) {
+            c.resultHandle = std::strtoul(a.c_str() + 3, nullptr, 10);
+        } else if (!c.Uninstall()) {
+            c.mode = a;
+            // The copy's installation folder follows its mode; a switch is no folder.
+            if (i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '/') c.installed = args[++i];
+        }
+    }
+    return c;
+}
 
 SetupMessage CheckInstallPath(const std::string& path) {
     if (path.empty()) return {"You must enter a path.", true};
@@ -64,6 +91,80 @@ std::string InstallFolderOf(std::string typed) {
     if (!typed.empty() && typed.back() == '/') typed.pop_back();
     if (typed.empty() || typed.back() != '\\') typed += '\\';
     return typed;
+}
+
+namespace {
+
+std::vector<std::string> Steps(const std::string& path) {
+    std::vector<std::string> steps;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('\\', start);
+        if (end == std::string::npos) end = path.size();
+        steps.push_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return steps;
+}
+
+std::string Joined(const std::vector<std::string>& steps, size_t from, size_t to) {
+    std::string out;
+    for (size_t i = from; i < to; ++i) out += (i > from ? "\\" : "") + steps[i];
+    return out;
+}
+
+}  // namespace
+
+std::string CanonicalFolder(const std::string& full, const std::function<std::string(const std::string&)>& longName) {
+    std::string path = full;
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    // The root stays as it is; only the steps after it are put in order.
+    std::string root;
+    std::vector<std::string> rest;
+    const bool drive = path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]));
+    if (drive) {
+        root = std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(path[0])))) + ":\\";
+        rest = Steps(path.substr(2));
+    } else if (path.compare(0, 2, "\\\\") == 0) {
+        // \\server\share: the first two steps that are not empty.
+        std::vector<std::string> steps = Steps(path.substr(2));
+        size_t i = 0;
+        std::vector<std::string> named;
+        for (; i < steps.size() && named.size() < 2; ++i)
+            if (!steps[i].empty()) named.push_back(steps[i]);
+        if (named.size() < 2) return InstallFolderOf(path);
+        root = "\\\\" + named[0] + "\\" + named[1] + "\\";
+        rest.assign(steps.begin() + static_cast<long>(i), steps.end());
+    } else {
+        rest = Steps(path);
+    }
+    std::vector<std::string> steps;
+    for (std::string step : rest) {
+        const size_t blank = step.find_last_not_of(' ');
+        const std::string trimmed = blank == std::string::npos ? std::string() : step.substr(0, blank + 1);
+        if (trimmed == ".") continue;
+        if (trimmed == "..") {
+            if (!steps.empty()) steps.pop_back();
+            continue;
+        }
+        if (!root.empty()) {
+            const size_t kept = step.find_last_not_of(". ");
+            step = kept == std::string::npos ? std::string() : step.substr(0, kept + 1);
+        }
+        if (!step.empty()) steps.push_back(step);
+    }
+    if (drive && longName) {
+        // The longest part that exists, as the disk spells it.
+        for (size_t n = steps.size(); n > 0; --n) {
+            std::string found = longName(root + Joined(steps, 0, n));
+            while (found.size() > 3 && found.back() == '\\') found.pop_back();
+            if (found.size() <= 3) continue;
+            return found + "\\" + (n < steps.size() ? Joined(steps, n, steps.size()) + "\\" : "");
+        }
+    }
+    if (root.empty() && steps.empty()) return {};
+    return root + (steps.empty() ? "" : Joined(steps, 0, steps.size()) + "\\");
 }
 
 bool HasDriveLetter(const std::string& folder) { return folder.size() >= 2 && folder[1] == ':'; }
