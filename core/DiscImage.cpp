@@ -390,7 +390,13 @@ bool WriteArchive(Format format, const std::string& folder, const std::string& o
     // After a failure or Cancel, the archive is dropped as it is: closing it would
     // fill in the rest of a half-read file and write a whole image that is thrown
     // away anyway.
-    if (!ok) archive_write_fail(a.get());
+    if (!ok) {
+        // A zip entry cut short keeps its compressor until the entry is finished,
+        // which dropping the archive does not do: finish it first. (A zip entry is
+        // not padded to its size; an image's entry would be, so it is not finished.)
+        if (format == Format::Zip) archive_write_finish_entry(a.get());
+        archive_write_fail(a.get());
+    }
     a.reset();
     // On the disk before it takes the old image's place.
     if (ok && !fs::FlushToDisk(file.file)) {
