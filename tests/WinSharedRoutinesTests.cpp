@@ -201,20 +201,12 @@ TEST(SelectFolder, OkReturnsTheFolderChosenInTheTree) {
 namespace {
 
 void WriteText(const std::string& path, const std::string& text) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_TRUE(f);
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::fclose(f);
+    testutil::WriteBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
 std::string ReadText(const std::string& path) {
-    std::string text;
-    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-        char buf[64];
-        for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
-        std::fclose(f);
-    }
-    return text;
+    const std::vector<uint8_t> bytes = testutil::ReadBytes(path);
+    return std::string(bytes.begin(), bytes.end());
 }
 
 }  // namespace
