@@ -152,9 +152,11 @@ run_group() {  # name, display, ctest arguments...: runs one group into its log
 }
 
 phase "Windows tests under Wine: programs that open no window"
-# These share one prefix and run side by side; ctest also reads here the test
-# lists of all the programs, which the groups below then read side by side.
-run_group others 99 -LE window -j"$jobs"
+# These share one prefix and run one at a time: side by side, a program twice
+# ended at once with no output (once in each of two runs), which nothing else
+# showed. ctest also reads here the test lists of all the programs, which the
+# groups below then read side by side.
+run_group others 99 -LE window -j1
 cat "$logs/windows-others.log"
 add_ctest_result "windows (no window)" "$logs/windows-others.log" "$logs/windows-others.xml"
 mv "$logs/windows-others.log" "$logs/windows-nowindow.log"
