@@ -96,7 +96,10 @@ export HALVANE_BUILD="$root/build/win"
 # first boot while other groups are starting theirs. It is made while the native
 # tests run.
 export HALVANE_WINE_TEMPLATE="$root/build/win/wineprefix-template"
-(halvane_wine_template "$HALVANE_WINE_TEMPLATE") >"$logs/wine-template.log" 2>&1 &
+# Every group draws on a shared Wine desktop of this size, which the prefix has
+# from its first boot.
+desktop=1280x1024
+(HALVANE_WINE_DESKTOP=$desktop halvane_wine_template "$HALVANE_WINE_TEMPLATE") >"$logs/wine-template.log" 2>&1 &
 template_pid=$!
 
 phase "Native tests (AddressSanitizer, UndefinedBehaviorSanitizer)"
@@ -127,7 +130,7 @@ fi
 wine_group() {  # name, first display number, ctest arguments...
   local name=$1 display=$2
   shift 2
-  export HALVANE_XVFB=1 HALVANE_WINE_DESKTOP=1280x1024
+  export HALVANE_XVFB=1 HALVANE_WINE_DESKTOP=$desktop
   export HALVANE_WINEPREFIX="$root/build/win/wineprefix-$name" HALVANE_XVFB_FIRST=$display
   # shellcheck source=wine-env.sh
   . tools/wine-env.sh

@@ -41,7 +41,7 @@ HALVANE_WINESERVER=$(halvane_wineserver_bin)
 export HALVANE_WINE HALVANE_WINESERVER
 
 # Bump when the prefix's making changes: older prefixes are then made again.
-halvane_prefix_stamp=.halvane-ready-4
+halvane_prefix_stamp=.halvane-ready-5
 
 # Seconds a step may take, scaled for slow machines.
 halvane_seconds() {
@@ -111,6 +111,14 @@ halvane_prefix_settings() {
   for pair in ".txt=txtfile" ".htm=htmlfile" ".html=htmlfile"; do
     printf '\r\n[HKEY_CLASSES_ROOT\\%s]\r\n@="%s"\r\n' "${pair%%=*}" "${pair#*=}"
   done
+  # The shared desktop is in the prefix from its first boot. Set only when a run
+  # starts, the first run in a new prefix started its programs beside a desktop of
+  # the X display's own, and every file dialog of that run took seconds longer
+  # (a group of tests took four times as long).
+  if [ -n "${HALVANE_WINE_DESKTOP:-}" ]; then
+    printf '\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Explorer]\r\n"Desktop"="Default"\r\n'
+    printf '\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]\r\n"Default"="%s"\r\n' "$HALVANE_WINE_DESKTOP"
+  fi
 }
 
 # Runs a Wine command with a time limit, its output going to the prefix's log.
