@@ -13,6 +13,6 @@ namespace art {
 enum ToolImage : int {
     New = 0, Open, Save, Autorun, Cut, Copy, Paste, Undo, Redo, Help, Previous, Next, MoveUp, MoveDown,
     AddButton, DeleteButton, Animate, FontColor, Bold, Italic, Underline, AlignLeft, Center, AlignRight,
-    ShadowColor, ShadowDepth, Gauge, FontRare, FontSafe, DownArrow, Wizard,
+    ShadowColor, ShadowDepth, Gauge, FontRare, FontSafe, DownArrow, Wizard, TestMenu,
 };
 }

@@ -7,14 +7,14 @@ namespace editor_ids {
 
 // Menu commands. Ids start above the dialog manager's IDOK and IDCANCEL.
 enum Command : int {
-    cmdNew = 1001, cmdOpen, cmdSave, cmdSaveAs, cmdCreateAutorun, cmdExit,
+    cmdNew = 1001, cmdOpen, cmdSave, cmdSaveAs, cmdCreateAutorun, cmdExit, cmdTestMenu,
     cmdUndo = 1011, cmdRedo, cmdCut, cmdCopy, cmdPaste, cmdAddButton, cmdDeleteButton,
     // View: the five palettes, 1021..1025.
     cmdShowPaletteFirst = 1021,
     cmdHighQualityPhotoScaling = 1031, cmdCopyButtonStyle, cmdResetTips, cmdOnePaletteAtATime,
     cmdHelp = 1041, cmdWebSite, cmdFeedback, cmdAbout,
     // The preview's pop-up menu.
-    cmdPreviewAddButton = 1051, cmdPreviewSave, cmdPreviewCreateAutorun, cmdAnimateButtons,
+    cmdPreviewAddButton = 1051, cmdPreviewSave, cmdPreviewCreateAutorun, cmdAnimateButtons, cmdPreviewTestMenu,
     // The pop-up menu of a button picture.
     cmdButtonMenuAdd = 1061, cmdButtonMenuDelete, cmdMoveButtonUp, cmdMoveButtonDown, cmdCommandWizard,
     // The help drop-down: seven topics, 1070..1076, and the troubleshooter.
@@ -35,6 +35,7 @@ enum Tool : int {
     toolRedo = 1210,
     toolAnimateNow = 1215,
     toolCreateAutorun = 1223,
+    toolTestMenu = 1224,
     toolHelp = 1228,
     toolPreviousButton = 1229,
     toolNextButton = 1230,

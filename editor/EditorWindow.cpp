@@ -117,6 +117,10 @@ bool EditorWindow::Start(const std::string& commandLineFile) {
     onMouseWheel = [this](int delta, bool& handled) { ScrollWithWheel(delta, handled); };
     LayoutClient();
 
+    testRunTimer.SetInterval(500);
+    testRunTimer.onTimer = [this] {
+        if (!testRun_.Running() && !testRun_.Pending()) testRunTimer.SetEnabled(false);
+    };
     previewTimer.SetInterval(100);
     previewTimer.onTimer = [this] { PreviewTimerTick(); };
     startUpTimer.SetInterval(10);
@@ -134,6 +138,7 @@ void EditorWindow::BuildMenus() {
     file.Add(cmdSave, "&Save", [this] { SaveMenu(); }, "Ctrl+S");
     file.Add(cmdSaveAs, "Save &As...", [this] { SaveMenuAs(); }, "Ctrl+A");
     file.AddSeparator();
+    file.Add(cmdTestMenu, "&Test Menu", [this] { TestMenu(); }, "F5");
     file.Add(cmdCreateAutorun, "Create Autorun EXE", [this] { OpenAutorunWizard(); }, "Ctrl+E");
     file.AddSeparator();
     for (int i = 0; i < 20; ++i) file.Add(cmdSavedMenuFirst + i, "", [this, i] { OpenSavedMenu(i); });
@@ -201,6 +206,7 @@ void EditorWindow::BuildMenus() {
 
     previewMenu.Add(cmdPreviewAddButton, "Add Button", [this] { AddMenuButton(); });
     previewMenu.Add(cmdPreviewSave, "Save Menu", [this] { SaveMenu(); });
+    previewMenu.Add(cmdPreviewTestMenu, "Test Menu", [this] { TestMenu(); });
     previewMenu.Add(cmdPreviewCreateAutorun, "Create Autorun EXE", [this] { OpenAutorunWizard(); });
     previewMenu.Add(cmdAnimateButtons, "Animate Buttons", [this] { AnimateButtonsInPreview(); });
 
@@ -218,6 +224,7 @@ void EditorWindow::BuildMenus() {
         {FCONTROL | FVIRTKEY, 'E', cmdCreateAutorun},
         {FCONTROL | FVIRTKEY, 'B', cmdAddButton},
         {FVIRTKEY, VK_F1, cmdHelp},
+        {FVIRTKEY, VK_F5, cmdTestMenu},
     };
     accelerators_ = CreateAcceleratorTableA(keys, static_cast<int>(sizeof keys / sizeof keys[0]));
     ui::Application::Get().SetAccelerators(hwnd_, accelerators_);
@@ -229,6 +236,7 @@ void EditorWindow::BuildMainToolBar() {
     mainToolBar.AddButton(toolOpen, art::Open, "Open", [this] { OpenMenuAfterAsking(); });
     mainToolBar.AddButton(toolSave, art::Save, "Save", [this] { SaveMenu(); });
     mainToolBar.AddSeparator();
+    mainToolBar.AddButton(toolTestMenu, art::TestMenu, "Test Menu (F5)", [this] { TestMenu(); });
     mainToolBar.AddButton(toolCreateAutorun, art::Autorun, "Create Autorun EXE", [this] { OpenAutorunWizard(); });
     mainToolBar.AddSeparator();
     mainToolBar.AddButton(toolCut, art::Cut, "Cut (Button)", [this] { CutMenuButton(); });
@@ -429,6 +437,8 @@ void EditorWindow::CloseAfterAsking() {
 
 void EditorWindow::FinishClosing() {
     previewTimer.SetEnabled(false);
+    testRunTimer.SetEnabled(false);
+    testRun_.End();
     recovery_.Arm(false);
     SaveSettings();
     DiscardUndoHistory();

@@ -35,6 +35,7 @@
 #include "RecoveryCopy.h"
 #include "ScrollBox.h"
 #include "StdControls.h"
+#include "TestRun.h"
 #include "ToolBar.h"
 #include "UndoHistory.h"
 #include "BuiltInStyles.h"
@@ -146,6 +147,9 @@ public:
     void OpenCommandWizard();
     void RunCommandWizard();
     void OpenAutorunWizard();
+    // Plays the document as it is now in the carried player, the menu folder
+    // standing for the disc; a second time while it plays brings it to the front.
+    void TestMenu();
 
     // --- Formatting tool bar (EditorWindowFormat.cpp) ---
     enum class FormatTarget { Title = 1, Text = 2, Buttons = 3 };
@@ -507,6 +511,9 @@ private:
     // were saved or let go.
     bool sessionAnswered_ = false;
     ui::Timer previewTimer, startUpTimer;
+    TestRun testRun_;
+    // Removes what a test run wrote once its player has ended.
+    ui::Timer testRunTimer;
     std::unique_ptr<SplashWindow> splash_;
     std::unique_ptr<SavingWindow> saving_;
     std::unique_ptr<ShadowDepthPicker> shadowPicker_;

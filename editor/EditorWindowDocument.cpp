@@ -13,6 +13,7 @@
 #include "FileSys.h"
 #include "EditorWindow.h"
 #include "MenuStream.h"
+#include "Package.h"
 #include "MenuRender.h"
 #include "ShownMenu.h"
 #include "SharedRoutines.h"
@@ -532,6 +533,27 @@ bool EditorWindow::SaveElsewhere() {
                               mtError, mbYes | mbNo) == mrYes;
     default: return false;
     }
+}
+
+void EditorWindow::TestMenu() {
+    if (testRun_.Running()) {
+        testRun_.BringToFront();
+        return;
+    }
+    if (!started_ || loading_ || busy_) return;
+    // The folder the menu is saved in is the disc; a menu never saved yet is
+    // tested in the folder its menus are kept in.
+    std::string folder = hasFile_ ? folder_ : menuFolder_;
+    if (folder.empty()) {
+        char cwd[MAX_PATH] = {};
+        GetCurrentDirectoryA(MAX_PATH, cwd);
+        folder = cwd;
+    }
+    if (folder.back() != '\\') folder += '\\';
+    std::string name = hasFile_ ? fileName_ : "New Menu.mng";
+    const std::string lower = LowerName(name);
+    if (lower.size() < 4 || lower.compare(lower.size() - 4, 4, ".mng") != 0) name += ".mng";
+    if (testRun_.Start(DocumentForRecovery(true), name, folder)) testRunTimer.SetEnabled(true);
 }
 
 void EditorWindow::OpenAutorunWizard() {

@@ -72,7 +72,7 @@ struct BusyRelease {
 }  // namespace
 
 ResolvedCommand ResolveCommand(const std::string& command, const std::string& argument,
-                               const std::string& playerFolder) {
+                               const std::string& playerFolder, const std::string& discRoot) {
     ResolvedCommand r;
     std::string c = command;
     if (c == "*") {
@@ -109,7 +109,8 @@ ResolvedCommand ResolveCommand(const std::string& command, const std::string& ar
             if (ch == '/') ch = '\\';
     // "\\server\share\..." names a network path of its own, not a folder on the
     // player's drive.
-    if (local && !c.empty() && c[0] == '\\' && c.compare(0, 2, "\\\\") != 0) c = DriveOf(playerFolder) + c;
+    if (local && !c.empty() && c[0] == '\\' && c.compare(0, 2, "\\\\") != 0)
+        c = (discRoot.empty() ? DriveOf(playerFolder) : discRoot) + c;
     r.Target = c;
     return r;
 }
@@ -159,7 +160,7 @@ void Launcher::RunCommand(int n, const ShownButton& button) {
     const int32_t exitMenu = button.ExitMenu;
     const int32_t minimizeMenu = button.MinimizeMenu;
     const int32_t maximizeWindow = button.MaximizeWindow;
-    const ResolvedCommand r = ResolveCommand(stored, argument, ui_.PlayerFolder());
+    const ResolvedCommand r = ResolveCommand(stored, argument, ui_.PlayerFolder(), ui_.DiscRoot());
     std::string c = r.Target;
 
     switch (r.Kind) {

@@ -21,15 +21,17 @@ enum class CommandKind {
 };
 struct ResolvedCommand {
     CommandKind Kind = CommandKind::Nothing;
-    // Web and mail: the address; local: the path, from the root of the player's
-    // drive where the command starts with "\" or beside the player with "%"; sub-
+    // Web and mail: the address; local: the path, from the root of the disc where
+    // the command starts with "\" or beside the player with "%"; sub-
     // menu: the name in lower case; message: the text with its line breaks.
     std::string Target;
     std::string Argument;    // "%CD%" replaced by the player's drive letter
     bool Quoted = false;     // the command came in quotes
 };
+// discRoot: the folder that is the root of the disc, without its last backslash;
+// empty means the player's drive (or share), as on a disc.
 ResolvedCommand ResolveCommand(const std::string& command, const std::string& argument,
-                               const std::string& playerFolder);
+                               const std::string& playerFolder, const std::string& discRoot = "");
 
 // What the launcher needs of the menu window and the player around it.
 class LauncherUi : public SearchUi {

@@ -54,6 +54,7 @@ void* PlayerLauncher::OwnerWindow() const { return form_.hwnd(); }
 void PlayerLauncher::ProcessMessages() { ui::Application::Get().ProcessMessages(); }
 
 std::string PlayerLauncher::PlayerFolder() const { return form_.PlayerFolder; }
+std::string PlayerLauncher::DiscRoot() const { return form_.DiscRoot; }
 
 void PlayerLauncher::ShowSearchWindow() {
     search_ = std::make_unique<SearchWindow>();

@@ -31,6 +31,7 @@ public:
 
     void ProcessMessages() override;
     std::string PlayerFolder() const override;
+    std::string DiscRoot() const override;
     void ShowSearchWindow() override;
     void ShowSearchFolder(const std::string& folder) override;
     void FreeSearchWindow() override;

@@ -15,11 +15,27 @@
 #include "AboutBox.h"
 #include "MenuFile.h"
 #include "MenuLoad.h"
+#include "TargetSearch.h"
 
 namespace {
 
 constexpr int kKeyIdBase = 1000;
 
+// The folder of "/disc FOLDER" on the command line, ending with a backslash: the
+// editor's Test Menu plays the menus packed onto a copy of the player as if that
+// folder were the disc. Empty without the switch or when the folder is not there.
+std::string DiscFolderArgument(int argc, char** argv) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (lstrcmpiA(argv[i], "/disc") != 0) continue;
+        char full[MAX_PATH] = {};
+        const DWORD n = GetFullPathNameA(argv[i + 1], MAX_PATH, full, nullptr);
+        if (n == 0 || n >= MAX_PATH) return {};
+        std::string folder = full;
+        if (folder.back() != '\\') folder += '\\';
+        return fs::FolderExists(folder) ? folder : std::string();
+    }
+    return {};
+}
 
 // Colours with the top bit set name a system colour.
 COLORREF ToColorRef(int32_t c) {
@@ -109,8 +125,15 @@ void MenuWindow::PlayEventSound(sounds::Event e, int n, bool synchronous) {
 bool MenuWindow::Start() {
     ui::Application& app = ui::Application::Get();
     const std::string exe = fs::ProgramPath();
-    PlayerFolder = fs::ExtractFolder(exe);
-    if (PlayerFolder.empty() || PlayerFolder.back() != '\\') PlayerFolder += '\\';
+    ProgramFolder = fs::ExtractFolder(exe);
+    if (ProgramFolder.empty() || ProgramFolder.back() != '\\') ProgramFolder += '\\';
+    PlayerFolder = ProgramFolder;
+    DiscRoot = DriveOf(PlayerFolder);
+    const std::string disc = DiscFolderArgument(__argc, __argv);
+    if (!disc.empty()) {
+        PlayerFolder = disc;
+        DiscRoot = disc.substr(0, disc.size() - 1);
+    }
     MessageCaption = app.Title();
     SetAppTitle(MessageCaption);
     ExeName = fs::ExtractName(exe);
@@ -216,7 +239,7 @@ bool MenuWindow::LoadMenu(const std::string& name) {
         return false;
     };
     try {
-        OpenMenuFile(ExeName, PlayerFolder, fmRead, false);
+        OpenMenuFile(ExeName, ProgramFolder, fmRead, false);
     } catch (const std::exception&) {
         return refuse();
     }

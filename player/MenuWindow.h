@@ -43,7 +43,16 @@ public:
 
     // What the command launcher needs of the window.
     ShownMenu Menu;
+    // The disc's folder the player plays from (its sounds, icon, error switches and
+    // the commands' "%" paths), ending with a backslash: the player's own folder,
+    // or the menu folder the editor names with "/disc FOLDER" when it plays a menu
+    // that is not on a disc yet.
     std::string PlayerFolder;
+    // The root of the disc that commands' "\..." paths start from, without its last
+    // backslash: the player's drive, or that menu folder.
+    std::string DiscRoot;
+    // Where the executable with the menus is, ending with a backslash.
+    std::string ProgramFolder;
     std::string ExeName;
     std::string MessageCaption;
     std::string CurrentMenuName;

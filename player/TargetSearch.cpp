@@ -38,16 +38,17 @@ std::string DriveOf(const std::string& playerFolder) {
     return playerFolder.substr(0, 2);
 }
 
-std::vector<std::string> TargetCandidates(const std::string& path, const std::string& playerFolder) {
+std::vector<std::string> TargetCandidates(const std::string& path, const std::string& playerFolder,
+                                          const std::string& discRoot) {
     const size_t slash = path.rfind('\\');
     const std::string name = Lower(slash == std::string::npos ? path : path.substr(slash + 1));
     const std::string folder = Lower(slash == std::string::npos ? std::string() : path.substr(0, slash)) + "\\";
-    const std::string drive = DriveOf(playerFolder);
+    const std::string drive = discRoot.empty() ? DriveOf(playerFolder) : discRoot;
 
     std::vector<std::string> all;
     // Beside the player.
     all.push_back(playerFolder + name);
-    // The path's folders moved onto the player's drive, dropping leading folders one
+    // The path's folders moved onto the disc, dropping leading folders one
     // by one: a menu made on C:\Work\CD\ and burnt so that Docs\ is at the root.
     for (size_t p = folder.find('\\'); p != std::string::npos; p = folder.find('\\', p + 1))
         all.push_back(drive + folder.substr(p) + name);
@@ -112,14 +113,15 @@ std::string SearchTree(const std::string& name, bool showWindow, const std::stri
 std::string FindTarget(const std::string& path, ShellServices& shell, SearchUi& ui) {
     ui.ProcessMessages();
     const std::string playerFolder = ui.PlayerFolder();
-    for (const std::string& c : TargetCandidates(path, playerFolder))
+    const std::string discRoot = ui.DiscRoot();
+    for (const std::string& c : TargetCandidates(path, playerFolder, discRoot))
         if (shell.NormalFileExists(c)) return c;
 
     const size_t slash = path.rfind('\\');
     const std::string name = Lower(slash == std::string::npos ? path : path.substr(slash + 1));
     std::string found = SearchTree(name, false, playerFolder, shell, ui);
     if (found != "-1") return found;
-    found = SearchTree(name, true, DriveOf(playerFolder) + "\\", shell, ui);
+    found = SearchTree(name, true, discRoot + "\\", shell, ui);
     if (found != "-1") return found;
     return path;
 }

@@ -52,6 +52,10 @@ public:
                         const std::string& parameters, const std::string& folder, int showCommand) = 0;
 };
 
+// The root a command's "\..." path is taken from: "E:" for a player in E:\Menu\,
+// "\\server\share" for a player on a network share.
+std::string DriveOf(const std::string& playerFolder);
+
 // What the search needs of the player's windows.
 class SearchUi {
 public:
@@ -60,6 +64,9 @@ public:
     virtual void ProcessMessages() = 0;
     // The folder of the running player, ending with a backslash.
     virtual std::string PlayerFolder() const = 0;
+    // The root of the disc, without its last backslash: the player's drive, or the
+    // menu folder when the editor plays a menu that is not on a disc yet.
+    virtual std::string DiscRoot() const { return DriveOf(PlayerFolder()); }
     // Creates and shows the search window (not modal).
     virtual void ShowSearchWindow() = 0;
     // The search window's folderLabel shows the folder being searched.
@@ -72,10 +79,6 @@ public:
 // the next folder. Every tree search clears it when it starts.
 void RequestSearchCancel();
 bool SearchCancelRequested();
-
-// The root a command's "\..." path is taken from: "E:" for a player in E:\Menu\,
-// "\\server\share" for a player on a network share.
-std::string DriveOf(const std::string& playerFolder);
 
 // Breadth-first search below start (ending with a backslash) for a file whose
 // lower-case name equals name (given in lower case). Result: the path as the disk
@@ -90,4 +93,6 @@ std::string FindTarget(const std::string& path, ShellServices& shell, SearchUi& 
 
 // The places FindTarget tries before it searches folder trees, in order, with
 // the candidates that hold two backslashes in a row already left out.
-std::vector<std::string> TargetCandidates(const std::string& path, const std::string& playerFolder);
+// discRoot as SearchUi::DiscRoot gives it; empty: the player's drive.
+std::vector<std::string> TargetCandidates(const std::string& path, const std::string& playerFolder,
+                                          const std::string& discRoot = "");

@@ -327,7 +327,7 @@ TEST(EditorArt, ResourcesSizesAndKeys) {
         {"palbar.bmp", 215, 19, false, 0},       {"palbtn.bmp", 68, 13, false, 0},
         {"palshadow.bmp", 215, 5, false, 0},     {"screen.bmp", 211, 200, true, kFuchsia},
         {"splash.bmp", 392, 212, true, kLime},   {"tipicon.bmp", 36, 54, true, kPureBlue},
-        {"saving.bmp", 32, 32, true, kFuchsia},  {"toolstrip.bmp", 31 * 16, 16, true, kFuchsia},
+        {"saving.bmp", 32, 32, true, kFuchsia},  {"toolstrip.bmp", 32 * 16, 16, true, kFuchsia},
     };
     const std::vector<uint8_t> rcBytes = ReadBytes(kResources + "Editor.rc");
     const std::string rc(rcBytes.begin(), rcBytes.end());
@@ -343,7 +343,9 @@ TEST(EditorArt, ResourcesSizesAndKeys) {
         EXPECT_EQ(b.height, c.height);
         if (b.pixels.empty() || !c.keyed) continue;
         EXPECT_EQ(b.At(0, 0), c.key);
-        EXPECT_NE(b.At(b.width / 2, b.height / 2), c.key) << "nothing drawn in the middle";
+        // (Each glyph of the tool strip is checked on its own below.)
+        if (std::string(c.file) != "toolstrip.bmp")
+            EXPECT_NE(b.At(b.width / 2, b.height / 2), c.key) << "nothing drawn in the middle";
     }
 }
 
@@ -544,8 +546,8 @@ TEST(EditorArt, TipIconBackgroundRule) {
 TEST(EditorArt, ToolbarGlyphs) {
     const Bmp strip = EditorPicture("toolstrip.bmp");
     ASSERT_EQ(strip.height, 16);
-    ASSERT_EQ(strip.width, 16 * 31) << "thirty-one glyphs";
-    ASSERT_EQ(editorart::kToolbarGlyphCount, 31);
+    ASSERT_EQ(strip.width, 16 * 32) << "thirty-two glyphs";
+    ASSERT_EQ(editorart::kToolbarGlyphCount, 32);
     for (int i = 0; i < editorart::kToolbarGlyphCount; ++i) {
         SCOPED_TRACE(i);
         int drawn = 0;

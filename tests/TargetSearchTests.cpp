@@ -19,6 +19,7 @@ class FakeSearchUi : public SearchUi {
 public:
     void ProcessMessages() override { ++messageRounds; }
     std::string PlayerFolder() const override { return playerFolder; }
+    std::string DiscRoot() const override { return discRoot.empty() ? SearchUi::DiscRoot() : discRoot; }
     void ShowSearchWindow() override { events.push_back("window"); }
     void ShowSearchFolder(const std::string& folder) override {
         events.push_back("folder " + folder);
@@ -27,6 +28,7 @@ public:
     void FreeSearchWindow() override { events.push_back("free"); }
 
     std::string playerFolder = "E:\\Menu\\";
+    std::string discRoot;  // empty: the player's drive
     std::vector<std::string> events;
     int messageRounds = 0;
     std::function<void()> onFolderShown;
@@ -59,6 +61,29 @@ TEST(TargetSearch, TriesLikelyPlacesInOrderThenBothTrees) {
     const std::vector<std::string> trees = {"E:\\Menu\\", "E:\\", "E:\\Menu\\"};
     EXPECT_EQ(disk.listed, trees);
     EXPECT_TRUE(ui.events.empty());
+}
+
+// The editor's Test Menu plays from the menu folder as if it were the disc: the
+// places tried and the trees searched are in that folder, never elsewhere on the
+// author's drive, which the disc will not have.
+TEST(TargetSearch, AMenuFolderStandingForTheDiscIsItsRoot) {
+    FakeDisk disk;
+    disk.AddFolder("C:\\Users\\Anna\\MyDisc\\docs\\");
+    disk.AddFolder("C:\\docs\\");
+    FakeSearchUi ui;
+    ui.playerFolder = "C:\\Users\\Anna\\MyDisc\\";
+    ui.discRoot = "C:\\Users\\Anna\\MyDisc";
+    const std::string missing = "C:\\Work\\Docs\\guide.pdf";
+    EXPECT_EQ(FindTarget(missing, disk, ui), missing);
+    const std::vector<std::string> expected = {
+        "C:\\Users\\Anna\\MyDisc\\guide.pdf", "C:\\Users\\Anna\\MyDisc\\work\\docs\\guide.pdf",
+        "C:\\Users\\Anna\\MyDisc\\docs\\guide.pdf", "C:\\Users\\Anna\\MyDisc\\guide.pdf",
+        "C:\\Work\\Docs\\guide.pdf", "C:\\Work\\guide.pdf", "C:\\guide.pdf",
+    };
+    EXPECT_EQ(disk.probes, expected);
+    for (const std::string& folder : disk.listed)
+        EXPECT_EQ(folder.rfind(ui.playerFolder, 0), 0u) << folder << " is not on the disc";
+    EXPECT_FALSE(disk.listed.empty());
 }
 
 TEST(TargetSearch, CandidateEdgeCases) {

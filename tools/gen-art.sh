@@ -7,9 +7,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 CXX=${CXX:-c++}
-for gen in gensounds genicons; do
+for gen in GenSounds:gensounds GenIcons:genicons; do
   "$CXX" -std=c++17 -O2 -Wall -Wextra -I"$root/tools/art" \
-    "$root/tools/art/ArtGen.cpp" "$root/tools/art/$gen.cpp" -o "$out/$gen"
+    "$root/tools/art/ArtGen.cpp" "$root/tools/art/${gen%%:*}.cpp" -o "$out/${gen#*:}"
 done
 # The skins take the values of their settings pixels from the editor's style table.
 "$CXX" -std=c++17 -O2 -Wall -Wextra -ffp-contract=off -I"$root/tools/art" -I"$root/style" -I"$root/core" \

@@ -914,6 +914,19 @@ void GlyphWizard(Layer& g) {
     }
 }
 
+// Test Menu: a small menu window and the green arrow of playing it.
+void GlyphTestMenu(Layer& g) {
+    const Shape window = Box(0.5, 1.5, 12.5, 12.5);
+    g.Fill(window, PaperPaint(1.5, 12.5));
+    g.Fill(Box(0.5, 1.5, 12.5, 4), Linear({0.5, 0}, kBlueLight, {12.5, 0}, kBlueDark));
+    for (double y : {6.0, 8.5}) g.Fill(Box(2.5, y, 7.5, y + 1.2), Rgb(0xA8B4C8));
+    g.Fill(Rim(window), kBlueLine);
+    const Shape arrow = Polygon({{7, 6.5}, {15.5, 11}, {7, 15.5}});
+    g.Fill(Inset(arrow, -0.9), Rgb(0xFFFFFF), 0.9);
+    g.Fill(arrow, Vertical(6.5, kGreenLight, 15.5, kGreen));
+    g.Fill(Rim(arrow), kGreenLine);
+}
+
 // The font gauge, painted straight into pixels: black, fuchsia beside its
 // frame, and a bar of lit segments in the middle columns.
 void PaintGauge(Picture& p, int x0) {
@@ -1020,6 +1033,7 @@ Picture DrawToolbar() {
         GlyphFontSafe,
         GlyphDropDown,
         GlyphWizard,
+        GlyphTestMenu,
     };
     Picture strip = Blank(kToolbarGlyphCount * kToolbarGlyphSize, kToolbarGlyphSize);
     for (int i = 0; i < kToolbarGlyphCount; ++i) {

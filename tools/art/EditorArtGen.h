@@ -107,6 +107,7 @@ enum ToolbarGlyph {
     kGlyphFontSafe,
     kGlyphDropDown,
     kGlyphWizard,
+    kGlyphTestMenu,
     kToolbarGlyphCount
 };
 constexpr int kToolbarGlyphSize = 16;
