@@ -4,6 +4,9 @@
 //     appears)
 //   start until the first menu is painted    against the smallest Win32 program
 //     that paints one window (minimal_window), at most 1.5 times its time
+//   Test Menu in the editor, from the command  against the start of the same
+//     until the menu is painted                 menus from a disc, at most 1.2
+//     times its time
 // The disc is the player with one packed menu: a 400 x 300 background of one
 // colour and one button, placed in the middle of the screen; minimal_window paints
 // a window of the same size and colour at the same place. A start counts from
@@ -15,6 +18,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +28,8 @@
 #include "Package.h"
 #include "MenuFile.h"
 #include "MenuBehavior.h"
+#include "EditorIds.h"
+#include "EditorSettings.h"
 
 using namespace bench;
 
@@ -114,23 +120,32 @@ double ElapsedMs(const LARGE_INTEGER& from) {
     return double(now.QuadPart - from.QuadPart) * 1000.0 / double(f.QuadPart);
 }
 
-// Milliseconds from the start of the program until every probe shows its colour
-// on the screen; -1 (after saying why) when that does not happen in time. The
-// program is ended afterwards and awaited.
-double StartToPainted(const Program& p, const std::string& folder) {
-    HDC screen = GetDC(nullptr);
-    double ms = -1;
-    if (ScreenClear(p, screen)) {
+// Starts a program and hands its process; false after saying why.
+using Starter = std::function<bool(PROCESS_INFORMATION& pi)>;
+
+Starter StartExe(const Program& p, const std::string& folder) {
+    return [&p, folder](PROCESS_INFORMATION& pi) {
         std::string line = "\"" + p.exe + "\"";
         STARTUPINFOA si{};
         si.cb = sizeof si;
+        if (CreateProcessA(p.exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &pi))
+            return true;
+        std::printf("start: %s could not be started (%s, error %lu)\n", p.name, p.exe.c_str(), GetLastError());
+        return false;
+    };
+}
+
+// Milliseconds from the start of the program until every probe shows its colour
+// on the screen; -1 (after saying why) when that does not happen in time. The
+// program is ended afterwards and awaited.
+double StartToPainted(const Program& p, const Starter& start) {
+    HDC screen = GetDC(nullptr);
+    double ms = -1;
+    if (ScreenClear(p, screen)) {
         PROCESS_INFORMATION pi{};
         LARGE_INTEGER t0;
         QueryPerformanceCounter(&t0);
-        if (!CreateProcessA(p.exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si,
-                            &pi)) {
-            std::printf("start: %s could not be started (%s, error %lu)\n", p.name, p.exe.c_str(), GetLastError());
-        } else {
+        if (start(pi)) {
             size_t painted = 0;  // probes in order: each is awaited after the one before
             bool ended = false;
             while (painted < p.probes.size() && !ended && ElapsedMs(t0) < kShowMs) {
@@ -139,7 +154,10 @@ double StartToPainted(const Program& p, const std::string& folder) {
                     ++painted;
                     continue;
                 }
-                ended = WaitForSingleObject(pi.hProcess, 1) == WAIT_OBJECT_0;
+                if (pi.hProcess)
+                    ended = WaitForSingleObject(pi.hProcess, 1) == WAIT_OBJECT_0;
+                else
+                    Sleep(1);
             }
             if (painted == p.probes.size()) {
                 ms = ElapsedMs(t0);
@@ -149,14 +167,255 @@ double StartToPainted(const Program& p, const std::string& folder) {
                             ended ? "ended before its window was painted" : "did not paint its window within 15 s",
                             q.x, q.y, ScreenPixel(screen, q.x, q.y), q.colour);
             }
-            TerminateProcess(pi.hProcess, 0);
-            WaitForSingleObject(pi.hProcess, 5000);
-            CloseHandle(pi.hThread);
-            CloseHandle(pi.hProcess);
+            // A program started by someone else is ended by its starter's owner.
+            if (pi.hProcess) {
+                TerminateProcess(pi.hProcess, 0);
+                WaitForSingleObject(pi.hProcess, 5000);
+                CloseHandle(pi.hThread);
+                CloseHandle(pi.hProcess);
+            }
         }
     }
     ReleaseDC(nullptr, screen);
     return ms;
+}
+
+// --- Test Menu ----------------------------------------------------------------
+
+struct WindowSearch {
+    DWORD process;
+    bool other;  // any process but this one
+    std::string title;
+    HWND found;
+};
+
+// A visible top-level window of the process (or, with other, of any other
+// process) whose title is title (empty: any, and then one with the editor's mark).
+HWND FindWindowOf(DWORD process, bool other, const std::string& title) {
+    WindowSearch s{process, other, title, nullptr};
+    EnumWindows(
+        [](HWND h, LPARAM lp) -> BOOL {
+            auto* s = reinterpret_cast<WindowSearch*>(lp);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(h, &owner);
+            if ((owner == s->process) == s->other) return TRUE;
+            char text[256] = {};
+            GetWindowTextA(h, text, sizeof text);
+            if (!s->title.empty() ? (s->title != text || !IsWindowVisible(h)) : !GetPropA(h, "HalvaneEditorReady"))
+                return TRUE;
+            s->found = h;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&s));
+    return s.found;
+}
+
+bool WaitFor(const std::function<bool()>& condition, DWORD ms) {
+    for (const DWORD start = GetTickCount(); !condition();) {
+        if (GetTickCount() - start > ms) return false;
+        Sleep(5);
+    }
+    return true;
+}
+
+// The folder of the editor's test run, once it holds the packed player.
+std::string RunFolder(DWORD editor) {
+    char temp[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, temp);
+    WIN32_FIND_DATAA f{};
+    HANDLE h = FindFirstFileA((std::string(temp) + "Halvane Test Menu " + std::to_string(editor) + "-*").c_str(), &f);
+    if (h == INVALID_HANDLE_VALUE) return {};
+    FindClose(h);
+    return std::string(temp) + f.cFileName + "\\";
+}
+
+class Editor {
+public:
+    ~Editor() {
+        if (!pi_.hProcess) return;
+        TerminateProcess(pi_.hProcess, 0);
+        WaitForSingleObject(pi_.hProcess, 5000);
+        CloseHandle(pi_.hThread);
+        CloseHandle(pi_.hProcess);
+    }
+    // The editor, quiet (no tips), in a folder of its own, with menu open.
+    bool Start(const std::string& folder, const std::string& menu) {
+        const std::string exe = folder + "Halvane Menu Editor.exe";
+        EditorSettings quiet = DefaultEditorSettings(folder, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+        quiet.TipFlags.fill(1);
+        if (!CopyFileA((fs::ProgramFolder() + "..\\editor\\Halvane Menu Editor.exe").c_str(), exe.c_str(), FALSE) ||
+            !WriteEditorSettingsFile(folder + "Halvane Menu Editor.ini", quiet)) {
+            std::printf("test menu: the editor could not be put in %s\n", folder.c_str());
+            return false;
+        }
+        std::string line = "\"" + exe + "\" \"" + menu + "\"";
+        STARTUPINFOA si{};
+        si.cb = sizeof si;
+        if (!CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &pi_)) {
+            std::printf("test menu: the editor could not be started (error %lu)\n", GetLastError());
+            return false;
+        }
+        if (!WaitFor([&] { return (main_ = FindWindowOf(pi_.dwProcessId, false, "")) != nullptr; }, 30000)) {
+            std::printf("test menu: the editor did not get ready within 30 s\n");
+            return false;
+        }
+        return true;
+    }
+    // F5, as its accelerator gives it.
+    void TestMenu() const { PostMessageA(main_, WM_COMMAND, MAKEWPARAM(editor_ids::cmdTestMenu, 0), 0); }
+    // Ends the test run's player showing title and waits until the editor has
+    // removed what the run wrote.
+    bool EndTestRun(const std::string& title) const {
+        HWND player = nullptr;
+        if (!WaitFor([&] { return (player = FindWindowOf(pi_.dwProcessId, true, title)) != nullptr; }, 15000)) {
+            std::printf("test menu: no player window titled %s\n", title.c_str());
+            return false;
+        }
+        DWORD id = 0;
+        GetWindowThreadProcessId(player, &id);
+        if (HANDLE h = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id)) {
+            TerminateProcess(h, 0);
+            WaitForSingleObject(h, 5000);
+            CloseHandle(h);
+        }
+        if (!WaitFor([&] { return RunFolder(pi_.dwProcessId).empty(); }, 10000)) {
+            std::printf("test menu: the run's folder stayed after its player ended\n");
+            return false;
+        }
+        return true;
+    }
+    DWORD Id() const { return pi_.dwProcessId; }
+
+private:
+    PROCESS_INFORMATION pi_{};
+    HWND main_ = nullptr;
+};
+
+// Where a menu shows on the screen: placed by its own rule, scaled with the screen.
+struct Placement {
+    int x, y;
+    int dpi;
+    int Scaled(int v) const { return MulDiv(v, dpi, 96); }
+};
+
+Placement PlaceMenu(int position, int w, int h) {
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    const menu_behavior::Point at = menu_behavior::PlaceWindow(position, GetSystemMetrics(SM_CXSCREEN),
+                                                               GetSystemMetrics(SM_CYSCREEN), MulDiv(w, dpi, 96),
+                                                               MulDiv(h, dpi, 96));
+    return {at.x, at.y, dpi};
+}
+
+// The editor's Test Menu against the same menus started from a disc. The editor
+// renders the disc's menu in its own style, so the disc compared is the package
+// the editor's first run made: both start the same bytes, and the probes are its
+// first button's picture.
+bool TestMenuAgainstDisc() {
+    char temp[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, temp);
+    const std::string editorFolder = std::string(temp) + "halvane-bench-editor\\";
+    const std::string disc = std::string(temp) + "halvane-bench-testmenu\\";
+    CreateDirectoryA(editorFolder.c_str(), nullptr);
+    CreateDirectoryA(disc.c_str(), nullptr);
+    // A menu as the editor makes them: one of its styles, sized by its contents.
+    MenuDocument d;
+    d.Title = "Start";
+    d.MenuText = "Everything on this disc, a click away.";
+    d.StyleNumber = 5;
+    d.MenuColor = 0x00AD5400;
+    d.AutoAdjust = d.AutoSizeMenu = d.AutoSizeButtons = d.UsePhotoAspect = 1;
+    d.MenuWidth = 400;
+    d.MenuHeight = 300;
+    d.ButtonWidth = 100;
+    d.ButtonHeight = 28;
+    d.ButtonGap = 8;
+    d.TitleFont = {"Verdana", 24, 0, 0, 0, 0, 0x00FFFFFF};
+    d.ButtonFont = {"Verdana", 10, 0, 0, 0, 2, 0};
+    d.TextFont = {"Verdana", 10, 0, 0, 0, 0, 0};
+    for (int k = 1; k <= 5; ++k) {
+        MenuButtonData b;
+        b.Caption = "Button &" + std::to_string(k);
+        b.ExitMenu = k == 5 ? 1 : 0;
+        d.Buttons.push_back(b);
+    }
+    DeleteFileA((disc + "Autorun.exe").c_str());
+    if (!SaveMenuDocument(d, "start.mng", disc, false, false)) {
+        std::printf("test menu: the menu could not be written in %s\n", disc.c_str());
+        return false;
+    }
+    Editor editor;
+    if (!editor.Start(editorFolder, disc + "start.mng")) return false;
+
+    // A first run, which also gives the package.
+    editor.TestMenu();
+    std::string run;
+    if (!WaitFor([&] { return !(run = RunFolder(editor.Id())).empty() && fs::FileExists(run + "start.mng") &&
+                              FindWindowOf(editor.Id(), true, "Start"); },
+                 15000)) {
+        std::printf("test menu: the first run did not show its menu within 15 s\n");
+        return false;
+    }
+    MenuDocument shown;
+    if (!LoadMenuDocument(shown, "start.mng", run, true) || shown.Buttons.empty() ||
+        !CopyFileA((run + "Autorun.exe").c_str(), (disc + "Autorun.exe").c_str(), FALSE)) {
+        std::printf("test menu: the first run's package could not be read\n");
+        return false;
+    }
+    if (!editor.EndTestRun("Start")) return false;
+
+    const MenuButtonData& b = shown.Buttons[0];
+    const PixelImage& picture = b.Images[0];
+    const Placement at = PlaceMenu(shown.Position, shown.Background.Width(), shown.Background.Height());
+    // Two points of the picture inside areas of one colour (not its caption's
+    // letters, not the see-through key), one in each half.
+    std::vector<Probe> probes;
+    const int w = picture.Width(), h = picture.Height();
+    auto plain = [&](int u, int v) {
+        const uint32_t c = picture.At(u, v) & 0xFFFFFFu;
+        if (c == 0xFF00FFu) return false;
+        for (int dv = -2; dv <= 2; ++dv)
+            for (int du = -2; du <= 2; ++du)
+                if ((picture.At(u + du, v + dv) & 0xFFFFFFu) != c) return false;
+        return true;
+    };
+    for (const auto& [from, to] : {std::pair{2, w / 2}, std::pair{w / 2, w - 2}}) {
+        bool found = false;
+        for (int v = 2; v < h - 2 && !found; ++v)
+            for (int u = from; u < to && !found; ++u)
+                if (plain(u, v)) {
+                    probes.push_back({at.x + at.Scaled(b.Left + u), at.y + at.Scaled(b.Top + v), picture.At(u, v) & 0xFFFFFFu});
+                    found = true;
+                }
+    }
+    if (probes.size() != 2) {
+        std::printf("test menu: the first button's picture has no plain area to look for\n");
+        return false;
+    }
+    const Program fromDisc{"the disc", disc + "Autorun.exe", probes};
+    const Program testMenu{"Test Menu", "", probes};
+    const Starter pressF5 = [&editor](PROCESS_INFORMATION&) {
+        editor.TestMenu();
+        return true;
+    };
+
+    std::vector<double> discMs, testMs;
+    for (int run = 0; run < kRuns; ++run) {
+        const double d = StartToPainted(fromDisc, StartExe(fromDisc, disc));
+        if (d < 0) return false;
+        discMs.push_back(d);
+        const double t = StartToPainted(testMenu, pressF5);
+        if (t < 0 || !editor.EndTestRun("Start")) return false;
+        testMs.push_back(t);
+    }
+    discMs.erase(discMs.begin());
+    testMs.erase(testMs.begin());
+    const double m = Median(testMs), b0 = Median(discMs);
+    std::printf("Test Menu until the menu is painted: %.1f ms; the same menus from a disc: %.1f ms; ratio %.2f "
+                "(at most 1.2) %s\n",
+                m, b0, m / b0, m / b0 <= 1.2 ? "MET" : "NOT MET");
+    return true;
 }
 
 }  // namespace
@@ -200,7 +459,7 @@ int main() {
     for (int run = 0; run < kRuns; ++run) {
         // Alternating, so that both see the same state of the machine.
         for (auto [p, times] : {std::pair{&minimal, &minimalMs}, std::pair{&menu, &menuMs}}) {
-            const double ms = StartToPainted(*p, folder);
+            const double ms = StartToPainted(*p, StartExe(*p, folder));
             if (ms < 0) return 1;
             times->push_back(ms);
         }
@@ -218,5 +477,5 @@ int main() {
     const double ratio = m / b;
     std::printf("start until the first menu is painted: %.1f ms; minimal window: %.1f ms; ratio %.2f (at most 1.5) %s\n",
                 m, b, ratio, ratio <= 1.5 ? "MET" : "NOT MET");
-    return 0;
+    return TestMenuAgainstDisc() ? 0 : 1;
 }
