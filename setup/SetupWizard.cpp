@@ -344,8 +344,8 @@ bool SetupWizard::AcceptFolder() {
         case PlanForEarlier::remove:
             break;
     }
-    if (ShowAppMessage("Halvane is already installed in \"" + shown +
-                           "\".\r\n\r\nRemove that installation before installing into the new folder?\r\n"
+    if (ShowAppMessage("Halvane is already installed in:\r\n" + shown +
+                           "\r\n\r\nRemove that installation before installing into the new folder?\r\n"
                            "Choose No to keep it and change the folder.",
                        mtConfirmation, mbYes | mbNo) != mrYes)
         return false;

@@ -114,7 +114,7 @@ bool SetupWizard::ReplaceEarlierInstallation(const std::string& folder) {
         // A file type it never registered is nothing left behind.
         if (removal.typeFailed && !removal.registered && line == "Error removing file association") continue;
         log_.Write(line);
-        items += line + "\r\n";
+        items += (items.empty() ? "" : "\r\n") + line;
     }
     if (!silent_ && !items.empty())
         ShowAppMessage("Some items could not be removed, these items may be removed manually.\r\n\r\n" + items,
