@@ -92,10 +92,13 @@ bool SetupWizard::ReplaceEarlierInstallation(const std::string& folder) {
         case PlanForEarlier::none:
         case PlanForEarlier::update:
             return true;
-        case PlanForEarlier::setupInside:
-            log_.Write(SetupInsideText(earlier_.folder.substr(0, earlier_.folder.size() - 1)));
-            if (!silent_) ShowAppMessage(SetupInsideText(earlier_.folder.substr(0, earlier_.folder.size() - 1)), mtError, mbOKOnly);
+        case PlanForEarlier::setupInside: {
+            // The wizard refused it on its folder page already.
+            const std::string why = SetupInsideText(earlier_.folder.substr(0, earlier_.folder.size() - 1));
+            log_.Write(why);
+            if (!silent_) ShowAppMessage(why, mtError, mbOKOnly);
             return false;
+        }
         case PlanForEarlier::remove:
             break;
     }
