@@ -7,6 +7,7 @@
 
 #include <stdexcept>
 
+#include "SetupLog.h"
 #include "SetupRules.h"
 #include "SharedRoutines.h"
 
@@ -131,4 +132,64 @@ bool DeleteClassesKey(const std::string& key) {
     const bool deleted = DeleteTree(HKEY_CLASSES_ROOT, key);
     if (deleted) SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
     return !deleted;
+}
+
+namespace {
+
+// The target of a shell link, as stored; empty when it cannot be read.
+std::string LinkTarget(const std::string& linkPath) {
+    ComScope com;
+    ComPtr<IShellLinkA> link;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                reinterpret_cast<void**>(&link.p))))
+        return {};
+    ComPtr<IPersistFile> file;
+    wchar_t wide[MAX_PATH] = {};
+    if (FAILED(link.p->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file.p))) ||
+        MultiByteToWideChar(CP_ACP, 0, linkPath.c_str(), -1, wide, MAX_PATH) == 0 ||
+        FAILED(file.p->Load(wide, STGM_READ)))
+        return {};
+    char target[MAX_PATH] = {};
+    if (link.p->GetPath(target, MAX_PATH, nullptr, SLGP_RAWPATH) != S_OK) return {};
+    return target;
+}
+
+std::string ClassesDefaultValue(const std::string& key) {
+    HKEY h = nullptr;
+    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_QUERY_VALUE, &h) != ERROR_SUCCESS) return {};
+    char value[1024] = {};
+    DWORD size = sizeof value - 1, type = 0;
+    const LONG r = RegQueryValueExA(h, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
+    RegCloseKey(h);
+    return r == ERROR_SUCCESS && (type == REG_SZ || type == REG_EXPAND_SZ) ? std::string(value) : std::string();
+}
+
+}  // namespace
+
+FoundInstallation FindEarlierInstallation(const std::string& uninstallLink) {
+    std::vector<InstallationClue> clues;
+    // The file type first: of two installations, it names the later one.
+    clues.push_back({ProgramOfCommand(ClassesDefaultValue(".mng\\shell\\open\\command")), ""});
+    const std::string programs = SpecialFolder(CSIDL_PROGRAMS);
+    WIN32_FIND_DATAA found{};
+    HANDLE h = programs.empty() ? INVALID_HANDLE_VALUE : FindFirstFileA((programs + "\\*").c_str(), &found);
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            const std::string group = found.cFileName;
+            // A group that is a link is none of setup's (the uninstall will not go through it).
+            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ||
+                (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) || group == "." || group == "..")
+                continue;
+            const std::string link = programs + "\\" + group + "\\" + uninstallLink;
+            if (GetFileAttributesA(link.c_str()) != INVALID_FILE_ATTRIBUTES) clues.push_back({LinkTarget(link), group});
+        } while (FindNextFileA(h, &found));
+        FindClose(h);
+    }
+    return FindInstallation(clues, [](const std::string& folder) {
+        try {
+            return ReadLogValue(folder + "setup.log", "Installation Path:");
+        } catch (const std::exception&) {
+            return std::string();  // no log, or none that can be read
+        }
+    });
 }

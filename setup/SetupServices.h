@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "InstallationFinder.h"
+
 // A special folder by its CSIDL, without a trailing backslash; empty when the
 // system cannot tell.
 std::string SpecialFolder(int csidl);
@@ -30,6 +32,11 @@ void RegisterFileType(const std::string& extension, const std::string& program, 
 // Deletes HKEY_CLASSES_ROOT\<key> with everything below it; true when that
 // failed (no such key, or the system refused).
 bool DeleteClassesKey(const std::string& key);
+
+// The installation there is already, found through the file type's program or
+// through a link named uninstallLink in a group of the Start menu's programs
+// folder, and confirmed by the setup.log in its folder (FindInstallation).
+FoundInstallation FindEarlierInstallation(const std::string& uninstallLink);
 
 // The system's text for an error code.
 std::string SystemErrorText(unsigned long code);

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "Application.h"
+#include "InstallationFinder.h"
 #include "SetupArt.h"
 #include "SetupIds.h"
 #include "SetupRules.h"
@@ -290,6 +291,13 @@ void SetupWizard::FillDefaults() {
         FindClose(h);
     }
     groupNameBox.SetText("Halvane");
+    // Setup run again proposes an update of the installation there is.
+    for (const ShortcutRow& row : ShortcutRows())
+        if (std::string(row.Arguments) == "/U") earlier_ = FindEarlierInstallation(std::string(row.Caption) + ".lnk");
+    if (earlier_.Found()) {
+        installFolderBox.SetText(earlier_.folder.substr(0, earlier_.folder.size() - 1));
+        if (!earlier_.group.empty()) groupNameBox.SetText(earlier_.group);
+    }
 }
 
 void SetupWizard::ShowStage(int stage) {
@@ -322,6 +330,35 @@ bool SetupWizard::ValidateStage() {
     return true;
 }
 
+bool SetupWizard::AcceptFolder() {
+    removalConfirmed_.clear();
+    const std::string folder = CanonicalFolderOnDisk(installFolderBox.Text());
+    const std::string shown = earlier_.folder.substr(0, earlier_.folder.empty() ? 0 : earlier_.folder.size() - 1);
+    switch (WhatToDoWith(earlier_, folder, setupFolder_)) {
+        case PlanForEarlier::none:
+        case PlanForEarlier::update:
+            return true;
+        case PlanForEarlier::setupInside:
+            ShowAppMessage(SetupInsideText(shown), mtError, mbOKOnly);
+            return false;
+        case PlanForEarlier::remove:
+            break;
+    }
+    if (ShowAppMessage("Halvane is already installed in:\r\n" + shown +
+                           "\r\n\r\nRemove that installation before installing into the new folder?\r\n"
+                           "Choose No to keep it and change the folder.",
+                       mtConfirmation, mbYes | mbNo) != mrYes)
+        return false;
+    removalConfirmed_ = folder;
+    return true;
+}
+
+std::string SetupWizard::SetupInsideText(const std::string& folder) {
+    return "Setup runs from the folder of the installation in \"" + folder +
+           "\", so it can update that installation but not move it. To install into another folder, start Setup "
+           "from another folder.";
+}
+
 void SetupWizard::Step(bool forward) {
     if (uninstall_) {
         if (!forward || stage_ != welcome) return;
@@ -333,6 +370,7 @@ void SetupWizard::Step(bool forward) {
         return;
     }
     if (!ValidateStage()) return;
+    if (forward && stage_ == folderChoice && !AcceptFolder()) return;
     const int next = std::clamp<int>(stage_ + (forward ? 1 : -1), welcome, finished);
     ShowStage(next);
     if (next == installing) RunInstall();

@@ -11,6 +11,7 @@
 #include "Bitmap32.h"
 #include "DirectoryList.h"
 #include "Form.h"
+#include "InstallationFinder.h"
 #include "ListControls.h"
 #include "SetupLog.h"
 #include "SetupRules.h"
@@ -75,18 +76,23 @@ private:
     void TakeFolderFromList();
     void TakeGroupFromList();
     bool ValidateStage();
+    // Leaving the folder page for another folder than the installation found
+    // at start: asks whether that one goes first; false keeps the page.
+    bool AcceptFolder();
+    // Why an installation that setup runs from cannot be moved to another folder.
+    static std::string SetupInsideText(const std::string& folder);
 
     // SetupWizardInstall.cpp
     void RunInstall();
     void InstallSteps();
+    // Before installing into folder: removes the installation found at start
+    // when it lies elsewhere (the wizard asked first), writing what happened
+    // into the log. False when the installation cannot go on.
+    bool ReplaceEarlierInstallation(const std::string& folder);
     // SetupWizardUninstall.cpp
     void RunUninstall();
-    // Removes path as the guard decided (a refused path is listed as skipped).
-    void RemoveFile(const std::string& path, Removal how, bool& failed, int retries);
     void AddUnremoved(const std::string& line);
     void SetGlyph(StatusGlyph& glyph, bool failed);
-    // Where the installation put things; loggedFolders: the folders its log names.
-    UninstallScope Scope(const std::vector<std::string>& loggedFolders) const;
 
     std::string setupFolder_;     // the folder setup runs from, with a trailing "\"
     std::string installFolder_;   // with a trailing "\"
@@ -99,6 +105,8 @@ private:
     std::string launcherName_;    // see DeferLauncher
     std::function<void(bool)> tellResult_;
     int stage_ = welcome;
+    FoundInstallation earlier_;     // the installation there was when setup started
+    std::string removalConfirmed_;  // the folder the user chose in its place
     SetupLog log_;
 
     std::array<std::unique_ptr<ui::Form>, stageCount> stagePanels_;

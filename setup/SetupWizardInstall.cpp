@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Application.h"
+#include "InstallationRemoval.h"
 #include "SetupWizard.h"
 #include "SetupLog.h"
 #include "SetupRules.h"
@@ -86,6 +87,44 @@ void SetupWizard::RunInstall() {
     cancelButton.SetEnabled(true);
 }
 
+bool SetupWizard::ReplaceEarlierInstallation(const std::string& folder) {
+    switch (WhatToDoWith(earlier_, folder, setupFolder_)) {
+        case PlanForEarlier::none:
+        case PlanForEarlier::update:
+            return true;
+        case PlanForEarlier::setupInside: {
+            // The wizard refused it on its folder page already.
+            const std::string why = SetupInsideText(earlier_.folder.substr(0, earlier_.folder.size() - 1));
+            log_.Write(why);
+            if (!silent_) ShowAppMessage(why, mtError, mbOKOnly);
+            return false;
+        }
+        case PlanForEarlier::remove:
+            break;
+    }
+    // The wizard asked on leaving its folder page; a silent run does not ask.
+    if (!silent_ && ComparablePath(removalConfirmed_) != ComparablePath(folder)) return true;
+    log_.Write("Removing the earlier installation: " + earlier_.folder);
+    InstallationRemoval removal;
+    try {
+        removal = RemoveInstallation(earlier_.folder, "", [](int, bool) { ui::Application::Get().ProcessMessages(); });
+    } catch (const std::exception& e) {
+        removal.unremoved.push_back(e.what());  // nothing was removed
+    }
+    earlier_ = {};
+    std::string items;
+    for (const std::string& line : removal.unremoved) {
+        // A file type it never registered is nothing left behind.
+        if (removal.typeFailed && !removal.registered && line == "Error removing file association") continue;
+        log_.Write(line);
+        items += (items.empty() ? "" : "\r\n") + line;
+    }
+    if (!silent_ && !items.empty())
+        ShowAppMessage("Some items could not be removed, these items may be removed manually.\r\n\r\n" + items,
+                       mtWarning, mbOKOnly);
+    return true;
+}
+
 void SetupWizard::InstallSteps() {
     ui::Application& app = ui::Application::Get();
     auto progress = [&](int percent) {
@@ -117,6 +156,10 @@ void SetupWizard::InstallSteps() {
     const SetupMessage check = CheckInstallPath(installFolderBox.Text());
     if (silent_ && !check.text.empty()) {
         log_.Write(check.text);
+        log_.Close();
+        return;
+    }
+    if (!ReplaceEarlierInstallation(installFolder_)) {
         log_.Close();
         return;
     }

@@ -7,6 +7,7 @@
 #include "SetupLog.h"
 #include "SetupRules.h"
 #include "TestUtil.h"
+#include "InstallationFinder.h"
 #include "UninstallGuard.h"
 
 namespace {
@@ -345,4 +346,87 @@ TEST(UninstallGuard, RemovesOnlyWhatSetupMadeAndNeverFollowsALink) {
     EXPECT_EQ(FileRemoval(scope, desktop + "\\Halvane Help.lnk", disk), Removal::refused);
     EXPECT_EQ(FileRemoval(scope, programs + "\\Halvane\\Halvane Help.lnk", disk), Removal::refused);
     EXPECT_EQ(FolderRemoval(scope, programs + "\\Halvane\\", disk), Removal::refused);
+}
+
+// An installation is found through its uninstall link or the file type, and
+// only where its own log says it was installed there.
+TEST(InstallationFinder, TrustsOnlyAFolderItsLogNames) {
+    const std::string a = "C:\\Apps\\Halvane 8\\", b = "D:\\Tools\\Halvane\\";
+    const std::string uninstall = "Halvane Software Setup.exe", editor = "Halvane Menu Editor.exe";
+    // The "Installation Path:" of each folder's log; a folder not listed has none.
+    const std::map<std::string, std::string> logs = {
+        {"c:\\apps\\halvane 8\\", a},
+        {"d:\\tools\\halvane\\", b},
+        {"c:\\moved\\", "C:\\Elsewhere\\"},
+        {"c:\\dots\\", "C:\\Dots\\Sub\\..\\"},
+        {"c:\\", "C:\\"},
+    };
+    const auto loggedPathOf = [&](const std::string& folder) {
+        const auto it = logs.find(Lowered(folder));
+        return it == logs.end() ? std::string() : it->second;
+    };
+    const struct {
+        const char* what;
+        std::vector<InstallationClue> clues;
+        std::string folder, group;
+    } cases[] = {
+        {"nothing to go by", {}, "", ""},
+        {"a link to a folder without a log", {{"C:\\NoLog\\" + uninstall, "Halvane"}}, "", ""},
+        {"a log that names another folder", {{"C:\\Moved\\" + uninstall, "Halvane"}}, "", ""},
+        {"a log that names its folder with ..", {{"C:\\Dots\\Sub\\..\\" + uninstall, "Halvane"}}, "", ""},
+        {"a program right on a drive", {{"C:\\" + uninstall, "Halvane"}}, "", ""},
+        {"a program without a folder", {{uninstall, "Halvane"}, {"", ""}}, "", ""},
+        {"the uninstall link", {{a + uninstall, "My Tools"}}, a, "My Tools"},
+        {"in another letter case", {{"c:\\apps\\HALVANE 8\\" + uninstall, "My Tools"}}, a, "My Tools"},
+        {"the file type alone: no group", {{a + editor, ""}}, a, ""},
+        {"the file type, with the group of a link to the same folder",
+         {{a + editor, ""}, {b + uninstall, "Other"}, {a + uninstall, "My Tools"}}, a, "My Tools"},
+        {"the first clue that holds", {{"C:\\Moved\\" + uninstall, "Moved"}, {b + uninstall, "Other"}}, b, "Other"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const FoundInstallation found = FindInstallation(c.clues, loggedPathOf);
+        EXPECT_EQ(found.folder, c.folder);
+        EXPECT_EQ(found.group, c.group);
+        EXPECT_EQ(found.Found(), !c.folder.empty());
+    }
+
+    const struct {
+        const char* command;
+        const char* program;
+    } commands[] = {
+        {"\"C:\\Apps\\Halvane 8\\Halvane Menu Editor.exe\" \"%1\"", "C:\\Apps\\Halvane 8\\Halvane Menu Editor.exe"},
+        {"C:\\Apps\\editor.exe %1", "C:\\Apps\\editor.exe"},
+        {"  C:\\Apps\\editor.exe", "C:\\Apps\\editor.exe"},
+        {"\"C:\\Apps\\unfinished", ""},
+        {"", ""},
+    };
+    for (const auto& c : commands) EXPECT_EQ(ProgramOfCommand(c.command), c.program) << c.command;
+}
+
+// Setup run again: the same folder is updated, another one gets the earlier
+// installation removed first, unless setup runs from that installation.
+TEST(InstallationFinder, WhatBecomesOfTheEarlierInstallation) {
+    const FoundInstallation found{"C:\\Apps\\Halvane 8\\", "Halvane"};
+    const std::string stick = "E:\\Halvane\\";
+    const struct {
+        const char* what;
+        FoundInstallation found;
+        std::string installFolder, setupFolder;
+        PlanForEarlier decision;
+    } cases[] = {
+        {"none there", {}, "C:\\Apps\\Halvane 8\\", stick, PlanForEarlier::none},
+        {"the same folder", found, "C:\\Apps\\Halvane 8\\", stick, PlanForEarlier::update},
+        {"the same folder in another form", found, "c:/apps/halvane 8", stick, PlanForEarlier::update},
+        {"another folder", found, "D:\\Halvane\\", stick, PlanForEarlier::remove},
+        {"a folder inside it", found, "C:\\Apps\\Halvane 8\\New\\", stick, PlanForEarlier::remove},
+        {"a neighbour with a longer name", found, "C:\\Apps\\Halvane 80\\", stick, PlanForEarlier::remove},
+        {"setup run from the installation", found, "D:\\Halvane\\", "C:\\Apps\\Halvane 8\\",
+         PlanForEarlier::setupInside},
+        {"setup run from a folder in it", found, "D:\\Halvane\\", "C:\\Apps\\Halvane 8\\Copy\\",
+         PlanForEarlier::setupInside},
+        {"setup run from a neighbour", found, "D:\\Halvane\\", "C:\\Apps\\Halvane 80\\", PlanForEarlier::remove},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WhatToDoWith(c.found, c.installFolder, c.setupFolder), c.decision) << c.what;
 }

@@ -218,6 +218,7 @@ std::vector<std::string> Lines(const std::string& path) {
 struct Choices {
     bool sampleOnDesktop = true;  // ticks the sample's desktop shortcut
     bool fileType = true;         // leaves "Halvane menus (.MNG)" ticked
+    std::string group;            // the Start menu group typed (empty: the one proposed)
 };
 
 // Clicks a control of the setup window until done holds. A click lost on a
@@ -253,6 +254,7 @@ HWND Install(const SetupFolder& s, const std::string& folder, HANDLE& process, c
     NextTo(w, 1);
     TypeInto(Item(w, installFolderBox), folder);
     NextTo(w, 2);
+    if (!choices.group.empty()) TypeInto(Item(w, groupNameBox), choices.group);
     NextTo(w, 3);
     if (choices.sampleOnDesktop) Tick(w, desktopShortcutBox + 2, true);
     NextTo(w, 4);
@@ -754,7 +756,7 @@ TEST(SetupInstall, SetupAgainIntoTheSameFolderLeavesOneInstallation) {
 
     // The second run, while the first installation is there; the sample's
     // desktop shortcut is not wanted this time.
-    ASSERT_TRUE(InstallAndClose(s, typed, Choices{false, true})) << "the second installation";
+    ASSERT_TRUE(InstallAndClose(s, typed, Choices{false, true, ""})) << "the second installation";
     std::vector<std::string> expected(std::begin(kFiles), std::end(kFiles));
     expected.push_back("setup.log");
     std::sort(expected.begin(), expected.end());
@@ -791,7 +793,7 @@ TEST(SetupInstall, WithoutTheFileTypeNoKeyIsWritten) {
     ASSERT_EQ(ClassesValue(".mng"), "(none)") << "left by an earlier test";
     SetupFolder s;
     Installed inst("HalvaneNoType");
-    ASSERT_TRUE(InstallAndClose(s, inst.folder.substr(0, inst.folder.size() - 1), Choices{true, false}));
+    ASSERT_TRUE(InstallAndClose(s, inst.folder.substr(0, inst.folder.size() - 1), Choices{true, false, ""}));
 
     for (const char* key : {".mng", ".mng\\shell\\open\\command", ".mng\\DefaultIcon"})
         EXPECT_EQ(ClassesValue(key), "(none)") << key;
@@ -908,4 +910,118 @@ TEST(SetupInstall, UninstallWithoutTheLogRemovesNothing) {
     EXPECT_EQ(ClassesValue(".mng"), "(none)");
     CloseUninstaller(u);
     pd::RemoveTree(inst.root);
+}
+
+// Setup run again while the editor is installed proposes that installation's
+// folder and group; another folder makes it ask whether the installation there
+// goes first. No keeps the folder page and the installation; Yes removes it
+// through its own log before anything new is installed, reports what stayed
+// (a document of the user's beside it), and the new installation's uninstall
+// then leaves no trace of either.
+TEST(SetupInstall, SetupIntoAnotherFolderRemovesTheEarlierInstallationFirst) {
+    SetupFolder s;
+    Installed a("HalvaneOverA"), b("HalvaneOverB");
+    const std::string groupName = "HalvaneOver Tools";
+    const std::string group = Special(CSIDL_PROGRAMS) + "\\" + groupName + "\\";
+    const std::string programs = Special(CSIDL_PROGRAMS), desktop = Special(CSIDL_DESKTOPDIRECTORY);
+    const std::vector<std::string> programsBefore = Listing(programs), desktopBefore = Listing(desktop);
+    const std::string folderA = a.folder.substr(0, a.folder.size() - 1), folderB = b.folder.substr(0, b.folder.size() - 1);
+    ASSERT_TRUE(InstallAndClose(s, folderA, Choices{true, true, groupName}));
+    ASSERT_TRUE(Exists(group + "Halvane Software Uninstall.lnk"));
+    pd::WriteText(a.root + "\\Notes.txt", "the user's own");
+
+    HANDLE setup = StartProgram(s.Setup(), "");
+    HWND w = WaitForSetupWindow();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(NextTo(w, 1));
+    EXPECT_EQ(TextOf(Item(w, installFolderBox)), folderA) << "the installed folder is proposed";
+    EXPECT_EQ(TextOf(Item(w, groupNameBox)), groupName) << "and its group";
+    TypeInto(Item(w, installFolderBox), folderB);
+    Next(w);
+    const std::string question = Answer(IDNO);
+    EXPECT_EQ(question, "Halvane is already installed in:\r\n" + folderA +
+                            "\r\n\r\nRemove that installation before installing into the new folder?\r\n"
+                            "Choose No to keep it and change the folder.");
+    EXPECT_EQ(Stage(w), 1) << "No keeps the folder page";
+    EXPECT_TRUE(Exists(a.folder + "Halvane Menu Editor.exe"));
+    EXPECT_FALSE(Exists(b.root));
+
+    Next(w);
+    EXPECT_EQ(Answer(IDYES), question);
+    ASSERT_TRUE(pd::WaitUntil([&] { return Stage(w) == 2; }, 5000));
+    EXPECT_TRUE(Exists(a.folder + "Halvane Menu Editor.exe")) << "nothing is removed before the installation starts";
+    ASSERT_TRUE(NextTo(w, 3));
+    ASSERT_TRUE(NextTo(w, 4));
+    ASSERT_TRUE(NextTo(w, 5));
+    const std::string report = Answer(IDOK, 30000);
+    EXPECT_EQ(report, "Some items could not be removed, these items may be removed manually.\r\n\r\n"
+                      "Error Removing Folder: \"" + a.root + "\"");
+    ASSERT_TRUE(pd::WaitUntil([&] { return Stage(w) == 6; }, 30000)) << "the installation goes on";
+    EXPECT_TRUE(CloseSetup(w, setup));
+
+    EXPECT_EQ(Listing(a.root), std::vector<std::string>{"Notes.txt"}) << "the earlier installation went";
+    for (const char* name : kFiles) EXPECT_TRUE(Exists(b.folder + name)) << name;
+    EXPECT_EQ(ReadLink(group + "Halvane Menu Editor.lnk").path, b.folder + "Halvane Menu Editor.exe");
+    EXPECT_EQ(ReadLink(a.desktop + "Halvane Menu Editor.lnk").path, b.folder + "Halvane Menu Editor.exe");
+    EXPECT_FALSE(Exists(a.desktop + "Sample Menu.lnk")) << "the earlier run's desktop shortcut";
+    EXPECT_EQ(ClassesValue(".mng\\shell\\open\\command"), "\"" + b.folder + "Halvane Menu Editor.exe\" \"%1\"");
+    const std::vector<std::string> log = Lines(b.folder + "setup.log");
+    ASSERT_GE(log.size(), 5u);
+    EXPECT_EQ(log[2], "Installation Path: " + b.folder);
+    EXPECT_EQ(log[3], "Removing the earlier installation: " + a.folder);
+    EXPECT_EQ(log[4], "Error Removing Folder: \"" + a.root + "\"");
+
+    HWND u = Uninstall(b.folder);
+    ASSERT_TRUE(u);
+    const std::string tick(1, static_cast<char>(252));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(TextOf(Item(u, filesRemovedGlyph + i)), tick) << "group " << i;
+    EXPECT_FALSE(IsWindowVisible(Item(u, unremovedItems))) << TextOf(Item(u, unremovedItems));
+    CloseUninstaller(u);
+    EXPECT_FALSE(Exists(b.root));
+    EXPECT_EQ(Listing(programs), programsBefore) << "the Start menu";
+    EXPECT_EQ(Listing(desktop), desktopBefore) << "the desktop";
+    EXPECT_EQ(ClassesValue(".mng"), "(none)");
+    pd::RemoveTree(a.root);
+    pd::RemoveTree(b.root);
+    pd::RemoveTree(group);
+    for (const char* link : {"Halvane Menu Editor", "Halvane Help", "Sample Menu"})
+        DeleteFileA((a.desktop + link + ".lnk").c_str());
+}
+
+// A silent setup over an installation: without /D= it updates that one in
+// place; with /D= another folder it removes it first without asking, says so in
+// the log, and ends with 0.
+TEST(SetupInstall, SilentSetupIntoAnotherFolderRemovesTheEarlierInstallation) {
+    SetupFolder s;
+    Installed a("HalvaneSilentA"), b("HalvaneSilentB");
+    ASSERT_EQ(RunSilently(s.Setup(), "/S /D=" + a.folder.substr(0, a.folder.size() - 1)).status, 0u);
+    ASSERT_TRUE(Exists(a.folder + "Halvane Menu Editor.exe"));
+
+    const SilentRun again = RunSilently(s.Setup(), "/S");
+    EXPECT_EQ(again.status, 0u);
+    std::vector<std::string> log = Lines(a.folder + "setup.log");
+    ASSERT_GE(log.size(), 4u);
+    EXPECT_EQ(log[2], "Installation Path: " + a.folder) << "updated in place";
+    EXPECT_EQ(log[3].rfind("Created ", 0), 0u) << log[3];
+
+    const SilentRun moved = RunSilently(s.Setup(), "/S /D=" + b.folder.substr(0, b.folder.size() - 1));
+    EXPECT_EQ(moved.status, 0u);
+    EXPECT_FALSE(moved.windowShown);
+    EXPECT_FALSE(Exists(a.root)) << "the earlier installation";
+    for (const char* name : kFiles) EXPECT_TRUE(Exists(b.folder + name)) << name;
+    EXPECT_EQ(ReadLink(b.group + "Halvane Software Uninstall.lnk").path, b.folder + "Halvane Software Setup.exe");
+    EXPECT_EQ(ClassesValue(".mng\\DefaultIcon"), b.folder + "Halvane Menu Editor.exe,0");
+    log = Lines(b.folder + "setup.log");
+    ASSERT_GE(log.size(), 5u);
+    EXPECT_EQ(log[3], "Removing the earlier installation: " + a.folder);
+    EXPECT_EQ(log[4], "Created folder (1): " + b.root) << "nothing was left of it";
+
+    EXPECT_EQ(RunSilently(b.folder + "Halvane Software Setup.exe", "/U /S").status, 0u);
+    EXPECT_TRUE(pd::WaitUntil([&] { return !Exists(b.root); }, 30000));
+    EXPECT_FALSE(Exists(b.group));
+    EXPECT_EQ(ClassesValue(".mng"), "(none)");
+    pd::RemoveTree(a.root);
+    pd::RemoveTree(b.root);
+    pd::RemoveTree(b.group);
+    for (const char* link : {"Halvane Menu Editor", "Halvane Help"}) DeleteFileA((b.desktop + link + ".lnk").c_str());
 }
