@@ -148,8 +148,9 @@ TEST(CommandWizard, StartsFromTheButtonsCommand) {
         EXPECT_EQ(s.AfterClick, c.afterClick);
         EXPECT_EQ(s.Maximize, c.maximize);
         // Finishing straight away writes the command the button had.
-        if (c.action != kExitButton && c.action != kNoAction && c.command[0])
+        if (c.action != kExitButton && c.action != kNoAction && c.command[0]) {
             EXPECT_EQ(WizardCommand(s.Action, s.Texts), c.command);
+        }
     }
 }
 
