@@ -39,6 +39,12 @@ constexpr int kFirstActionId = 3100, kFirstAfterClickId = 3200, kMaximizeId = 32
               kBrowseId = 3221, kAddressBoxId = 3230, kSubjectBoxId = 3231, kMessageBoxId = 3240, kBackId = 3250,
               kNextId = 3251;
 
+// A folder as a message names it: without the backslash that ends it, but for a drive's root.
+std::string FolderForText(std::string folder) {
+    if (folder.size() > 3 && folder.back() == '\\') folder.pop_back();
+    return folder;
+}
+
 bool Blank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
 
 }  // namespace
@@ -307,7 +313,7 @@ std::string CommandWizard::PathForDisc(const std::string& chosen, bool folder) {
     name = FileNamePart(name);
     if (name.empty() ||
         ShowAppMessage("\"" + chosen + "\" is not in the menu's folder, so it will not be on the disc.\r\rCopy it into " +
-                           menuFolder + "?",
+                           FolderForText(menuFolder) + "?",
                        mtConfirmation, mbYes | mbNo) != mrYes)
         return onDisc.Path;
     // A file of that name already there is used when it is the same file, and
@@ -318,7 +324,7 @@ std::string CommandWizard::PathForDisc(const std::string& chosen, bool folder) {
     const bool copied = folder ? CopyFolder(chosen, root + name)
                                : fs::CopyFileOver(chosen, root + name, fs::Durability::Flushed);
     if (!copied) {
-        ShowAppMessage("\"" + chosen + "\" could not be copied into " + menuFolder + ".", mtError, mbOKOnly);
+        ShowAppMessage("\"" + chosen + "\" could not be copied into " + FolderForText(menuFolder) + ".", mtError, mbOKOnly);
         return onDisc.Path;
     }
     return "\\" + name;

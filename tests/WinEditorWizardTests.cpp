@@ -437,7 +437,7 @@ TEST(EditorCommandWizard, BrowseWritesPathsFromTheRootOfTheDisc) {
                 pd::SaveScreen("command-wizard-not-on-disc.bmp");
             }
             EXPECT_EQ(q.e.Answer(c.answer), "\"" + c.file + "\" is not in the menu's folder, so it will not be on the "
-                                             "disc.\r\rCopy it into " + q.dir.Folder() + "?");
+                                             "disc.\r\rCopy it into " + q.dir.Folder().substr(0, q.dir.Folder().size() - 1) + "?");
         }
         EXPECT_TRUE(pd::WaitUntil([&] { return EditorProcess::TextOf(target) == c.expected; }, 5000))
             << EditorProcess::TextOf(target);
