@@ -92,16 +92,17 @@ void AutorunWizard::Run() {
 
     ui::Form& donePage = stepPages_[3];
     donePage.SetBounds(0, 0, kLastW, kLastH);
-    AddText(donePage,
-            "Congratulations your autorun system has now been created for you! The following files were created:", 12,
-            12, 496, 30);
-    applicationNameLabel = AddText(donePage, "Autorun.exe", 30, 44, 230, 14, true);
-    AddText(donePage, "autorun.inf", 30, 60, 230, 14, true);
-    AddText(donePage,
-            "Just copy these files to the base (root) directory of your CD. They should not be placed in a "
-            "sub-directory or folder.",
-            12, 80, 496, 30);
-    AddText(donePage, "Disc check: what another computer will do with this disc", 12, 114, 496, 14, true);
+    congratulations_ = {
+        AddText(donePage,
+                "Congratulations your autorun system has now been created for you! The following files were created:",
+                12, 12, 496, 30),
+        applicationNameLabel = AddText(donePage, "Autorun.exe", 30, 44, 230, 14, true),
+        AddText(donePage, "autorun.inf", 30, 60, 230, 14, true),
+        AddText(donePage,
+                "Just copy these files to the base (root) directory of your CD. They should not be placed in a "
+                "sub-directory or folder.",
+                12, 80, 496, 30)};
+    discCheckHeading = AddText(donePage, "Disc check: what another computer will do with this disc", 12, 114, 496, 14, true);
     discCheckList.Create(donePage.hwnd(), 12, 130, 496, 150, kDiscCheckListId);
     discImageButton.Create(donePage.hwnd(), "Make a disc &image (.iso)", 12, 288, 180, 25, kDiscImageId);
     discImageButton.onClick = [this] { WriteDiscCopy(true); };
@@ -145,7 +146,78 @@ void AutorunWizard::StartAtFirstStep() {
     std::sort(menuFiles_.begin(), menuFiles_.end(), [](const std::string& a, const std::string& b) {
         return LowerName(a) < LowerName(b);
     });
+    ProposeMenus();
     ShowStep();
+}
+
+namespace {
+
+std::string ReadSmallFile(const std::string& path) {
+    std::string text;
+    std::FILE* f = fs::FileExists(path) ? fs::OpenRead(path) : nullptr;
+    if (!f) return text;
+    char buf[4096];
+    size_t n;
+    while (text.size() < 64 * 1024 && (n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+    std::fclose(f);
+    return text;
+}
+
+// Written beside the old file and moved over it, as the settings are.
+bool WriteSmallFile(const std::string& path, const std::string& text) {
+    std::string temp;
+    std::FILE* f = fs::CreateTempBeside(path, temp);
+    if (!f) return false;
+    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    ok = fs::FlushToDisk(f) && ok;
+    ok = std::fclose(f) == 0 && ok;
+    if (ok && fs::MoveOver(temp, path)) return true;
+    fs::RemoveFile(temp);
+    return false;
+}
+
+bool SameName(const std::string& a, const std::string& b) { return LowerName(a) == LowerName(b); }
+
+}  // namespace
+
+std::string AutorunWizard::ChoicesPath() const {
+    std::string name = fs::ExtractName(main_.settingsPath_);
+    const size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos) name.erase(dot);
+    return fs::ExtractFolder(main_.settingsPath_) + name + " Discs.ini";
+}
+
+void AutorunWizard::ProposeMenus() {
+    std::vector<MenuLinks> links;
+    for (const std::string& file : menuFiles_) {
+        MenuDocument doc;
+        MenuLinks l{file, {}};
+        if (LoadMenuDocument(doc, file, WithBackslash(menuFolder_), false))
+            for (const MenuButtonData& b : doc.Buttons) l.Commands.push_back(b.Command);
+        CloseMenuFile();
+        links.push_back(std::move(l));
+    }
+    FileError = 0;
+    auto inFolder = [this](const std::string& name) {
+        return std::any_of(menuFiles_.begin(), menuFiles_.end(), [&](const std::string& f) { return SameName(f, name); });
+    };
+    const std::vector<AutorunChoices> remembered = ParseAutorunChoices(ReadSmallFile(ChoicesPath()));
+    const AutorunChoices* last = FindAutorunChoices(remembered, menuFolder_);
+    proposedDefault_ = last && inFolder(last->Default) ? last->Default : ProposedDefaultMenu(links, main_.fileName_);
+    // What the default reaches must be on the disc, or its buttons go nowhere;
+    // menus ticked last time beside those stay ticked.
+    proposedMenus_ = ReachableMenus(links, proposedDefault_);
+    if (last)
+        for (const std::string& m : last->Menus)
+            if (inFolder(m)) proposedMenus_.push_back(m);
+}
+
+void AutorunWizard::RememberChoices(const std::vector<std::string>& packageFiles) {
+    if (packageFiles.empty() || main_.settingsPath_.empty()) return;
+    std::vector<AutorunChoices> all = ParseAutorunChoices(ReadSmallFile(ChoicesPath()));
+    RememberAutorunChoices(all, {WithBackslash(menuFolder_), packageFiles.front(), packageFiles});
+    // Only a memory: a folder that cannot be written costs the next build its proposal.
+    WriteSmallFile(ChoicesPath(), FormatAutorunChoices(all));
 }
 
 void AutorunWizard::ShowStep() {
@@ -222,12 +294,15 @@ void AutorunWizard::ChangeStep(bool forward) {
 
 void AutorunWizard::ListMenusToInclude() {
     menuChecks_.clear();
-    const std::vector<std::string> choices = MenuChoices(menuFiles_, main_.fileName_);
+    // The proposed default at the top, where the open menu stood.
+    const std::vector<std::string> choices = MenuChoices(menuFiles_, proposedDefault_);
     for (size_t i = 0; i < choices.size(); ++i) {
         auto c = std::make_unique<ui::CheckBox>();
         c->Create(menuChecksBox.hwnd(), choices[i], 8, 0, 150, 18, kFirstMenuCheckId + static_cast<int>(i));
         menuChecksBox.Place(c->hwnd(), 8, 20 * static_cast<int>(i) + 10);
-        c->SetCheckedSilently(i == 0);
+        const std::string file = choices[i] + ".mng";
+        c->SetCheckedSilently(i == 0 || std::any_of(proposedMenus_.begin(), proposedMenus_.end(),
+                                                    [&](const std::string& m) { return SameName(m, file); }));
         menuChecks_.push_back(std::move(c));
     }
     menuChecksBox.SetContentSize(170, 20 * static_cast<int>(choices.size()) + 16);
@@ -310,6 +385,7 @@ bool AutorunWizard::BuildAutorun() {
         ShowAppMessage("Autorun.inf could not be written in " + targetFolder, mtError, mbOKOnly);
         return false;
     }
+    RememberChoices(files);
     return true;
 }
 
@@ -332,6 +408,18 @@ void AutorunWizard::ShowDiscCheck() {
         if (!f.Problem) discCheckList.AddItem(DiscFindingLine(f));
     for (const DiscButton& b : r.Buttons)
         discCheckList.AddItem(b.Menu + ", button " + std::to_string(b.Button) + " \"" + b.Caption + "\": " + b.Action);
+    PlaceResult(problems > 0);
+}
+
+void AutorunWizard::PlaceResult(bool problemsFirst) {
+    // The congratulations take 98 pixels, the check 166, from the top of the step.
+    const int congratulationsTop = problemsFirst ? 180 : 12, checkTop = problemsFirst ? 12 : 114;
+    const int offsets[4] = {0, 32, 48, 68}, heights[4] = {30, 14, 14, 30}, lefts[4] = {12, 30, 30, 12},
+              widths[4] = {496, 230, 230, 496};
+    for (size_t i = 0; i < congratulations_.size(); ++i)
+        congratulations_[i]->SetBounds(lefts[i], congratulationsTop + offsets[i], widths[i], heights[i]);
+    discCheckHeading->SetBounds(12, checkTop, 496, 14);
+    discCheckList.SetBounds(12, checkTop + 16, 496, 150);
 }
 
 void AutorunWizard::WriteDiscCopy(bool iso) {

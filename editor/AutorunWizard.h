@@ -15,6 +15,7 @@
 #include "ListControls.h"
 #include "ScrollBox.h"
 #include "StdControls.h"
+#include "WizardLogic.h"
 
 class EditorWindow;
 
@@ -39,6 +40,16 @@ private:
     void BrowseForTarget();
     void SelectAllMenus();
     void ShowStep();
+    // The menus a disc most likely needs: the one it starts with and every menu
+    // that one reaches through its buttons, or the choices of the last build from
+    // this folder.
+    void ProposeMenus();
+    // The file that keeps the last choices per menu folder, beside the settings.
+    std::string ChoicesPath() const;
+    void RememberChoices(const std::vector<std::string>& packageFiles);
+    // Problems of the disc check come first on the last step, before the
+    // congratulations.
+    void PlaceResult(bool problemsFirst);
     // The disc check of the folder the application was built in, in the last step.
     void ShowDiscCheck();
     // Writes the disc folder as a disc image or, for a USB stick, a zip archive,
@@ -70,6 +81,8 @@ private:
     int step_ = 1;
     std::string menuFolder_;
     std::vector<std::string> menuFiles_;  // the *.mng files of the menu folder, by name
+    std::string proposedDefault_;         // "main.mng"
+    std::vector<std::string> proposedMenus_;
     std::array<ui::Form, 4> stepPages_;
     ui::Edit targetBox;
     ui::PushButton browseButton, selectAllButton;
@@ -78,6 +91,8 @@ private:
     std::vector<std::unique_ptr<ui::RadioButton>> defaultChoices_;
     std::vector<std::string> defaultChoiceMenus_;
     ui::Label* applicationNameLabel = nullptr;
+    std::vector<ui::Label*> congratulations_;
+    ui::Label* discCheckHeading = nullptr;
     ui::ListBox discCheckList;
     ui::PushButton discImageButton, usbCopyButton;
     ui::Label* discCopyLabel = nullptr;

@@ -1,7 +1,13 @@
 #include "CommandWizard.h"
 
+#include <shellapi.h>
+
+#include <algorithm>
+#include <cstdio>
+
 #include "EditorConfig.h"
 #include "EditorWindow.h"
+#include "FileSys.h"
 #include "SharedRoutines.h"
 
 namespace {
@@ -32,6 +38,14 @@ constexpr int kGroupX = 8, kGroupY = 6, kGroupW = 321, kGroupH = 276;
 constexpr int kFirstActionId = 3100, kFirstAfterClickId = 3200, kMaximizeId = 3210, kTargetBoxId = 3220,
               kBrowseId = 3221, kAddressBoxId = 3230, kSubjectBoxId = 3231, kMessageBoxId = 3240, kBackId = 3250,
               kNextId = 3251;
+
+// A folder as a message names it: without the backslash that ends it, but for a drive's root.
+std::string FolderForText(std::string folder) {
+    if (folder.size() > 3 && folder.back() == '\\') folder.pop_back();
+    return folder;
+}
+
+bool Blank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
 
 }  // namespace
 
@@ -77,6 +91,7 @@ bool CommandWizard::Run() {
     group(targetGroup, "Step 3 - Button Target");
     targetPrompt.Create(h, "", 20, 30, 300, 30, 0);
     targetBox.Create(h, 20, 66, 220, 21, kTargetBoxId);
+    targetBox.onChange = [this] { EnableFinish(); };
     browseButton.Create(h, "Browse...", 246, 65, 74, 23, kBrowseId);
     browseButton.onClick = [this] { BrowseForTarget(); };
 
@@ -103,15 +118,22 @@ bool CommandWizard::Run() {
     cancelButton.Create(h, "&Cancel", 251, 291, 78, 25, IDCANCEL);
     cancelButton.onClick = [this] { EndModal(2); };
 
-    StartAtFirstStep();
+    StartFromButton();
     ShowModal();
     return wrote_;
 }
 
-void CommandWizard::StartAtFirstStep() {
-    action_ = 0;
+void CommandWizard::StartFromButton() {
+    const WizardStart start = WizardStartFor(main_.commandBox.Text(), main_.minimizeAfterClick.Checked(),
+                                             main_.exitAfterClick.Checked(), main_.maximizeOpenedWindow.Checked());
     step_ = 0;
-    actionChoices[0].SetChecked(true);
+    targetBox.SetText(start.Texts.Target);
+    addressBox.SetText(start.Texts.Address);
+    subjectBox.SetText(start.Texts.Subject);
+    messageBox.SetText(start.Texts.Message);
+    for (int k = 0; k < 3; ++k) afterClickChoices[static_cast<size_t>(k)].SetCheckedSilently(k == start.AfterClick);
+    maximizeWindow.SetChecked(start.Maximize);
+    ChooseAction(start.Action);
     backButton.SetEnabled(false);
     ShowStep();
 }
@@ -156,6 +178,8 @@ void CommandWizard::ChangeStep(bool forward) {
         WriteExitButton();
         return;
     }
+    // The button is disabled then; Enter on the page does not finish either.
+    if (forward && step_ == 2 && action_ == kSubMenu && Blank(targetBox.Text())) return;
     step_ = WizardStep(action_, step_, forward);
     backButton.SetEnabled(step_ != 0);
     nextButton.SetText(step_ == 2 ? "&Finish" : "&Next >>");
@@ -191,6 +215,11 @@ void CommandWizard::ShowStep() {
     messageGroup.Show(onMessagePage);
     messagePrompt.Show(onMessagePage);
     messageBox.Show(onMessagePage);
+    EnableFinish();
+}
+
+void CommandWizard::EnableFinish() {
+    nextButton.SetEnabled(!(step_ == 2 && action_ == kSubMenu && Blank(targetBox.Text())));
 }
 
 void CommandWizard::WriteExitButton() {
@@ -223,7 +252,7 @@ void CommandWizard::BrowseForTarget() {
     std::string path;
     switch (action_) {
     case kOpenFolder:
-        if (SelectFolder(hwnd(), "Open Target Folder", path)) targetBox.SetText(WithoutDrive(path));
+        if (SelectFolder(hwnd(), "Open Target Folder", path)) targetBox.SetText(PathForDisc(path, true));
         break;
     case kSubMenu:
         if (ui::RunOpenDialog(hwnd_, "Halvane Menu (*.mng)|*.MNG", "Open Target Menu", path, true))
@@ -231,11 +260,72 @@ void CommandWizard::BrowseForTarget() {
         break;
     case kStartApplication:
         if (ui::RunOpenDialog(hwnd_, "Applications (*.exe)|*.EXE", "Open Target Application", path, true))
-            targetBox.SetText(WithoutDrive(path));
+            targetBox.SetText(PathForDisc(path, false));
         break;
     default:
         if (ui::RunOpenDialog(hwnd_, "All Files (*.*)|*.*", "Open Target File", path, true))
-            targetBox.SetText(WithoutDrive(path));
+            targetBox.SetText(PathForDisc(path, false));
         break;
     }
+}
+
+namespace {
+
+bool SameContents(const std::string& a, const std::string& b) {
+    std::FILE* fa = fs::OpenRead(a);
+    std::FILE* fb = fa ? fs::OpenRead(b) : nullptr;
+    bool same = fa && fb;
+    char ba[16384], bb[16384];
+    while (same) {
+        const size_t na = std::fread(ba, 1, sizeof ba, fa), nb = std::fread(bb, 1, sizeof bb, fb);
+        same = na == nb && std::equal(ba, ba + na, bb);
+        if (na < sizeof ba) break;
+    }
+    if (fa) std::fclose(fa);
+    if (fb) std::fclose(fb);
+    return same;
+}
+
+// A whole folder tree, as Explorer copies it, without its questions.
+bool CopyFolder(const std::string& from, const std::string& to) {
+    std::string src = from, dst = to;
+    while (!src.empty() && src.back() == '\\') src.pop_back();
+    src.push_back('\0');
+    dst.push_back('\0');
+    SHFILEOPSTRUCTA op{};
+    op.wFunc = FO_COPY;
+    op.pFrom = src.c_str();
+    op.pTo = dst.c_str();
+    op.fFlags = FOF_NOCONFIRMATION | FOF_NOCONFIRMMKDIR | FOF_NOERRORUI | FOF_SILENT;
+    return SHFileOperationA(&op) == 0 && !op.fAnyOperationsAborted && fs::FolderExists(to);
+}
+
+}  // namespace
+
+std::string CommandWizard::PathForDisc(const std::string& chosen, bool folder) {
+    // The disc is made from the menu's folder; a menu not saved yet goes where
+    // menus were saved last, which is where its Save As starts.
+    const std::string menuFolder = !main_.folder_.empty() ? main_.folder_ : main_.menuFolder_;
+    const DiscPath onDisc = PathOnDisc(chosen, menuFolder);
+    if (onDisc.OnDisc || menuFolder.empty()) return onDisc.Path;
+    std::string name = chosen;
+    while (name.size() > 3 && name.back() == '\\') name.pop_back();
+    name = FileNamePart(name);
+    if (name.empty() ||
+        ShowAppMessage("\"" + chosen + "\" is not in the menu's folder, so it will not be on the disc.\r\rCopy it into " +
+                           FolderForText(menuFolder) + "?",
+                       mtConfirmation, mbYes | mbNo) != mrYes)
+        return onDisc.Path;
+    // A file of that name already there is used when it is the same file, and
+    // never replaced when it is another: the copy takes a free name.
+    const std::string root = WithBackslash(menuFolder);
+    if (!folder && fs::FileExists(root + name) && SameContents(chosen, root + name)) return "\\" + name;
+    name = FreeName(name, [&](const std::string& n) { return fs::FileExists(root + n) || fs::FolderExists(root + n); });
+    const bool copied = folder ? CopyFolder(chosen, root + name)
+                               : fs::CopyFileOver(chosen, root + name, fs::Durability::Flushed);
+    if (!copied) {
+        ShowAppMessage("\"" + chosen + "\" could not be copied into " + FolderForText(menuFolder) + ".", mtError, mbOKOnly);
+        return onDisc.Path;
+    }
+    return "\\" + name;
 }

@@ -17,10 +17,16 @@ public:
     bool Run();
 
 private:
-    void StartAtFirstStep();
+    // The first page, with the action, texts and switches the button has.
+    void StartFromButton();
     void ChooseAction(int n);
     void ChangeStep(bool forward);
     void BrowseForTarget();
+    // What Browse writes for a file or folder: its path on the disc, offering to
+    // copy into the menu folder one that lies elsewhere.
+    std::string PathForDisc(const std::string& chosen, bool folder);
+    // A sub-menu's Finish waits for the menu's name.
+    void EnableFinish();
     void ShowStep();
     void Finish();
     void WriteExitButton();

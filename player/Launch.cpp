@@ -195,6 +195,9 @@ void Launcher::RunCommand(int n, const ShownButton& button) {
         }
         w = FolderOf(c);
     }
+    // What the user is told could not be opened: the file as found, not the
+    // command, which may name a place the search did not find it in.
+    const std::string tried = c;
     if (web) {
         a = c;
         std::string browser = FindBrowser(a);
@@ -237,7 +240,7 @@ void Launcher::RunCommand(int n, const ShownButton& button) {
         if (LoadPackagedMenu(Lower(ext + ".mng"))) return;
         if (ui_.ErrorSwitch(2))
             ui_.ShowMessage("You do not appear to have a suitable viewer (or version) able to open the file:\r\n\r\n" +
-                                stored,
+                                tried,
                             mtWarning);
         return;
     }

@@ -270,25 +270,29 @@ TEST(Launcher, MissingFileReportedOnlyWhenSwitchedOn) {
 }
 
 TEST(Launcher, NoViewerTriesAPackagedMenuForTheExtension) {
+    const std::string noViewer = "warning: You do not appear to have a suitable viewer (or version) able to open the file:\r\n\r\n";
     struct Case {
         const char* command;
+        const char* file;  // where the file lies; nullptr: where the command says
         std::vector<std::string> menus;
         bool viewerSwitch;
         const char* askedMenu;
         Events expected;
     } cases[] = {
-        {"\\Data\\report.XYZ", {"xyz.mng"}, true, "xyz.mng", {"click 3 sync", "load xyz.mng", "change xyz.mng"}},
-        {"\\Data\\report.xyz", {}, true, "xyz.mng",
-         {"click 3 sync",
-          "warning: You do not appear to have a suitable viewer (or version) able to open the file:\r\n\r\n"
-          "\\Data\\report.xyz"}},
-        {"\\Data\\report.xyz", {}, false, "xyz.mng", {"click 3 sync"}},
+        {"\\Data\\report.XYZ", nullptr, {"xyz.mng"}, true, "xyz.mng", {"click 3 sync", "load xyz.mng", "change xyz.mng"}},
+        // The message names the file that was tried, on the player's drive.
+        {"\\Data\\report.xyz", nullptr, {}, true, "xyz.mng", {"click 3 sync", noViewer + "E:\\Data\\report.xyz"}},
+        // Found by the search elsewhere on the disc: that file is the one named.
+        {"\\Data\\report.xyz", "E:\\Menu\\Docs\\report.xyz", {}, true, "xyz.mng",
+         {"click 3 sync", noViewer + "E:\\Menu\\Docs\\report.xyz"}},
+        {"\\Data\\report.xyz", nullptr, {}, false, "xyz.mng", {"click 3 sync"}},
         // Without a full stop the whole path but its first character stands in.
-        {"\\Data\\README", {}, false, ":\\data\\readme.mng", {"click 3 sync"}},
+        {"\\Data\\README", nullptr, {}, false, ":\\data\\readme.mng", {"click 3 sync"}},
     };
     for (const Case& c : cases) {
         Bench b;
-        b.shell.AddFile(std::string("E:") + c.command);
+        b.ui.playerFolder = "E:\\Menu\\";
+        b.shell.AddFile(c.file ? std::string(c.file) : std::string("E:") + c.command);
         b.shell.executeResult = kExecNoAssociation;
         b.ui.menus = c.menus;
         b.ui.switches[1] = c.viewerSwitch;

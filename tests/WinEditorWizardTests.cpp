@@ -14,6 +14,7 @@
 #include "EditorDriver.h"
 #include "FileSys.h"
 #include "MenuDocument.h"
+#include "MenuFile.h"
 #include "Package.h"
 #include "TestUtil.h"
 
@@ -25,7 +26,7 @@ namespace {
 
 constexpr int kAutorunNext = 3531, kAutorunBack = 3530, kAutorunTarget = 3510;
 constexpr int kFirstMenuCheck = 3300, kFirstDefaultRadio = 3400;
-constexpr int kWizardNext = 3251, kWizardTarget = 3220, kWizardBrowse = 3221, kFirstAction = 3100;
+constexpr int kWizardNext = 3251, kWizardTarget = 3220, kWizardBrowse = 3221, kFirstAction = 3100, kSubMenuAction = 4;
 
 const char kAutorunTitle[] = "Create Autorun Application";
 
@@ -351,52 +352,194 @@ TEST(EditorAutorunWizard, UnsavedChangesAreOfferedForSavingFirst) {
     EditorProcess::Press(w, IDCANCEL);
 }
 
-// Browse takes files that are only read, read-only ones too (a disc's files are).
+namespace {
+
+// Opens the command wizard on the selected button and waits for it.
+HWND OpenCommandWizard(QuietEditor& q) {
+    q.e.ClickAsync(commandWizardButton);
+    return q.e.WaitForDialog("Button Command Wizard", 10000);
+}
+
+void ChooseAction(HWND w, int action) {
+    HWND radio = GetDlgItem(w, kFirstAction + action);
+    PostClick(radio);
+    pd::WaitUntil([&] { return SendMessageA(radio, BM_GETCHECK, 0, 0) == BST_CHECKED; }, 5000);
+}
+
+// Next until the page with the target box shows.
+bool GoToTargetPage(QuietEditor& q, HWND w) {
+    HWND target = GetDlgItem(w, kWizardTarget);
+    for (int page = 0; page < 4 && !IsWindowVisible(target); ++page) {
+        PostClick(GetDlgItem(w, kWizardNext));
+        if (!q.e.Sync()) return false;
+    }
+    return IsWindowVisible(target) != FALSE;
+}
+
+void CloseWizard(HWND w) {
+    EditorProcess::Press(w, IDCANCEL);
+    pd::WaitUntil([&] { return !IsWindow(w); }, 5000);
+}
+
+}  // namespace
+
+// The menu's folder is the root of the disc: Browse names a file in it or below
+// it from there. A file elsewhere is not on the disc: Yes copies it into the menu
+// folder (never over another file of its name), No keeps its path from the root
+// of its own drive. Read-only files are taken too (a disc's files are).
 TEST(EditorCommandWizard, BrowseWritesPathsFromTheRootOfTheDisc) {
     struct Case {
         int action;
         const char* dialog;
-        const char* file;
+        std::string file;      // the file chosen
+        int answer;            // the answer to the question about a file off the disc; 0: none asked
         std::string expected;  // in the box
+        std::string copy;      // the copy in the menu folder, "" for none
     };
     QuietEditor q;
+    q.Saved("menu.mng");
+    testutil::TempDir elsewhere;
+    CreateDirectoryA(q.dir.Path("docs").c_str(), nullptr);
     pd::WriteText(q.dir.Path("guide.pdf"), "%PDF");
+    pd::WriteText(q.dir.Path("docs\\manual.txt"), "the manual");
     WriteMenu(q.dir.Path("next.mng"), "Next", 1);
     pd::WriteText(q.dir.Path("manual.pdf"), "%PDF");
     pd::WriteText(q.dir.Path("setup.exe"), "MZ");
-    WriteMenu(q.dir.Path("intro.mng"), "Intro", 1);
-    for (const char* name : {"manual.pdf", "setup.exe", "intro.mng"})
+    pd::WriteText(q.dir.Path("notes.txt"), "the disc's own notes");
+    pd::WriteText(elsewhere.Path("extra.txt"), "an extra");
+    pd::WriteText(elsewhere.Path("notes.txt"), "other notes");
+    pd::WriteText(elsewhere.Path("kept.txt"), "kept where it is");
+    for (const char* name : {"manual.pdf", "setup.exe"})
         SetFileAttributesA(q.dir.Path(name).c_str(), FILE_ATTRIBUTE_READONLY);
-    // The folder without its drive: C:\x\ gives \x\.
-    const std::string root = q.dir.Folder().substr(2);
     const Case cases[] = {
-        {0, "Open Target File", "guide.pdf", root + "guide.pdf"},
-        {4, "Open Target Menu", "next.mng", "next.mng"},  // a sub-menu by its name alone
-        {0, "Open Target File", "manual.pdf", root + "manual.pdf"},  // read-only from here on
-        {1, "Open Target Application", "setup.exe", root + "setup.exe"},
-        {4, "Open Target Menu", "intro.mng", "intro.mng"},
+        {0, "Open Target File", q.dir.Path("guide.pdf"), 0, "\\guide.pdf", ""},
+        {0, "Open Target File", q.dir.Path("docs\\manual.txt"), 0, "\\docs\\manual.txt", ""},
+        {4, "Open Target Menu", q.dir.Path("next.mng"), 0, "next.mng", ""},  // a sub-menu by its name alone
+        {0, "Open Target File", q.dir.Path("manual.pdf"), 0, "\\manual.pdf", ""},  // read-only
+        {1, "Open Target Application", q.dir.Path("setup.exe"), 0, "\\setup.exe", ""},
+        {0, "Open Target File", elsewhere.Path("extra.txt"), IDYES, "\\extra.txt", "extra.txt"},
+        // The menu folder has a notes.txt of its own: the copy takes a free name.
+        {0, "Open Target File", elsewhere.Path("notes.txt"), IDYES, "\\notes (2).txt", "notes (2).txt"},
+        {0, "Open Target File", elsewhere.Path("kept.txt"), IDNO, elsewhere.Path("kept.txt").substr(2), ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.dialog);
-        q.e.ClickAsync(commandWizardButton);
-        HWND w = q.e.WaitForDialog("Button Command Wizard", 10000);
+        SCOPED_TRACE(c.file);
+        HWND w = OpenCommandWizard(q);
         ASSERT_TRUE(w);
-        HWND action = GetDlgItem(w, kFirstAction + c.action);
-        PostClick(action);
-        ASSERT_TRUE(pd::WaitUntil([&] { return SendMessageA(action, BM_GETCHECK, 0, 0) == BST_CHECKED; }, 5000));
+        ChooseAction(w, c.action);
+        ASSERT_TRUE(GoToTargetPage(q, w));
         HWND target = GetDlgItem(w, kWizardTarget);
-        // Next until the page with the target box shows.
-        for (int page = 0; page < 4 && !IsWindowVisible(target); ++page) {
-            PostClick(GetDlgItem(w, kWizardNext));
-            ASSERT_TRUE(q.e.Sync()) << "the click is handled";
-        }
-        ASSERT_TRUE(IsWindowVisible(target));
         PostClick(GetDlgItem(w, kWizardBrowse));
-        ASSERT_TRUE(q.e.ChooseFile(c.dialog, q.dir.Path(c.file)));
+        ASSERT_TRUE(q.e.ChooseFile(c.dialog, c.file));
+        if (c.answer) {
+            if (c.answer == IDYES && q.e.WaitForDialog("Halvane Menu Editor")) {
+                Sleep(500);  // drawn
+                pd::SaveScreen("command-wizard-not-on-disc.bmp");
+            }
+            EXPECT_EQ(q.e.Answer(c.answer), "\"" + c.file + "\" is not in the menu's folder, so it will not be on the "
+                                             "disc.\r\rCopy it into " + q.dir.Folder().substr(0, q.dir.Folder().size() - 1) + "?");
+        }
         EXPECT_TRUE(pd::WaitUntil([&] { return EditorProcess::TextOf(target) == c.expected; }, 5000))
             << EditorProcess::TextOf(target);
-        EditorProcess::Press(w, IDCANCEL);
-        pd::WaitUntil([&] { return !IsWindow(w); }, 5000);
+        if (!c.copy.empty()) {
+            EXPECT_EQ(pd::ReadText(q.dir.Path(c.copy)), pd::ReadText(c.file));
+        }
+        CloseWizard(w);
+    }
+    EXPECT_EQ(pd::ReadText(q.dir.Path("notes.txt")), "the disc's own notes") << "another file was replaced";
+    EXPECT_FALSE(fs::FileExists(q.dir.Path("kept.txt")));
+}
+
+// A sub-menu needs its name: Finish, in Next's place on the sub-menu's page,
+// stays disabled while the box is empty, as a Windows wizard keeps a step that
+// lacks what it asks for.
+TEST(EditorCommandWizard, ASubMenuFinishesOnlyWithItsName) {
+    QuietEditor q;
+    q.e.SetText(commandBox, "\\old.txt");
+    q.e.Sync();
+    HWND w = OpenCommandWizard(q);
+    ASSERT_TRUE(w);
+    ChooseAction(w, kSubMenuAction);
+    HWND next = GetDlgItem(w, kWizardNext);
+    RECT before{}, after{};
+    GetWindowRect(next, &before);
+    ASSERT_TRUE(GoToTargetPage(q, w));
+    HWND target = GetDlgItem(w, kWizardTarget);
+    SetBoxText(target, "");
+    q.e.Sync();
+    GetWindowRect(next, &after);
+    EXPECT_TRUE(EqualRect(&before, &after)) << "Finish takes Next's place";
+    EXPECT_EQ(EditorProcess::TextOf(next), "&Finish");
+    EXPECT_FALSE(IsWindowEnabled(next)) << "Finish with no menu named";
+    pd::SaveScreen("command-wizard-submenu-empty.bmp");
+    PostMessageA(w, WM_COMMAND, MAKEWPARAM(kWizardNext, BN_CLICKED), reinterpret_cast<LPARAM>(next));
+    q.e.Sync();
+    EXPECT_TRUE(IsWindow(w)) << "the wizard stays open";
+    EXPECT_EQ(q.e.Text(commandBox), "\\old.txt");
+
+    SetBoxText(target, "next");
+    ASSERT_TRUE(pd::WaitUntil([&] { return IsWindowEnabled(next) != FALSE; }, 5000));
+    PostClick(next);
+    ASSERT_TRUE(pd::WaitUntil([&] { return !IsWindow(w); }, 5000));
+    q.e.Sync();
+    EXPECT_EQ(q.e.Text(commandBox), "next.mng");
+}
+
+// Opened on a button, the wizard starts at that button's action with its target
+// and its menu action filled in.
+TEST(EditorCommandWizard, ReopensAtTheButtonsOwnAction) {
+    constexpr int kFirstAfterClick = 3200, kMaximize = 3210, kAddress = 3230, kSubject = 3231, kMessage = 3240;
+    struct Case {
+        const char* command;
+        bool minimize, exitMenu, maximize;
+        int action;
+        int box;  // the box that holds the target, address or message
+        const char* boxText;
+    };
+    const Case cases[] = {
+        {"\\docs\\manual.txt", false, true, true, 0, kWizardTarget, "\\docs\\manual.txt"},
+        {"\\setup.exe", true, false, false, 1, kWizardTarget, "\\setup.exe"},
+        {"\\docs\\", false, false, false, 2, kWizardTarget, "\\docs\\"},
+        {"www.example.org", false, false, true, 3, kAddress, "www.example.org"},
+        {"next.mng", false, false, false, 4, kWizardTarget, "next.mng"},
+        {"$Hello\xB6World", true, false, false, 5, kMessage, "Hello\r\nWorld"},
+        {"*", false, false, false, 6, 0, ""},
+        {"", true, false, false, 7, 0, ""},
+        {"mailto:me@example.org?Subject=Hi", false, false, false, 8, kSubject, "Hi"},
+        {"", false, true, false, 9, 0, ""},
+    };
+    QuietEditor q;
+    HWND main = q.e.Main();
+    auto setCheck = [&](int id, bool on) {
+        if ((SendMessageA(pd::ChildById(main, id), BM_GETCHECK, 0, 0) == BST_CHECKED) != on) q.e.Click(id);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        q.e.SetText(commandBox, c.command);
+        setCheck(minimizeAfterClick, c.minimize);
+        setCheck(exitAfterClick, c.exitMenu);
+        setCheck(maximizeOpenedWindow, c.maximize);
+        q.e.Sync();
+        HWND w = OpenCommandWizard(q);
+        ASSERT_TRUE(w);
+        q.e.Sync();
+        for (int a = 0; a < 10; ++a)
+            EXPECT_EQ(SendMessageA(GetDlgItem(w, kFirstAction + a), BM_GETCHECK, 0, 0) == BST_CHECKED, a == c.action)
+                << "action " << a;
+        EXPECT_TRUE(IsWindowVisible(GetDlgItem(w, kFirstAction))) << "the first page shows";
+        if (c.box) {
+            EXPECT_EQ(EditorProcess::TextOf(GetDlgItem(w, c.box)), c.boxText);
+        }
+        const int afterClick = c.exitMenu ? 2 : c.minimize ? 1 : 0;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(SendMessageA(GetDlgItem(w, kFirstAfterClick + k), BM_GETCHECK, 0, 0) == BST_CHECKED,
+                      k == afterClick);
+        EXPECT_EQ(SendMessageA(GetDlgItem(w, kMaximize), BM_GETCHECK, 0, 0) == BST_CHECKED, c.maximize);
+        if (c.action == 8) {
+            EXPECT_EQ(EditorProcess::TextOf(GetDlgItem(w, kAddress)), "me@example.org");
+        }
+        if (c.action == 0) pd::SaveScreen("command-wizard-reopened.bmp");
+        CloseWizard(w);
     }
 }
 
@@ -422,4 +565,81 @@ TEST(EditorAutorunWizard, CancellingTheFolderQuestionKeepsTheFirstStep) {
     EXPECT_EQ(a.Target(), "Autorun");
     EXPECT_FALSE(fs::FileExists("C:\\Autorun.exe"));
     EditorProcess::Press(a.w, IDCANCEL);
+}
+
+// Started from a sub-menu, the wizard proposes the whole disc: the main menu
+// comes first (named only by a sub-menu's button back to it), with every menu it
+// reaches ticked, and a menu it does not reach left out. The choices are
+// kept for the folder and proposed again the next time.
+TEST(EditorAutorunWizard, StartedFromASubMenuBuildsTheWholeDiscWithTheMainMenuFirst) {
+    testutil::TempDir disc;
+    auto save = [&](const std::string& name, const std::vector<std::string>& commands) {
+        MenuDocument m = pd::MakeMenu(name, 300, 200, 0, 0);
+        int top = 20;
+        for (const std::string& c : commands) m.Buttons.push_back(pd::MakeButton("&" + c, c, top += 30));
+        m.Buttons.push_back(pd::MakeButton("E&xit", "", top += 30));
+        m.Buttons.back().ExitMenu = 1;
+        ASSERT_TRUE(SaveMenuDocument(m, name, disc.Folder(), false, true));
+    };
+    save("main.mng", {"sub.mng", "other.mng", "\\readme.txt"});
+    save("other.mng", {"main.mng"});  // back to the main menu
+    save("sub.mng", {"deeper.mng"});
+    save("deeper.mng", {});
+    save("aaa.mng", {});  // left over in the folder
+    QuietEditor q("\"" + disc.Path("other.mng") + "\"");
+    q.e.Sync();
+    auto ticked = [&](HWND w) {
+        std::vector<std::string> names;
+        for (int i = 0; HWND box = Item(w, kFirstMenuCheck + i); ++i)
+            if (SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED) names.push_back(EditorProcess::TextOf(box));
+        return names;
+    };
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run == 1 ? "first build" : "the next, from the choices kept");
+        q.e.Command(cmdCreateAutorun);
+        HWND w = q.e.WaitForDialog(kAutorunTitle, 10000);
+        ASSERT_TRUE(w);
+        EXPECT_EQ(EditorProcess::TextOf(Item(w, kAutorunTarget)), disc.Path("Autorun.exe"));
+        PostClick(GetDlgItem(w, kAutorunNext));
+        ASSERT_TRUE(pd::WaitUntil([&] { return AutorunStep(w) == 2; }, 10000));
+        EXPECT_EQ(EditorProcess::TextOf(Item(w, kFirstMenuCheck)), "main") << "the main menu at the top";
+        if (run == 1) {
+            EXPECT_EQ(ticked(w), (std::vector<std::string>{"main", "deeper", "other", "sub"}));
+            pd::SaveScreen("autorun-wizard-whole-disc.bmp");
+            // The left-over menu is wanted on this disc after all.
+            for (int i = 0; HWND box = Item(w, kFirstMenuCheck + i); ++i)
+                if (EditorProcess::TextOf(box) == "aaa") PostClick(box);
+            q.e.Sync();
+        }
+        EXPECT_EQ(ticked(w), (std::vector<std::string>{"main", "deeper", "aaa", "other", "sub"}));
+        PostClick(GetDlgItem(w, kAutorunNext));
+        ASSERT_TRUE(pd::WaitUntil([&] { return AutorunStep(w) == 3; }, 10000));
+        HWND first = Item(w, kFirstDefaultRadio);
+        EXPECT_EQ(EditorProcess::TextOf(first), "main");
+        EXPECT_EQ(SendMessageA(first, BM_GETCHECK, 0, 0), BST_CHECKED);
+        PostClick(GetDlgItem(w, kAutorunNext));
+        if (run == 2) {
+            EXPECT_EQ(q.e.Answer(IDYES), "File exists, do you wish to overwrite it?");
+        }
+        ASSERT_TRUE(pd::WaitUntil([&] { return AutorunStep(w) == 4; }, 20000));
+        ASSERT_TRUE(ReadPackageFile(disc.Path("Autorun.exe")));
+        std::vector<std::string> names;
+        for (int i = 0; i < PackageFileCount; ++i) names.push_back(PackageTable[static_cast<size_t>(i)].Name);
+        CloseMenuFile();  // the next build replaces the file
+        ASSERT_FALSE(names.empty());
+        EXPECT_EQ(names.front(), "main.mng");
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"aaa.mng", "deeper.mng", "main.mng", "other.mng", "sub.mng"}));
+        if (run == 1) {
+            // \readme.txt is missing: the problem is listed before the congratulations.
+            // (the congratulations are painted by the page, below the list).
+            RECT list{}, page{};
+            GetWindowRect(Item(w, 3540), &list);
+            GetWindowRect(GetDlgItem(w, 3504), &page);
+            EXPECT_LT(list.top - page.top, 40) << "the problems come first";
+            pd::SaveScreen("autorun-wizard-problems-first.bmp");
+        }
+        EditorProcess::Press(w, IDCANCEL);
+        ASSERT_TRUE(pd::WaitUntil([&] { return !IsWindow(w); }, 5000));
+    }
 }

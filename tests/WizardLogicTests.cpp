@@ -2,6 +2,8 @@
 // target names, the menus offered and the package order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "WizardLogic.h"
 
 TEST(CommandWizard, CommandTexts) {
@@ -75,4 +77,144 @@ TEST(AutorunWizard, MenusAndPackageOrder) {
     EXPECT_EQ(PackageOrder({"a", "c"}, "c"), (std::vector<std::string>{"c.mng", "a.mng"}));
     EXPECT_EQ(PackageOrder({"a", "b", "c"}, "c"), (std::vector<std::string>{"c.mng", "b.mng", "a.mng"}));
     EXPECT_EQ(PackageOrder({"a", "b"}, "a"), (std::vector<std::string>{"a.mng", "b.mng"}));
+}
+
+TEST(CommandWizard, PathsOnTheDisc) {
+    const std::string disc = "C:\\Users\\Anna\\MyDisc\\";
+    const struct {
+        const char* chosen;
+        const char* menuFolder;
+        bool onDisc;
+        const char* path;
+    } cases[] = {
+        {"C:\\Users\\Anna\\MyDisc\\docs\\manual.txt", disc.c_str(), true, "\\docs\\manual.txt"},
+        {"C:\\Users\\Anna\\MyDisc\\manual.txt", disc.c_str(), true, "\\manual.txt"},
+        {"c:\\users\\anna\\mydisc\\Manual.TXT", disc.c_str(), true, "\\Manual.TXT"},  // letter case of the folder
+        {"C:\\Users\\Anna\\MyDisc\\docs", disc.c_str(), true, "\\docs"},                // a folder
+        {"C:\\Users\\Anna\\MyDisc", disc.c_str(), true, "\\"},                          // the disc's root itself
+        {"C:\\Users\\Anna\\MyDisc2\\manual.txt", disc.c_str(), false, "\\Users\\Anna\\MyDisc2\\manual.txt"},
+        {"D:\\manual.txt", disc.c_str(), false, "\\manual.txt"},
+        {"C:\\Users\\Anna\\MyDisc\\manual.txt", "", false, "\\Users\\Anna\\MyDisc\\manual.txt"},  // no folder known
+        {"E:\\docs\\a.pdf", "E:\\", true, "\\docs\\a.pdf"},  // a disc made from a drive's root
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        const DiscPath p = PathOnDisc(c.chosen, c.menuFolder);
+        EXPECT_EQ(p.OnDisc, c.onDisc);
+        EXPECT_EQ(p.Path, c.path);
+    }
+}
+
+TEST(CommandWizard, FreeNamesForCopies) {
+    const std::vector<std::string> there{"manual.txt", "manual (2).txt", "docs", "README"};
+    auto taken = [&](const std::string& n) { return std::find(there.begin(), there.end(), n) != there.end(); };
+    EXPECT_EQ(FreeName("guide.pdf", taken), "guide.pdf");
+    EXPECT_EQ(FreeName("manual.txt", taken), "manual (3).txt");
+    EXPECT_EQ(FreeName("docs", taken), "docs (2)");
+    EXPECT_EQ(FreeName("README", taken), "README (2)");
+}
+
+// The wizard opened on a button starts at the page of its command, filled in.
+TEST(CommandWizard, StartsFromTheButtonsCommand) {
+    const struct {
+        const char* command;
+        bool minimize, exitMenu, maximize;
+        int action;
+        WizardTexts texts;
+        int afterClick;
+    } cases[] = {
+        {"", false, false, false, kOpenDocument, {}, 0},  // a new button
+        {"\\docs\\manual.txt", false, true, true, kOpenDocument, {"\\docs\\manual.txt", "", "", ""}, 2},
+        {"\\setup.EXE", true, false, false, kStartApplication, {"\\setup.EXE", "", "", ""}, 1},
+        {"\\docs\\", false, false, false, kOpenFolder, {"\\docs\\", "", "", ""}, 0},
+        {"www.example.org", false, false, false, kInternetSite, {"", "www.example.org", "", ""}, 0},
+        {"next.mng", false, false, false, kSubMenu, {"next.mng", "", "", ""}, 0},
+        {"menus\\next.mng", false, false, false, kOpenDocument, {"menus\\next.mng", "", "", ""}, 0},
+        {"$Line one\xB6Line two", false, false, false, kShowMessage, {"", "", "Line one\r\nLine two", ""}, 0},
+        {"*", false, false, false, kNoActionSound, {}, 0},
+        {"", true, false, false, kNoAction, {}, 1},
+        {"mailto:me@example.org?Subject=Hello", false, false, false, kSendEmail, {"", "me@example.org", "", "Hello"}, 0},
+        {"mailto:me@example.org", false, false, false, kSendEmail, {"", "me@example.org", "", ""}, 0},
+        {"", false, true, false, kExitButton, {}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        const WizardStart s = WizardStartFor(c.command, c.minimize, c.exitMenu, c.maximize);
+        EXPECT_EQ(s.Action, c.action);
+        EXPECT_EQ(s.Texts.Target, c.texts.Target);
+        EXPECT_EQ(s.Texts.Address, c.texts.Address);
+        EXPECT_EQ(s.Texts.Message, c.texts.Message);
+        EXPECT_EQ(s.Texts.Subject, c.texts.Subject);
+        EXPECT_EQ(s.AfterClick, c.afterClick);
+        EXPECT_EQ(s.Maximize, c.maximize);
+        // Finishing straight away writes the command the button had.
+        if (c.action != kExitButton && c.action != kNoAction && c.command[0]) {
+            EXPECT_EQ(WizardCommand(s.Action, s.Texts), c.command);
+        }
+    }
+}
+
+TEST(AutorunWizard, MenusReachedAndTheProposedDefault) {
+    using Links = std::vector<MenuLinks>;
+    const struct {
+        const char* what;
+        Links menus;
+        const char* open;
+        const char* proposed;
+        std::vector<std::string> reached;  // from the proposed menu
+    } cases[] = {
+        {"a chain, opened at its end",
+         {{"deeper.mng", {"\\docs\\a.pdf"}}, {"main.mng", {"Sub.MNG", ""}}, {"sub.mng", {"deeper.mng"}}},
+         "deeper.mng", "main.mng", {"main.mng", "sub.mng", "deeper.mng"}},
+        {"sub-menus that go back to the main menu",
+         {{"a.mng", {"main.mng"}}, {"b.mng", {"main.mng"}}, {"main.mng", {"a.mng", "b.mng", "*"}}},
+         "a.mng", "main.mng", {"main.mng", "a.mng", "b.mng"}},
+        {"a cycle below the main menu",
+         {{"main.mng", {"x.mng"}}, {"x.mng", {"y.mng"}}, {"y.mng", {"x.mng", "y.mng"}}},
+         "y.mng", "main.mng", {"main.mng", "x.mng", "y.mng"}},
+        {"a sub-menu that is not saved, and a path that only looks like one",
+         {{"main.mng", {"gone.mng", "menus\\sub.mng"}}, {"sub.mng", {}}},
+         "sub.mng", "sub.mng", {"sub.mng"}},
+        {"two roots reaching as many: the open one",
+         {{"install.mng", {"help.mng"}}, {"main.mng", {"sub.mng"}}, {"help.mng", {}}, {"sub.mng", {}}},
+         "main.mng", "main.mng", {"main.mng", "sub.mng"}},
+        {"two roots, the open one not among them: the first by name",
+         {{"install.mng", {"help.mng"}}, {"main.mng", {"sub.mng"}}, {"help.mng", {}}, {"sub.mng", {}}},
+         "sub.mng", "install.mng", {"install.mng", "help.mng"}},
+        {"a menu left over in the folder beside a main menu named back",
+         {{"aaa.mng", {}}, {"main.mng", {"sub.mng"}}, {"sub.mng", {"main.mng"}}},
+         "aaa.mng", "main.mng", {"main.mng", "sub.mng"}},
+        {"a new menu, never saved", {{"b.mng", {}}, {"a.mng", {}}}, "New Menu", "a.mng", {"a.mng"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ProposedDefaultMenu(c.menus, c.open), c.proposed);
+        EXPECT_EQ(ReachableMenus(c.menus, c.proposed), c.reached);
+    }
+    EXPECT_TRUE(ProposedDefaultMenu({}, "main.mng").empty());
+    EXPECT_TRUE(ReachableMenus({{"main.mng", {}}}, "gone.mng").empty());
+}
+
+TEST(AutorunWizard, ChoicesRememberedPerFolder) {
+    std::vector<AutorunChoices> all;
+    RememberAutorunChoices(all, {"C:\\Disc\\", "main.mng", {"main.mng", "sub.mng"}});
+    RememberAutorunChoices(all, {"C:\\Other\\", "start.mng", {"start.mng"}});
+    RememberAutorunChoices(all, {"c:\\disc\\", "sub.mng", {"sub.mng"}});  // the same folder again
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].Default, "sub.mng") << "the newest first, the older one for the folder gone";
+
+    const std::vector<AutorunChoices> back = ParseAutorunChoices(FormatAutorunChoices(all));
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[1].Folder, "C:\\Other\\");
+    EXPECT_EQ(back[1].Menus, std::vector<std::string>{"start.mng"});
+    const AutorunChoices* found = FindAutorunChoices(back, "C:\\DISC");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->Menus, std::vector<std::string>{"sub.mng"});
+    EXPECT_FALSE(FindAutorunChoices(back, "C:\\Elsewhere\\"));
+
+    // Lines that do not fit are passed over; the memory never grows beyond its size.
+    EXPECT_EQ(ParseAutorunChoices("garbage\r\n|x.mng|x.mng\nC:\\D|d.mng|d.mng").size(), 1u);
+    for (int i = 0; i < 50; ++i) RememberAutorunChoices(all, {"C:\\F" + std::to_string(i) + "\\", "m.mng", {"m.mng"}});
+    EXPECT_EQ(all.size(), kRememberedDiscFolders);
+    EXPECT_EQ(all.front().Folder, "C:\\F49\\");
 }

@@ -3,6 +3,7 @@
 // names, menu lists and package order of the Create Autorun Application wizard.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,3 +53,68 @@ std::vector<std::string> MenuChoices(const std::vector<std::string>& folderFiles
 // The package's menu files (with ".mng") from the ticked captions in their order,
 // the default exchanged into the first place.
 std::vector<std::string> PackageOrder(const std::vector<std::string>& ticked, const std::string& defaultCaption);
+
+// --- Paths on the disc ---
+
+// The menu folder is the root of the disc. A file or folder in it or below it is
+// named from there ("\docs\manual.txt"; the menu folder itself is "\"); anything
+// else is not on the disc and keeps its path from the root of its own drive,
+// where the user may still put it by hand.
+struct DiscPath {
+    bool OnDisc = false;
+    std::string Path;
+};
+// menuFolder ends with a backslash; empty when no menu folder is known.
+DiscPath PathOnDisc(const std::string& chosen, const std::string& menuFolder);
+// name, or the first of "name (2).ext", "name (3).ext", ... that taken refuses.
+std::string FreeName(const std::string& name, const std::function<bool(const std::string&)>& taken);
+
+// The wizard's controls as a button's command and switches fill them in when
+// it is opened on that button: its action, the texts of its pages and the menu
+// action (0 stay, 1 minimise, 2 close).
+struct WizardStart {
+    int Action = kOpenDocument;
+    WizardTexts Texts;
+    int AfterClick = 0;
+    bool Maximize = false;
+};
+WizardStart WizardStartFor(const std::string& command, bool minimize, bool exitMenu, bool maximize);
+
+// --- The menus of one disc ---
+
+// A saved menu and the commands of its buttons.
+struct MenuLinks {
+    std::string File;  // "main.mng"
+    std::vector<std::string> Commands;
+};
+// The sub-menu a command goes to, in lower case; empty for any other command.
+std::string SubMenuOf(const std::string& command);
+// The menus start reaches through its buttons' sub-menu commands, start first,
+// then in the order they are reached; names as the folder spells them. A sub-menu
+// the folder does not hold is left out.
+std::vector<std::string> ReachableMenus(const std::vector<MenuLinks>& menus, const std::string& start);
+// The menu a disc most likely starts with. The candidates are the menus no menu
+// outside their own circle names: a menu no other menu names, or a main menu
+// whose sub-menus name it back. Of these, those that reach the most menus (a
+// menu left over in the folder reaches only itself); then, of menus no other
+// menu names, the open one when it is among them, else the first by name; of
+// menus named back, the one that names the most menus, then the first by name
+// (there the open menu says nothing: a sub-menu is opened as often as the main
+// menu).
+std::string ProposedDefaultMenu(const std::vector<MenuLinks>& menus, const std::string& openMenu);
+
+// The last choices of the autorun wizard for one menu folder.
+struct AutorunChoices {
+    std::string Folder;               // ends with a backslash
+    std::string Default;              // "main.mng"
+    std::vector<std::string> Menus;   // the ticked menus, "main.mng", ...
+};
+constexpr size_t kRememberedDiscFolders = 20;
+// One folder a line: folder, default and the ticked menus, parted by "|", which
+// no Windows path holds. Lines that do not fit are left out.
+std::vector<AutorunChoices> ParseAutorunChoices(const std::string& text);
+std::string FormatAutorunChoices(const std::vector<AutorunChoices>& all);
+// Puts c first, in place of an earlier entry for its folder (the letter case of
+// folders does not count), and keeps the kRememberedDiscFolders most recent.
+void RememberAutorunChoices(std::vector<AutorunChoices>& all, const AutorunChoices& c);
+const AutorunChoices* FindAutorunChoices(const std::vector<AutorunChoices>& all, const std::string& folder);
