@@ -45,4 +45,28 @@ bool CopyThroughTemp(const std::string& src, const std::string& dst, Durability 
     return false;
 }
 
+std::string ReadSmallFile(const std::string& path, size_t limit) {
+    std::string text;
+    std::FILE* f = FileExists(path) ? OpenRead(path) : nullptr;
+    if (!f) return text;
+    char buf[4096];
+    size_t n;
+    while (text.size() < limit && (n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+    std::fclose(f);
+    if (text.size() > limit) text.resize(limit);
+    return text;
+}
+
+bool ReplaceWithText(const std::string& path, const std::string& text) {
+    std::string temp;
+    std::FILE* f = CreateTempBeside(path, temp);
+    if (!f) return false;
+    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    ok = FlushToDisk(f) && ok;
+    ok = std::fclose(f) == 0 && ok;
+    if (ok && MoveOver(temp, path)) return true;
+    RemoveFile(temp);
+    return false;
+}
+
 }  // namespace fs

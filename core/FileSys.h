@@ -88,6 +88,11 @@ inline bool MatchesMask(const std::string& name, const std::string& mask) {
 bool CopyFileOver(const std::string& src, const std::string& dst, Durability how);
 // CopyFileOver's way through a file beside dst, shared by the two systems' halves.
 bool CopyThroughTemp(const std::string& src, const std::string& dst, Durability how);
+// A small text file whole (at most limit bytes); empty when it cannot be read.
+std::string ReadSmallFile(const std::string& path, size_t limit = 64 * 1024);
+// Replaces path with text: written beside it, flushed and moved over it, so a
+// failed write leaves the old file as it was.
+bool ReplaceWithText(const std::string& path, const std::string& text);
 // Creates the folder and any missing folders above it; true when it exists afterwards.
 bool MakeFolder(const std::string& path);
 // Removes an empty folder.

@@ -152,30 +152,6 @@ void AutorunWizard::StartAtFirstStep() {
 
 namespace {
 
-std::string ReadSmallFile(const std::string& path) {
-    std::string text;
-    std::FILE* f = fs::FileExists(path) ? fs::OpenRead(path) : nullptr;
-    if (!f) return text;
-    char buf[4096];
-    size_t n;
-    while (text.size() < 64 * 1024 && (n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-    std::fclose(f);
-    return text;
-}
-
-// Written beside the old file and moved over it, as the settings are.
-bool WriteSmallFile(const std::string& path, const std::string& text) {
-    std::string temp;
-    std::FILE* f = fs::CreateTempBeside(path, temp);
-    if (!f) return false;
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = fs::FlushToDisk(f) && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (ok && fs::MoveOver(temp, path)) return true;
-    fs::RemoveFile(temp);
-    return false;
-}
-
 bool SameName(const std::string& a, const std::string& b) { return LowerName(a) == LowerName(b); }
 
 }  // namespace
@@ -201,7 +177,7 @@ void AutorunWizard::ProposeMenus() {
     auto inFolder = [this](const std::string& name) {
         return std::any_of(menuFiles_.begin(), menuFiles_.end(), [&](const std::string& f) { return SameName(f, name); });
     };
-    const std::vector<AutorunChoices> remembered = ParseAutorunChoices(ReadSmallFile(ChoicesPath()));
+    const std::vector<AutorunChoices> remembered = ParseAutorunChoices(fs::ReadSmallFile(ChoicesPath()));
     const AutorunChoices* last = FindAutorunChoices(remembered, menuFolder_);
     proposedDefault_ = last && inFolder(last->Default) ? last->Default : ProposedDefaultMenu(links, main_.fileName_);
     // What the default reaches must be on the disc, or its buttons go nowhere;
@@ -214,10 +190,10 @@ void AutorunWizard::ProposeMenus() {
 
 void AutorunWizard::RememberChoices(const std::vector<std::string>& packageFiles) {
     if (packageFiles.empty() || main_.settingsPath_.empty()) return;
-    std::vector<AutorunChoices> all = ParseAutorunChoices(ReadSmallFile(ChoicesPath()));
+    std::vector<AutorunChoices> all = ParseAutorunChoices(fs::ReadSmallFile(ChoicesPath()));
     RememberAutorunChoices(all, {WithBackslash(menuFolder_), packageFiles.front(), packageFiles});
     // Only a memory: a folder that cannot be written costs the next build its proposal.
-    WriteSmallFile(ChoicesPath(), FormatAutorunChoices(all));
+    fs::ReplaceWithText(ChoicesPath(), FormatAutorunChoices(all));
 }
 
 void AutorunWizard::ShowStep() {

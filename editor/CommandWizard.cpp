@@ -305,7 +305,10 @@ bool CopyFolder(const std::string& from, const std::string& to) {
 std::string CommandWizard::PathForDisc(const std::string& chosen, bool folder) {
     // The disc is made from the menu's folder; a menu not saved yet goes where
     // menus were saved last, which is where its Save As starts.
-    const std::string menuFolder = !main_.folder_.empty() ? main_.folder_ : main_.menuFolder_;
+    return CommandPathForDisc(chosen, folder, !main_.folder_.empty() ? main_.folder_ : main_.menuFolder_);
+}
+
+std::string CommandPathForDisc(const std::string& chosen, bool folder, const std::string& menuFolder) {
     const DiscPath onDisc = PathOnDisc(chosen, menuFolder);
     if (onDisc.OnDisc || menuFolder.empty()) return onDisc.Path;
     std::string name = chosen;

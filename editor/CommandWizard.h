@@ -10,6 +10,12 @@
 
 class EditorWindow;
 
+// The command for a file or folder the user picked (Browse, or dropped on the
+// preview): its path from the root of the disc when it lies in menuFolder; from
+// elsewhere the user is offered a copy in menuFolder (under a free name when the
+// name is taken by another file), else it keeps its path without the drive.
+std::string CommandPathForDisc(const std::string& chosen, bool folder, const std::string& menuFolder);
+
 class CommandWizard : public ui::Form {
 public:
     explicit CommandWizard(EditorWindow& main) : main_(main) {}

@@ -21,6 +21,8 @@ enum Command : int {
     cmdHelpTopicFirst = 1070, cmdHelpOnline = 1077,
     // The saved menus of the File menu: 1100..1119.
     cmdSavedMenuFirst = 1100,
+    // File > Recent Menus: the menus opened or saved last from any folder, 1120..1128.
+    cmdRecentMenuFirst = 1120,
 };
 
 // Tool buttons.

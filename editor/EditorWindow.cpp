@@ -1,4 +1,5 @@
 #include "EditorWindow.h"
+#include "DocumentNames.h"
 
 #include <shellapi.h>
 
@@ -117,6 +118,9 @@ bool EditorWindow::Start(const std::string& commandLineFile) {
     onMouseWheel = [this](int delta, bool& handled) { ScrollWithWheel(delta, handled); };
     LayoutClient();
 
+    fileDrop_.onAccepts = [this](POINT) { return AcceptsDrop(); };
+    fileDrop_.onDrop = [this](const std::vector<std::string>& files, POINT at) { FilesDropped(files, at); };
+    fileDrop_.Register(hwnd_);
     testRunTimer.SetInterval(500);
     testRunTimer.onTimer = [this] {
         if (!testRun_.Running() && !testRun_.Pending()) testRunTimer.SetEnabled(false);
@@ -133,10 +137,12 @@ bool EditorWindow::Start(const std::string& commandLineFile) {
 
 void EditorWindow::BuildMenus() {
     ui::Menu& file = mainMenu.AddSub("&File");
-    file.Add(cmdNew, "New", [this] { NewMenuAfterAsking(); });
-    file.Add(cmdOpen, "&Open", [this] { OpenMenuAfterAsking(); });
+    file.Add(cmdNew, "&New", [this] { NewMenuAfterAsking(); }, "Ctrl+N");
+    file.Add(cmdOpen, "&Open...", [this] { OpenMenuAfterAsking(); }, "Ctrl+O");
+    ui::Menu& recent = file.AddSub("&Recent Menus");
+    for (int i = 0; i < kRecentMenuItems; ++i) recent.Add(cmdRecentMenuFirst + i, "", [this, i] { OpenRecentMenu(i); });
     file.Add(cmdSave, "&Save", [this] { SaveMenu(); }, "Ctrl+S");
-    file.Add(cmdSaveAs, "Save &As...", [this] { SaveMenuAs(); }, "Ctrl+A");
+    file.Add(cmdSaveAs, "Save &As...", [this] { SaveMenuAs(); }, "Ctrl+Shift+S");
     file.AddSeparator();
     file.Add(cmdTestMenu, "&Test Menu", [this] { TestMenu(); }, "F5");
     file.Add(cmdCreateAutorun, "Create Autorun EXE", [this] { OpenAutorunWizard(); }, "Ctrl+E");
@@ -146,15 +152,15 @@ void EditorWindow::BuildMenus() {
     file.Add(cmdExit, "E&xit", [this] { ExitEditor(); });
 
     ui::Menu& edit = mainMenu.AddSub("&Edit");
-    edit.Add(cmdUndo, "&Undo", [this] { UndoEdit(); });
-    edit.Add(cmdRedo, "&Redo", [this] { RedoEdit(); });
+    edit.Add(cmdUndo, "&Undo", [this] { UndoEdit(); }, "Ctrl+Z");
+    edit.Add(cmdRedo, "&Redo", [this] { RedoEdit(); }, "Ctrl+Y");
     edit.AddSeparator();
-    edit.Add(cmdCut, "Cu&t", [this] { CutMenuButton(); });
-    edit.Add(cmdCopy, "&Copy", [this] { CopyMenuButton(); });
-    edit.Add(cmdPaste, "&Paste", [this] { PasteMenuButton(); });
+    edit.Add(cmdCut, "Cu&t", [this] { CutMenuButton(); }, "Ctrl+X");
+    edit.Add(cmdCopy, "&Copy", [this] { CopyMenuButton(); }, "Ctrl+C");
+    edit.Add(cmdPaste, "&Paste", [this] { PasteMenuButton(); }, "Ctrl+V");
     edit.AddSeparator();
     edit.Add(cmdAddButton, "&Add Button", [this] { AddMenuButton(); }, "Ctrl+B");
-    edit.Add(cmdDeleteButton, "&Delete Button", [this] { DeleteMenuButton(); });
+    edit.Add(cmdDeleteButton, "&Delete Button", [this] { DeleteMenuButton(); }, "Del");
 
     ui::Menu& view = mainMenu.AddSub("&View");
     static const char* const kViews[5] = {"Menu &Description", "Display &Position", "Menu &Style",
@@ -204,23 +210,34 @@ void EditorWindow::BuildMenus() {
     }
     helpTopicsMenu.Add(cmdHelpOnline, "Online Troubleshooter...", [this] { OpenWebPage(editor_config::kTroubleshooterPage); });
 
-    previewMenu.Add(cmdPreviewAddButton, "Add Button", [this] { AddMenuButton(); });
-    previewMenu.Add(cmdPreviewSave, "Save Menu", [this] { SaveMenu(); });
-    previewMenu.Add(cmdPreviewTestMenu, "Test Menu", [this] { TestMenu(); });
-    previewMenu.Add(cmdPreviewCreateAutorun, "Create Autorun EXE", [this] { OpenAutorunWizard(); });
+    previewMenu.Add(cmdPreviewAddButton, "Add Button", [this] { AddMenuButton(); }, "Ctrl+B");
+    previewMenu.Add(cmdPreviewSave, "Save Menu", [this] { SaveMenu(); }, "Ctrl+S");
+    previewMenu.Add(cmdPreviewTestMenu, "Test Menu", [this] { TestMenu(); }, "F5");
+    previewMenu.Add(cmdPreviewCreateAutorun, "Create Autorun EXE", [this] { OpenAutorunWizard(); }, "Ctrl+E");
     previewMenu.Add(cmdAnimateButtons, "Animate Buttons", [this] { AnimateButtonsInPreview(); });
 
-    buttonMenu.Add(cmdButtonMenuAdd, "Add Button", [this] { AddMenuButton(); });
-    buttonMenu.Add(cmdButtonMenuDelete, "Delete Button", [this] { DeleteMenuButton(); });
+    buttonMenu.Add(cmdButtonMenuAdd, "Add Button", [this] { AddMenuButton(); }, "Ctrl+B");
+    buttonMenu.Add(cmdButtonMenuDelete, "Delete Button", [this] { DeleteMenuButton(); }, "Del");
     buttonMenu.AddSeparator();
     buttonMenu.Add(cmdMoveButtonUp, "Move Up", [this] { MoveButtonUp(); });
     buttonMenu.Add(cmdMoveButtonDown, "Move Down", [this] { MoveButtonDown(); });
     buttonMenu.AddSeparator();
-    buttonMenu.Add(cmdCommandWizard, "Launch Command Wizard", [this] { OpenCommandWizard(); });
+    buttonMenu.Add(cmdCommandWizard, "Launch Command Wizard", [this] { OpenCommandWizard(); }, "Double-click");
 
+    // Beside the keys Windows users know (Ctrl+N, O, S, Shift+S, Z, Y, X, C, V),
+    // Ctrl+A saves as; in a text box the text keys act on the text instead
+    // (ui::Application). Del deletes the selected button from the preview.
     ACCEL keys[] = {
+        {FCONTROL | FVIRTKEY, 'N', cmdNew},
+        {FCONTROL | FVIRTKEY, 'O', cmdOpen},
         {FCONTROL | FVIRTKEY, 'S', cmdSave},
+        {FCONTROL | FSHIFT | FVIRTKEY, 'S', cmdSaveAs},
         {FCONTROL | FVIRTKEY, 'A', cmdSaveAs},
+        {FCONTROL | FVIRTKEY, 'Z', cmdUndo},
+        {FCONTROL | FVIRTKEY, 'Y', cmdRedo},
+        {FCONTROL | FVIRTKEY, 'X', cmdCut},
+        {FCONTROL | FVIRTKEY, 'C', cmdCopy},
+        {FCONTROL | FVIRTKEY, 'V', cmdPaste},
         {FCONTROL | FVIRTKEY, 'E', cmdCreateAutorun},
         {FCONTROL | FVIRTKEY, 'B', cmdAddButton},
         {FVIRTKEY, VK_F1, cmdHelp},
@@ -232,21 +249,21 @@ void EditorWindow::BuildMenus() {
 
 void EditorWindow::BuildMainToolBar() {
     mainToolBar.Create(hwnd_, 0, 0, 600, kToolBarHeight, editor_ids::mainToolBar, images_.handle());
-    mainToolBar.AddButton(toolNew, art::New, "New", [this] { NewMenuAfterAsking(); });
-    mainToolBar.AddButton(toolOpen, art::Open, "Open", [this] { OpenMenuAfterAsking(); });
-    mainToolBar.AddButton(toolSave, art::Save, "Save", [this] { SaveMenu(); });
+    mainToolBar.AddButton(toolNew, art::New, "New (Ctrl+N)", [this] { NewMenuAfterAsking(); });
+    mainToolBar.AddButton(toolOpen, art::Open, "Open (Ctrl+O)", [this] { OpenMenuAfterAsking(); });
+    mainToolBar.AddButton(toolSave, art::Save, "Save (Ctrl+S)", [this] { SaveMenu(); });
     mainToolBar.AddSeparator();
     mainToolBar.AddButton(toolTestMenu, art::TestMenu, "Test Menu (F5)", [this] { TestMenu(); });
-    mainToolBar.AddButton(toolCreateAutorun, art::Autorun, "Create Autorun EXE", [this] { OpenAutorunWizard(); });
+    mainToolBar.AddButton(toolCreateAutorun, art::Autorun, "Create Autorun EXE (Ctrl+E)", [this] { OpenAutorunWizard(); });
     mainToolBar.AddSeparator();
-    mainToolBar.AddButton(toolCut, art::Cut, "Cut (Button)", [this] { CutMenuButton(); });
-    mainToolBar.AddButton(toolCopy, art::Copy, "Copy (Button)", [this] { CopyMenuButton(); });
-    mainToolBar.AddButton(toolPaste, art::Paste, "Paste (Button)", [this] { PasteMenuButton(); });
+    mainToolBar.AddButton(toolCut, art::Cut, "Cut (Button, Ctrl+X)", [this] { CutMenuButton(); });
+    mainToolBar.AddButton(toolCopy, art::Copy, "Copy (Button, Ctrl+C)", [this] { CopyMenuButton(); });
+    mainToolBar.AddButton(toolPaste, art::Paste, "Paste (Button, Ctrl+V)", [this] { PasteMenuButton(); });
     mainToolBar.AddSeparator();
-    mainToolBar.AddButton(toolUndo, art::Undo, "Undo", [this] { UndoEdit(); });
-    mainToolBar.AddButton(toolRedo, art::Redo, "Redo", [this] { RedoEdit(); });
+    mainToolBar.AddButton(toolUndo, art::Undo, "Undo (Ctrl+Z)", [this] { UndoEdit(); });
+    mainToolBar.AddButton(toolRedo, art::Redo, "Redo (Ctrl+Y)", [this] { RedoEdit(); });
     mainToolBar.AddSeparator();
-    mainToolBar.AddButton(toolHelp, art::Help, "Help", [this] { ShowHelpDropDown(); }, ui::ToolStyle::DropDown);
+    mainToolBar.AddButton(toolHelp, art::Help, "Help (F1)", [this] { ShowHelpDropDown(); }, ui::ToolStyle::DropDown);
 }
 
 void EditorWindow::BuildPreview() {
@@ -284,6 +301,10 @@ void EditorWindow::BuildPreview() {
         c->onMouseMove = [this](ui::MouseEvent&) { PreviewMouseMove(); };
     }
     menuPanel.onMouseLeave = [this] { PreviewMouseMove(); };
+    menuPanel.onKeyDown = [this](WPARAM key, bool& handled) { PreviewKeyDown(key, handled); };
+    // A click on the design surface takes the keys from the boxes: Ctrl+Z is
+    // then the editor's Undo, Delete deletes the selected button.
+    previewArea.onBackgroundMouseDown = [this] { ::SetFocus(menuPanel.hwnd()); };
     minimizeExitImage->onMouseDown = [](ui::MouseEvent&) {};
 }
 
@@ -336,7 +357,11 @@ LRESULT EditorWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ENDSESSION:
         EndSession(wp != FALSE);
         return 0;
+    case FileDrop::kDroppedMessage:
+        fileDrop_.Deliver();
+        return 0;
     case WM_DESTROY:
+        fileDrop_.Revoke();
         PostQuitMessage(0);
         break;
     default: break;
@@ -381,10 +406,12 @@ void EditorWindow::FinishStartUp() {
     }
     app.ProcessMessages();
     ListSavedMenus();
+    ListRecentMenus();
     rerender_ = -1;
     previewTimer.SetEnabled(true);
     // What start-up itself recorded is no history of the user's.
     undo_.Kill();
+    ShowUndoState();
     MarkUnchanged();
     started_ = true;
     if (!withFile && !WaitForSplash()) return;
@@ -414,6 +441,7 @@ void EditorWindow::PreviewTimerTick() {
 
 void EditorWindow::AfterTopLevelMessage() {
     FreeReplacedPickers();
+    ShowChangedInCaption();
     AnswerSync(true);
 }
 
@@ -429,6 +457,15 @@ void EditorWindow::AnswerSync(bool atTopLevel) {
 
 void EditorWindow::CloseAfterAsking() {
     if (quitting_) return;
+    // A close that arrives while an open or a command runs (their drawing lets
+    // messages through) waits until it has ended: the question is then about
+    // the document as it ends up, and the window outlives the work on it.
+    if (loading_ || commandRunning_) {
+        if (std::find(waitingCommands_.begin(), waitingCommands_.end(), &EditorWindow::CloseAfterAsking) ==
+            waitingCommands_.end())
+            waitingCommands_.push_back(&EditorWindow::CloseAfterAsking);
+        return;
+    }
     if (!AskToSaveChanges()) return;
     quitting_ = true;
     FinishClosing();

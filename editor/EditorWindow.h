@@ -36,6 +36,7 @@
 #include "ScrollBox.h"
 #include "StdControls.h"
 #include "TestRun.h"
+#include "FileDrop.h"
 #include "ToolBar.h"
 #include "UndoHistory.h"
 #include "BuiltInStyles.h"
@@ -116,6 +117,14 @@ public:
     // False when nothing was opened (the document stays as it was).
     bool ReadMenuFile(const std::string& fileName, const std::string& folder, bool fromUndo);
     void ListSavedMenus();
+    // File > Recent Menus, from the list kept beside the settings (shared by
+    // every editor of this user).
+    void ListRecentMenus();
+    // A menu opened or saved: first among the recent menus, and in Windows'
+    // recent documents (the jump list and the Start menu show it).
+    void AddToRecentMenus(const std::string& path);
+    void OpenRecentMenu(int n);
+    std::string RecentMenusPath() const;
     // The document as the window holds it, in the menu file's field order; with
     // pictures for a save.
     MenuDocument GatherDocument(bool withPictures) const;
@@ -150,6 +159,14 @@ public:
     // Plays the document as it is now in the carried player, the menu folder
     // standing for the disc; a second time while it plays brings it to the front.
     void TestMenu();
+    // Files dropped from Explorer (DropPlan.h): opened, set as the photo, or made
+    // into buttons or the command of the button under the pointer.
+    void FilesDropped(const std::vector<std::string>& files, POINT at);
+    bool AcceptsDrop() const;
+    // The button of the preview at a screen point; 0 for none.
+    int ButtonAt(POINT screen) const;
+    // Sets file as the photo background (empty: keeps the photo) and a photo style.
+    void UsePhoto(const std::string& file);
 
     // --- Formatting tool bar (EditorWindowFormat.cpp) ---
     enum class FormatTarget { Title = 1, Text = 2, Buttons = 3 };
@@ -362,6 +379,8 @@ private:
     void CreateButtonImages();
     void ButtonPictureMouseDown(int slot);
     void ButtonPictureClicked(int slot);
+    // Delete on the preview deletes the selected button.
+    void PreviewKeyDown(WPARAM key, bool& handled);
     void ButtonPictureMouseMove(int slot);
     void PreviewMouseMove();
     void ShowMenuText(const std::string& text);
@@ -492,6 +511,7 @@ private:
     std::string commandLineFile_;
     EditorSettings settings_;
     std::array<std::string, 20> menuPaths_;
+    std::vector<std::string> recentMenus_;
 
     // --- Style engine state, kept between renders ---
     GdiTextRenderer text_;
@@ -512,6 +532,34 @@ private:
     bool sessionAnswered_ = false;
     ui::Timer previewTimer, startUpTimer;
     TestRun testRun_;
+    // Typing is undone a run at a time: the keys typed into one field, one after
+    // another, are one undo step, recorded before the first of them. A run ends
+    // when another field is typed in, the field loses the focus, another edit is
+    // recorded, or the keys pause for kTypingPauseMs.
+    enum class TypingField { None, Title, MenuText, Caption, Description, Command, Argument };
+    static constexpr DWORD kTypingPauseMs = 1500;
+    void TypedIn(TypingField field);
+    TypingField typingField_ = TypingField::None;
+    int typingButton_ = 0;
+    DWORD lastTypingTick_ = 0;
+    // The title and the menu text as their boxes last showed them; while the
+    // step before a run is recorded, the document takes the text from before
+    // its first key.
+    std::string shownTitle_, shownMenuText_;
+    const std::string* titleBeforeTyping_ = nullptr;
+    const std::string* menuTextBeforeTyping_ = nullptr;
+    // The caption names the document's file (empty: none yet) and title as last
+    // opened or saved, with a "*" while it has unsaved changes.
+    void SetDocumentCaption(const std::string& fileName, const std::string& title);
+    void ShowChangedInCaption();
+    std::string captionFile_, captionTitle_;
+    bool captionChanged_ = false;
+    // Undo and Redo (menu and tool bar) are greyed when nothing is left to take
+    // back or do again.
+    void ShowUndoState();
+    // A button picture was double-clicked: its release opens the command wizard.
+    bool wizardOnRelease_ = false;
+    FileDrop fileDrop_;
     // Removes what a test run wrote once its player has ended.
     ui::Timer testRunTimer;
     std::unique_ptr<SplashWindow> splash_;

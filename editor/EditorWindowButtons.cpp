@@ -24,22 +24,25 @@ void EditorWindow::BuildButtonPalette() {
     buttonToolBar.AddButton(toolMoveUp, art::MoveUp, "Move Up", [this] { MoveButtonUp(); });
     buttonToolBar.AddButton(toolMoveDown, art::MoveDown, "Move Down", [this] { MoveButtonDown(); });
     buttonToolBar.AddSeparator();
-    buttonToolBar.AddButton(toolAddButton, art::AddButton, "Add New Button", [this] { AddMenuButton(); });
-    buttonToolBar.AddButton(toolDeleteButton, art::DeleteButton, "Delete Button", [this] { DeleteMenuButton(); });
+    buttonToolBar.AddButton(toolAddButton, art::AddButton, "Add New Button (Ctrl+B)", [this] { AddMenuButton(); });
+    buttonToolBar.AddButton(toolDeleteButton, art::DeleteButton, "Delete Button (Del)", [this] { DeleteMenuButton(); });
 
     AddPaletteLabel(b, "Caption", 8, 42, 199, 14);
     captionBox.Create(b.hwnd(), 8, 58, 199, 21, editor_ids::captionBox);
     captionBox.onChange = [this] { CaptionChanged(); };
+    captionBox.onExit = [this] { typingField_ = TypingField::None; };
     b.SetHint(captionBox.hwnd(), "The text shown on your button");
     AddPaletteLabel(b, "Description", 8, 86, 199, 14);
     descriptionBox.Create(b.hwnd(), 8, 102, 199, 60, editor_ids::descriptionBox, true);
     descriptionBox.onChange = [this] { DescriptionChanged(); };
+    descriptionBox.onExit = [this] { typingField_ = TypingField::None; };
     b.SetHint(descriptionBox.hwnd(), "Button description to show on menu");
     AddPaletteLabel(b, "Command", 8, 172, 120, 14);
     commandWizardButton.Create(b.hwnd(), "Wizard >", 142, 166, 65, 22, editor_ids::commandWizardButton);
     commandWizardButton.onClick = [this] { OpenCommandWizard(); };
     commandBox.Create(b.hwnd(), 8, 190, 199, 21, editor_ids::commandBox);
     commandBox.onChange = [this] { CommandChanged(); };
+    commandBox.onExit = [this] { typingField_ = TypingField::None; };
     commandBox.onEnter = [this] {
         if (!updating_) ShowTip(12);
     };
@@ -47,6 +50,7 @@ void EditorWindow::BuildButtonPalette() {
     AddPaletteLabel(b, "Commandline Argument", 8, 218, 199, 14);
     argumentBox.Create(b.hwnd(), 8, 234, 199, 21, editor_ids::argumentBox);
     argumentBox.onChange = [this] { ArgumentChanged(); };
+    argumentBox.onExit = [this] { typingField_ = TypingField::None; };
     argumentBox.onEnter = [this] {
         if (!updating_) ShowTip(14);
     };
@@ -67,6 +71,9 @@ void EditorWindow::CreateButtonImages() {
         img->SetPos(-400, -400);
         img->onMouseDown = [this, slot](ui::MouseEvent&) { ButtonPictureMouseDown(slot); };
         img->onClick = [this, slot] { ButtonPictureClicked(slot); };
+        // The wizard opens once the second press is released, so that the release
+        // reaches the picture and not the wizard.
+        img->onDoubleClick = [this] { wizardOnRelease_ = true; };
         img->onMouseMove = [this, slot](ui::MouseEvent&) { ButtonPictureMouseMove(slot); };
         img->onContextMenu = [this](int x, int y) {
             POINT p{x, y};
@@ -303,15 +310,29 @@ void EditorWindow::PasteMenuButton() {
 }
 
 void EditorWindow::ButtonPictureMouseDown(int slot) {
+    wizardOnRelease_ = false;
     updating_ = true;
     selected_ = slot;
     ShowButtonProperties();
     updating_ = false;
 }
 
+// The button is selected and the keys go to the preview (Delete deletes the
+// button); its caption is a click away in Button Properties.
 void EditorWindow::ButtonPictureClicked(int) {
     ExpandPalette(5);
-    captionBox.SetFocus();
+    ::SetFocus(menuPanel.hwnd());
+    if (wizardOnRelease_) {
+        wizardOnRelease_ = false;
+        OpenCommandWizard();
+    }
+}
+
+void EditorWindow::PreviewKeyDown(WPARAM key, bool& handled) {
+    if (key == VK_DELETE && SelectedButton()) {
+        handled = true;
+        DeleteMenuButton();
+    }
 }
 
 void EditorWindow::ButtonPictureMouseMove(int slot) {
@@ -332,6 +353,7 @@ void EditorWindow::ShowMenuText(const std::string& text) {
 }
 
 void EditorWindow::MenuBackgroundClicked() {
+    ::SetFocus(menuPanel.hwnd());
     selected_ = 0;
     ShowButtonProperties();
     selectionFrame->SetVisible(false);
@@ -360,6 +382,10 @@ void EditorWindow::MenuTextClicked() {
 void EditorWindow::CaptionChanged() {
     const int k = SelectedButton();
     if (updating_ || !k) return;
+    // The step before a run of typing is recorded while the button still has
+    // the text from before its first key.
+    if (!loading_ && !undo_.Restoring() && captionBox.Text() != slots_[static_cast<size_t>(k)].Caption)
+        TypedIn(TypingField::Caption);
     slots_[static_cast<size_t>(k)].Caption = captionBox.Text();
     dirty_ = true;
     rerender_ = 10;
@@ -368,6 +394,8 @@ void EditorWindow::CaptionChanged() {
 void EditorWindow::DescriptionChanged() {
     const int k = SelectedButton();
     if (updating_ || !k) return;
+    if (!loading_ && !undo_.Restoring() && descriptionBox.Text() != slots_[static_cast<size_t>(k)].Description)
+        TypedIn(TypingField::Description);
     slots_[static_cast<size_t>(k)].Description = descriptionBox.Text();
     dirty_ = true;
 }
@@ -375,6 +403,8 @@ void EditorWindow::DescriptionChanged() {
 void EditorWindow::CommandChanged() {
     const int k = SelectedButton();
     if (updating_ || !k) return;
+    if (!loading_ && !undo_.Restoring() && commandBox.Text() != slots_[static_cast<size_t>(k)].Command)
+        TypedIn(TypingField::Command);
     slots_[static_cast<size_t>(k)].Command = commandBox.Text();
     dirty_ = true;
 }
@@ -382,6 +412,8 @@ void EditorWindow::CommandChanged() {
 void EditorWindow::ArgumentChanged() {
     const int k = SelectedButton();
     if (updating_ || !k) return;
+    if (!loading_ && !undo_.Restoring() && argumentBox.Text() != slots_[static_cast<size_t>(k)].Argument)
+        TypedIn(TypingField::Argument);
     slots_[static_cast<size_t>(k)].Argument = argumentBox.Text();
     dirty_ = true;
 }

@@ -4,6 +4,7 @@
 // from the window's controls and opening spreads them back, both through the menu
 // file's one field table (MenuDocument).
 #include <windows.h>
+#include <shlobj.h>
 
 #include <algorithm>
 
@@ -14,6 +15,8 @@
 #include "EditorWindow.h"
 #include "MenuStream.h"
 #include "Package.h"
+#include "DropPlan.h"
+#include "CommandWizard.h"
 #include "MenuRender.h"
 #include "ShownMenu.h"
 #include "SharedRoutines.h"
@@ -45,9 +48,9 @@ FontFields Normalised(FontFields f) {
 
 MenuDocument EditorWindow::GatherDocument(bool withPictures) const {
     MenuDocument d;
-    d.Title = titleBox.Text();
+    d.Title = titleBeforeTyping_ ? *titleBeforeTyping_ : titleBox.Text();
     d.AnimateTitle = Switch(animateTitle.Checked());
-    d.MenuText = menuTextBox.Text();
+    d.MenuText = menuTextBeforeTyping_ ? *menuTextBeforeTyping_ : menuTextBox.Text();
     d.Position = position_;
     d.StyleNumber = styleList.ItemIndex();
     d.MenuColor = static_cast<int32_t>(MenuColor());
@@ -109,6 +112,9 @@ void EditorWindow::SpreadDocument(const MenuDocument& d) {
     titleBox.SetText(d.Title);
     animateTitle.SetChecked(IsSwitchOn(d.AnimateTitle));
     menuTextBox.SetText(d.MenuText);
+    // The texts typing starts from, also when a box already held them.
+    shownTitle_ = d.Title;
+    shownMenuText_ = d.MenuText;
     const int position = d.Position >= 0 && d.Position <= 10 ? d.Position : 0;
     positionChoices[static_cast<size_t>(position)].SetChecked(true);
     // A style this editor does not have (an added style that is gone) falls back
@@ -196,6 +202,8 @@ void EditorWindow::NewMenu() {
     hasFile_ = false;
     menuTextBox.SetText(kNewMenuText);
     titleBox.SetText("My Disc Menu");
+    shownTitle_ = titleBox.Text();
+    shownMenuText_ = menuTextBox.Text();
     fileName_ = "New Menu";
     folder_.clear();
     position_ = 0;
@@ -230,7 +238,8 @@ void EditorWindow::NewMenu() {
     rerender_ = -1;
     // The new menu belongs to no file yet, and nothing in it is the user's work:
     // the steps above that record undo states do not make it a change.
-    SetText(ui::Application::Get().Title());
+    dirty_ = false;
+    SetDocumentCaption("", "");
     MarkUnchanged();
 }
 
@@ -312,8 +321,11 @@ bool EditorWindow::WriteMenuFile(const std::string& folder, const std::string& f
         return false;
     }
     if (quiet) return true;
-    SetText(DocumentCaption(fileName, doc.Title, ui::Application::Get().Title()));
+    // Written: what is on screen is what the file holds.
+    dirty_ = false;
+    SetDocumentCaption(fileName, doc.Title);
     hasFile_ = true;
+    AddToRecentMenus(path);
     if (!exitButton) {
         HideSavingWindow();
         ShowAppMessage(ExitButtonWarning(), mtInformation, mbOKOnly);
@@ -384,6 +396,7 @@ bool EditorWindow::ReadMenuFile(const std::string& fileName, const std::string& 
         hasFile_ = true;
         folder_ = folder;
         fileName_ = fileName;
+        AddToRecentMenus(path);
     }
     HideButtonImages();
     couplingGuard_ = true;
@@ -411,7 +424,7 @@ bool EditorWindow::ReadMenuFile(const std::string& fileName, const std::string& 
     }
     if (!photoStyle_) usePhotoAspectRatio.SetEnabled(false);
 
-    if (!fromUndo) SetText(DocumentCaption(fileName_, titleBox.Text(), ui::Application::Get().Title()));
+    if (!fromUndo) SetDocumentCaption(fileName_, titleBox.Text());
     ShowButtonProperties();
     ShowFormatsOf(FormatTarget::Text);
     updating_ = false;
@@ -421,6 +434,7 @@ bool EditorWindow::ReadMenuFile(const std::string& fileName, const std::string& 
     dirty_ = false;
     if (!fromUndo) {
         undo_.Reset();
+        ShowUndoState();
         MarkUnchanged();
     }
     loading_ = false;
@@ -449,6 +463,63 @@ void EditorWindow::ListSavedMenus() {
         }
         mainMenu.SetVisible(id, shown);
     }
+}
+
+std::string EditorWindow::RecentMenusPath() const {
+    if (settingsPath_.empty()) return {};
+    std::string name = fs::ExtractName(settingsPath_);
+    const size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos) name.erase(dot);
+    return fs::ExtractFolder(settingsPath_) + name + " Recent Menus.txt";
+}
+
+void EditorWindow::ListRecentMenus() {
+    const std::string listPath = RecentMenusPath();
+    recentMenus_ = listPath.empty() ? std::vector<std::string>() : ParseRecentMenus(fs::ReadSmallFile(listPath));
+    for (int i = 0; i < kRecentMenuItems; ++i) {
+        const int id = cmdRecentMenuFirst + i;
+        const bool shown = i < static_cast<int>(recentMenus_.size());
+        if (recentMenus_.empty()) {
+            mainMenu.SetCaption(id, "No recent menus");
+            mainMenu.SetEnabled(id, false);
+            mainMenu.SetVisible(id, i == 0);
+            continue;
+        }
+        if (shown) mainMenu.SetCaption(id, RecentMenuCaption(i, recentMenus_[static_cast<size_t>(i)]));
+        mainMenu.SetEnabled(id, true);
+        mainMenu.SetVisible(id, shown);
+    }
+}
+
+void EditorWindow::AddToRecentMenus(const std::string& path) {
+    SHAddToRecentDocs(SHARD_PATHA, path.c_str());
+    const std::string listPath = RecentMenusPath();
+    if (listPath.empty()) return;
+    // Read again first: another editor may have added its menus since.
+    std::vector<std::string> recent = ParseRecentMenus(fs::ReadSmallFile(listPath));
+    RememberRecentMenu(recent, path);
+    // Only a convenience: a list that cannot be written costs nothing else.
+    fs::ReplaceWithText(listPath, FormatRecentMenus(recent));
+    ListRecentMenus();
+}
+
+void EditorWindow::OpenRecentMenu(int n) {
+    if (n < 0 || n >= static_cast<int>(recentMenus_.size())) return;
+    const std::string path = recentMenus_[static_cast<size_t>(n)];
+    if (!fs::FileExists(path)) {
+        ShowAppMessage("The following menu could no be found:\r\r" + path, mtInformation, mbOKOnly);
+        // A menu moved or deleted leaves the list.
+        std::vector<std::string> recent = ParseRecentMenus(fs::ReadSmallFile(RecentMenusPath()));
+        recent.erase(std::remove_if(recent.begin(), recent.end(), [&](const std::string& p) { return p == path; }),
+                     recent.end());
+        fs::ReplaceWithText(RecentMenusPath(), FormatRecentMenus(recent));
+        ListRecentMenus();
+        return;
+    }
+    if (!AskToSaveChanges()) return;
+    menuFolder_ = fs::ExtractFolder(path);
+    ReadMenuFile(fs::ExtractName(path), menuFolder_, false);
+    ListSavedMenus();
 }
 
 bool EditorWindow::AskToSaveChanges() {
@@ -570,5 +641,87 @@ void EditorWindow::OpenAutorunWizard() {
         wizard.Run();
     } catch (const std::exception&) {
         ShowAppMessage("Please open a menu you wish to create an application from first.", mtInformation, mbOKOnly);
+    }
+}
+
+bool EditorWindow::AcceptsDrop() const {
+    return started_ && !quitting_ && !loading_ && !busy_ && !commandRunning_ && IsWindowEnabled(hwnd_);
+}
+
+int EditorWindow::ButtonAt(POINT screen) const {
+    POINT p = screen;
+    if (!IsWindowVisible(menuPanel.hwnd()) || !ScreenToClient(menuPanel.hwnd(), &p)) return 0;
+    for (int k = buttonCount_; k >= 1; --k) {
+        const ui::Image* c = slots_[static_cast<size_t>(k)].Control;
+        if (c && c->Visible() && p.x >= c->Left() && p.x < c->Left() + c->Width() && p.y >= c->Top() &&
+            p.y < c->Top() + c->Height())
+            return k;
+    }
+    return 0;
+}
+
+void EditorWindow::FilesDropped(const std::vector<std::string>& files, POINT at) {
+    if (!AcceptsDrop()) return;
+    SetForegroundWindow(hwnd_);
+    const int button = ButtonAt(at);
+    const DropPlan plan = PlanDrop(files, button > 0);
+    // A dropped file's command: its path from the root of the disc (a file from
+    // elsewhere is offered a copy in the menu folder); a folder's ends with a
+    // backslash, so the player opens it.
+    const std::string menuFolder = !folder_.empty() ? folder_ : menuFolder_;
+    auto commandFor = [&](const std::string& file) {
+        const bool folder = fs::FolderExists(file);
+        std::string command = CommandPathForDisc(file, folder, menuFolder);
+        if (folder && !command.empty() && command.back() != '\\') command += '\\';
+        return command;
+    };
+    switch (plan.Action) {
+    case DropAction::Nothing: return;
+    case DropAction::OpenFile: {
+        const std::string& file = plan.Files.front();
+        if (!AskToSaveChanges()) return;
+        menuFolder_ = fs::ExtractFolder(file);
+        ReadMenuFile(fs::ExtractName(file), menuFolder_, false);
+        ListSavedMenus();
+        return;
+    }
+    case DropAction::SetPhoto: UsePhoto(plan.Files.front()); return;
+    case DropAction::SetCommand: {
+        const std::string command = commandFor(plan.Files.front());
+        RecordUndoStep();
+        slots_[static_cast<size_t>(button)].Command = command;
+        selected_ = button;
+        ExpandPalette(5);
+        ShowButtonProperties();
+        dirty_ = true;
+        return;
+    }
+    case DropAction::AddButtons: {
+        RecordUndoStep();
+        size_t added = 0;
+        for (const std::string& file : plan.Files) {
+            if (buttonCount_ >= kMaxButtons) break;
+            const std::string command = commandFor(file);
+            ButtonSlot& s = slots_[static_cast<size_t>(++buttonCount_)];
+            s.Caption = CaptionForDroppedFile(file);
+            s.Command = command;
+            s.Argument.clear();
+            s.Description.clear();
+            s.Shortcut.clear();
+            s.MinimizeMenu = s.MaximizeWindow = s.ExitMenu = 0;
+            ++added;
+        }
+        if (added > 0) {
+            selected_ = buttonCount_;
+            ExpandPalette(5);
+            ShowButtonProperties();
+            RenderPreview();
+        }
+        if (added < plan.Files.size())
+            ShowAppMessage("A menu holds at most " + std::to_string(kMaxButtons) + " buttons: " +
+                               std::to_string(plan.Files.size() - added) + " of the dropped files did not become buttons.",
+                           mtInformation, mbOKOnly);
+        return;
+    }
     }
 }

@@ -89,6 +89,10 @@ void EditorWindow::BuildPalette(int n, const char* caption, int expandedHeight) 
     cap->SetBounds(6, 2, 180, 15);
     shadow->SetText(caption);
     cap->SetText(caption);
+    // The whole title bar opens and closes the palette, as its arrow does.
+    for (ui::GraphicControl* title : {static_cast<ui::GraphicControl*>(p.Bar), static_cast<ui::GraphicControl*>(shadow),
+                                      static_cast<ui::GraphicControl*>(cap)})
+        title->onClick = [this, n] { PaletteButtonClicked(n); };
     p.Button = p.Container.Add(std::make_unique<ui::Image>(&p.Container));
     p.Button->AutoSize = false;
     p.Button->SetBounds(196, 4, 17, 13);
@@ -235,11 +239,13 @@ void EditorWindow::BuildDescriptionPalette() {
     titleBox.Create(b.hwnd(), 8, 28, 199, 21, editor_ids::titleBox);
     titleBox.onChange = [this] { TitleChanged(); };
     titleBox.onEnter = [this] { TitleEntered(); };
+    titleBox.onExit = [this] { typingField_ = TypingField::None; };
     animateTitle.Create(b.hwnd(), "Animate title in taskbar", 8, 54, 199, 18, editor_ids::animateTitle);
     animateTitle.onClick = [this] { AnimateTitleClicked(); };
     AddPaletteLabel(b, "Default Menu Text", 8, 80, 199, 14);
     menuTextBox.Create(b.hwnd(), 8, 96, 199, 128, editor_ids::menuTextBox, true);
     menuTextBox.onChange = [this] { MenuTextChanged(); };
+    menuTextBox.onExit = [this] { typingField_ = TypingField::None; };
 }
 
 void EditorWindow::BuildPositionPalette() {
@@ -280,7 +286,14 @@ void EditorWindow::ChoosePosition(int n) {
 // and the autorun wizard ask about them.
 void EditorWindow::TitleChanged() {
     rerender_ = 10;
-    if (!loading_ && !updating_) dirty_ = true;
+    const std::string before = shownTitle_;
+    shownTitle_ = titleBox.Text();
+    if (!loading_ && !updating_ && !undo_.Restoring() && shownTitle_ != before) {
+        titleBeforeTyping_ = &before;
+        TypedIn(TypingField::Title);
+        titleBeforeTyping_ = nullptr;
+        dirty_ = true;
+    }
 }
 
 void EditorWindow::TitleEntered() { ShowTip(15); }
@@ -293,7 +306,15 @@ void EditorWindow::MenuTextChanged() {
     // pointer has crossed the background.
     restingText_ = text;
     rerender_ = 10;
-    if (!loading_ && !updating_) dirty_ = true;
+    const std::string before = shownMenuText_;
+    shownMenuText_ = text;
+    if (!loading_ && !updating_ && !undo_.Restoring() && text != before) {
+        menuTextBeforeTyping_ = &before;
+        TypedIn(TypingField::MenuText);
+        menuTextBeforeTyping_ = nullptr;
+        dirty_ = true;
+    }
 }
 
 void EditorWindow::AnimateTitleClicked() { dirty_ = true; }
+

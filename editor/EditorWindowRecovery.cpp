@@ -66,10 +66,9 @@ bool EditorWindow::RestoreRecoveryCopy(const RecoveryInfo& info) {
     hasFile_ = !info.fileName.empty();
     fileName_ = hasFile_ ? info.fileName : "New Menu";
     folder_ = hasFile_ ? info.folder : std::string();
-    const std::string& appTitle = ui::Application::Get().Title();
-    SetText(hasFile_ ? DocumentCaption(fileName_, titleBox.Text(), appTitle) : appTitle);
     ForgetUnchangedState();
     dirty_ = true;
+    SetDocumentCaption(hasFile_ ? fileName_ : std::string(), titleBox.Text());
     recovery_.Restored();
     return true;
 }

@@ -217,8 +217,14 @@ bool EditorWindow::LoadPhoto(const std::string& path) {
 void EditorWindow::SetBackgroundImage() {
     ui::Application::Get().ProcessMessages();
     std::string file;
-    if (ui::RunOpenDialog(hwnd_, "Photo or Image (*.jpg;*.jpeg;*.png;*.bmp)|*.JPG;*.JPEG;*.PNG;*.BMP",
-                          "Open Photo...", file)) {
+    if (!ui::RunOpenDialog(hwnd_, "Photo or Image (*.jpg;*.jpeg;*.png;*.bmp)|*.JPG;*.JPEG;*.PNG;*.BMP",
+                           "Open Photo...", file))
+        file.clear();
+    UsePhoto(file);
+}
+
+void EditorWindow::UsePhoto(const std::string& file) {
+    if (!file.empty()) {
         RecordUndoStep();
         photoPath_ = file;
         if (!LoadPhoto(file)) return;

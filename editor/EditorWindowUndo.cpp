@@ -6,6 +6,8 @@
 #include <cstdio>
 
 #include "FileSys.h"
+#include "DocumentNames.h"
+#include "EditorIds.h"
 #include "EditorWindow.h"
 
 void EditorWindow::PrepareUndoFolder() {
@@ -19,6 +21,7 @@ void EditorWindow::PrepareUndoFolder() {
     // A folder left behind by an editor that ended without closing, whose process
     // number this one now has.
     undo_.Kill();
+    ShowUndoState();
 }
 
 void EditorWindow::DiscardUndoHistory() {
@@ -35,7 +38,43 @@ void EditorWindow::OpenSnapshot(const std::string& folder, const std::string& fi
     ReadMenuFile(fileName, folder, true);
 }
 
-void EditorWindow::RecordUndoStep() { undo_.Make(); }
+void EditorWindow::RecordUndoStep() {
+    undo_.Make();
+    typingField_ = TypingField::None;
+    ShowUndoState();
+}
+
+void EditorWindow::ShowUndoState() {
+    const bool undo = undo_.UndoCount() > 0, redo = undo_.RedoCount() > 0;
+    mainMenu.SetEnabled(editor_ids::cmdUndo, undo);
+    mainMenu.SetEnabled(editor_ids::cmdRedo, redo);
+    mainToolBar.SetEnabled(editor_ids::toolUndo, undo);
+    mainToolBar.SetEnabled(editor_ids::toolRedo, redo);
+}
+
+void EditorWindow::SetDocumentCaption(const std::string& fileName, const std::string& title) {
+    captionFile_ = fileName;
+    captionTitle_ = title;
+    captionChanged_ = dirty_;
+    const std::string& app = ui::Application::Get().Title();
+    SetText(fileName.empty() ? UntitledCaption(app, dirty_) : DocumentCaption(fileName, title, app, dirty_));
+}
+
+void EditorWindow::ShowChangedInCaption() {
+    if (dirty_ != captionChanged_) SetDocumentCaption(captionFile_, captionTitle_);
+}
+
+void EditorWindow::TypedIn(TypingField field) {
+    const DWORD now = GetTickCount();
+    const int button = SelectedButton();
+    const bool sameRun = field == typingField_ && button == typingButton_ && now - lastTypingTick_ < kTypingPauseMs;
+    if (!sameRun) {
+        RecordUndoStep();
+        typingField_ = field;
+        typingButton_ = button;
+    }
+    lastTypingTick_ = now;
+}
 
 // The document as a snapshot file's bytes (no pictures); empty when it cannot be
 // written.
@@ -56,6 +95,7 @@ std::string EditorWindow::DocumentBytes() {
 void EditorWindow::MarkUnchanged() {
     dirty_ = false;
     unchangedBytes_ = DocumentBytes();
+    ShowChangedInCaption();
 }
 
 void EditorWindow::ForgetUnchangedState() { unchangedBytes_.clear(); }
@@ -70,14 +110,20 @@ void EditorWindow::UndoEdit() {
     const CommandScope command(*this, &EditorWindow::UndoEdit);
     if (!command.Runs()) return;
     const int before = undo_.UndoCount();
+    typingField_ = TypingField::None;
     undo_.Undo();
     if (undo_.UndoCount() != before) CompareWithUnchanged();
+    ShowUndoState();
+    ShowChangedInCaption();
 }
 
 void EditorWindow::RedoEdit() {
     const CommandScope command(*this, &EditorWindow::RedoEdit);
     if (!command.Runs()) return;
     const int before = undo_.RedoCount();
+    typingField_ = TypingField::None;
     undo_.Redo();
     if (undo_.RedoCount() != before) CompareWithUnchanged();
+    ShowUndoState();
+    ShowChangedInCaption();
 }

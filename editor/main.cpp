@@ -2,7 +2,7 @@
 // behind the player as autorun applications.
 #include <windows.h>
 #include <commctrl.h>
-#include <objbase.h>
+#include <ole2.h>
 
 #include <exception>
 
@@ -13,7 +13,8 @@
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&icc);
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    // OLE, for the files dragged onto the window from Explorer.
+    OleInitialize(nullptr);
     ui::Application& app = ui::Application::Get();
     app.SetTitle("Halvane Menu Editor");
     SetAppTitle("Halvane Menu Editor");

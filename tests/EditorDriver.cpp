@@ -394,7 +394,8 @@ MenuDocument QuietEditor::Saved(const std::string& name) {
     // What was asked of the editor so far is in the menu, rendered, before it is saved.
     e.Sync();
     const FILETIME before = WriteTime(path);
-    if (e.Caption().find(name + " (") != 0) {
+    const std::string caption = e.Caption();
+    if (caption.find(name + " (") != 0 && caption.find(name + "* (") != 0) {
         e.Command(editor_ids::cmdSaveAs);
         EXPECT_TRUE(e.ChooseFile("Save Menu As...", path));
     } else {
@@ -444,6 +445,24 @@ void WriteMenu(const std::string& path, const std::string& title, int buttons, i
         d.Buttons.push_back(b);
     }
     SaveMenuDocument(d, fs::ExtractName(path), fs::ExtractFolder(path), false, true);
+}
+
+POINT CenterOf(HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+void ClickWindow(HWND window) {
+    const POINT p = CenterOf(window);
+    pd::Click(p.x, p.y);
+}
+
+POINT ButtonOnScreen(const EditorProcess& e, const MenuDocument& d, int k) {
+    RECT menu{};
+    GetWindowRect(e.Control(editor_ids::menuPanel), &menu);
+    const MenuButtonData& b = d.Buttons.at(static_cast<size_t>(k - 1));
+    return POINT{menu.left + b.Left + 12, menu.top + b.Top + 8};
 }
 
 }  // namespace editor_driver

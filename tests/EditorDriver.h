@@ -142,4 +142,10 @@ MenuDocument ReadMenu(const std::string& path);
 // Writes a small menu file with the given title and buttons, with pictures.
 void WriteMenu(const std::string& path, const std::string& title, int buttons, int style = 5);
 
+// The middle of a window on the screen, and a real click there.
+POINT CenterOf(HWND window);
+void ClickWindow(HWND window);
+// A point inside button k (from 1) of the menu on screen, from the saved menu's layout.
+POINT ButtonOnScreen(const EditorProcess& e, const MenuDocument& d, int k);
+
 }  // namespace editor_driver

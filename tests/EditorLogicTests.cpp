@@ -939,6 +939,10 @@ TEST(DocumentNames, SaveAndSaveAsNames) {
 TEST(DocumentNames, TextsShownToTheUser) {
     EXPECT_EQ(DocumentCaption("menu.mng", "My Disc Menu", "Halvane Menu Editor"),
               "menu.mng (My Disc Menu) - Halvane Menu Editor");
+    EXPECT_EQ(DocumentCaption("menu.mng", "My Disc Menu", "Halvane Menu Editor", true),
+              "menu.mng* (My Disc Menu) - Halvane Menu Editor");
+    EXPECT_EQ(UntitledCaption("Halvane Menu Editor", false), "Halvane Menu Editor");
+    EXPECT_EQ(UntitledCaption("Halvane Menu Editor", true), "Untitled* - Halvane Menu Editor");
     EXPECT_EQ(SaveChangesQuestion("New Menu"), "Do you want to save the changes you made to New Menu");
     EXPECT_EQ(ExitButtonWarning(),
               "An exit button was not found on this menu.\r\r"
@@ -980,6 +984,33 @@ TEST(DocumentNames, StyleFilesOfTheStylesFolder) {
     for (const char* n : {"b.hlvsty", "A.HLVSTY", "c.mng", "d.hlvsty.bak"}) WriteText(dir.Path(n), "x");
     EXPECT_EQ(AsSet(StyleFilesIn(dir.Folder())), (std::set<std::string>{"b.hlvsty", "A.HLVSTY"}));
     EXPECT_TRUE(StyleFilesIn(dir.Path("missing")).empty());
+}
+
+// The File menu's recent menus: newest first, one entry per file whatever the
+// letter case, nine at most; a damaged or foreign file gives what it can.
+TEST(DocumentNames, RecentMenus) {
+    std::vector<std::string> recent;
+    for (int i = 0; i < 12; ++i) RememberRecentMenu(recent, "/discs/m" + std::to_string(i) + ".mng");
+    ASSERT_EQ(recent.size(), static_cast<size_t>(kRecentMenuItems));
+    EXPECT_EQ(recent.front(), "/discs/m11.mng");
+    EXPECT_EQ(recent.back(), "/discs/m3.mng");
+    RememberRecentMenu(recent, "/DISCS/M5.MNG");  // the same file again: to the top, once
+    EXPECT_EQ(recent.front(), "/DISCS/M5.MNG");
+    EXPECT_EQ(std::count_if(recent.begin(), recent.end(), [](const std::string& p) { return p == "/discs/m5.mng"; }), 0);
+    EXPECT_EQ(recent.size(), static_cast<size_t>(kRecentMenuItems));
+    RememberRecentMenu(recent, "");
+    EXPECT_EQ(recent.front(), "/DISCS/M5.MNG");
+
+    EXPECT_EQ(ParseRecentMenus(FormatRecentMenus(recent)), recent);
+    EXPECT_EQ(ParseRecentMenus("a.mng\n\r\nb.mng\r\nA.MNG\nc.mng"), (std::vector<std::string>{"a.mng", "b.mng", "c.mng"}));
+    EXPECT_TRUE(ParseRecentMenus("").empty());
+    std::string many;
+    for (int i = 0; i < 30; ++i) many += "/m" + std::to_string(i) + ".mng\n";
+    EXPECT_EQ(ParseRecentMenus(many).size(), static_cast<size_t>(kRecentMenuItems));
+
+    EXPECT_EQ(RecentMenuCaption(0, "/discs/Demo/main.mng"), "&1 main.mng  (/discs/Demo)");
+    EXPECT_EQ(RecentMenuCaption(8, "/Tom & Jerry/a&b.mng"), "&9 a&&b.mng  (/Tom && Jerry)");
+    EXPECT_EQ(RecentMenuCaption(1, "/main.mng"), "&2 main.mng  (/)");
 }
 
 // ---------------------------------------------------------------------------

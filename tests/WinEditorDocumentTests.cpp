@@ -402,7 +402,7 @@ TEST(EditorDocument, DamagedAndOutOfRangeFiles) {
     EXPECT_EQ(e.Answer(IDOK), "Menu file could not be read.");
     e.Sync();
     EXPECT_EQ(e.Text(titleBox), "Still Here");
-    EXPECT_EQ(e.Caption(), "Halvane Menu Editor");
+    EXPECT_EQ(e.Caption(), "Untitled* - Halvane Menu Editor") << "still the changed menu, with no file";
 
     WriteMenu(ed.dir.Path("huge.mng"), "Huge", 2);
     MenuDocument d = ReadMenu(ed.dir.Path("huge.mng"));

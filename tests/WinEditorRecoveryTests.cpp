@@ -76,7 +76,7 @@ TEST(EditorRecovery, AfterACrashTheNextEditorRestoresTheChanges) {
     ASSERT_TRUE(next.Start(ed.dir.Folder()));
     EXPECT_EQ(next.Answer(IDYES, 30000), kQuestionAboutMenu);
     ASSERT_TRUE(next.WaitReady());
-    EXPECT_EQ(next.Caption(), "menu.mng (My Disc Menu) - Halvane Menu Editor");
+    EXPECT_EQ(next.Caption(), "menu.mng* (My Disc Menu) - Halvane Menu Editor") << "restored, not saved";
     EXPECT_FALSE(fs::FileExists(copy)) << "the new editor took the copy as its own";
     EXPECT_TRUE(fs::FileExists(next.RecoveryCopy()));
     EXPECT_EQ(FirstCaption(path), "&Close Menu") << "the file is as it was saved";

@@ -17,17 +17,6 @@ namespace pd = player_driver;
 
 namespace {
 
-POINT Center(HWND h) {
-    RECT r{};
-    GetWindowRect(h, &r);
-    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-}
-
-void ClickWindow(HWND h) {
-    const POINT p = Center(h);
-    pd::Click(p.x, p.y);
-}
-
 // Replaces the text of a box by clicking into it, selecting what it holds with
 // the keyboard and typing.
 void TypeIntoBox(HWND box, const std::string& text) {

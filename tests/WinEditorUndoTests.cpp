@@ -139,10 +139,9 @@ bool CountsAsChanged(const EditorProcess& e) {
 
 }  // namespace
 
-// Each button-list edit (add, paste, move up and down, delete) is one step:
-// undo goes back to the document as it was just before the edit, with what was
-// typed into the title and the button fields until then, and redo comes back
-// to each later state, the last one with what was typed after the last edit.
+// Each button-list edit (add, paste, move up and down, delete) is one step, and
+// so is the typing into each box: undo goes back through every state, with
+// what was typed until then, and redo comes forward through them again.
 TEST(EditorUndo, ButtonListEditsAndTypedFieldsComeBackAtEachStep) {
     Editor ed;
     EditorProcess& e = ed.e;
@@ -155,29 +154,38 @@ TEST(EditorUndo, ButtonListEditsAndTypedFieldsComeBackAtEachStep) {
     const auto line = [&](const std::string& buttons) { return "Trip Photos / " + text + buttons; };
     const std::string close = " | &Close Menu [] {Leaves the menu} exit", readMe = " | &Read Me [readme.txt] {The notes}",
                       copy = " | &Copy [readme.txt] {The notes}";
+    // The state after each step is kept; some are checked against what they must be.
     std::vector<std::string> states;
     const auto shown = [&] { return Described(ed.Saved("menu.mng")); };
+    const auto step = [&] {
+        states.push_back(shown());
+        return states.back();
+    };
 
     typeInto(titleBox, "Trip Photos");
+    step();
     typeInto(descriptionBox, "Leaves the menu");
-    states.push_back(line(close));
+    EXPECT_EQ(step(), line(close));
     e.CommandAndWait(cmdAddButton);
+    step();
     typeInto(captionBox, "&Read Me");
+    step();
     typeInto(commandBox, "readme.txt");
+    step();
     typeInto(descriptionBox, "The notes");
-    states.push_back(line(close + readMe));
+    EXPECT_EQ(step(), line(close + readMe));
     e.CommandAndWait(cmdCopy);
     e.CommandAndWait(cmdPaste);
+    EXPECT_EQ(step(), line(close + readMe + readMe));
     typeInto(captionBox, "&Copy");
-    states.push_back(line(close + readMe + copy));
+    EXPECT_EQ(step(), line(close + readMe + copy));
     e.ToolClick(buttonToolBar, toolMoveUp);  // the copy becomes the second
-    states.push_back(line(close + copy + readMe));
+    EXPECT_EQ(step(), line(close + copy + readMe));
     e.ToolClick(buttonToolBar, toolPreviousButton);  // the first button
     e.ToolClick(buttonToolBar, toolMoveDown);
-    states.push_back(line(copy + close + readMe));
+    EXPECT_EQ(step(), line(copy + close + readMe));
     e.CommandAndWait(cmdDeleteButton);  // the moved button, now the second
-    states.push_back(line(copy + readMe));
-    ASSERT_EQ(shown(), states.back());
+    EXPECT_EQ(step(), line(copy + readMe));
 
     for (size_t k = states.size() - 1; k-- > 0;) {
         e.CommandAndWait(cmdUndo);

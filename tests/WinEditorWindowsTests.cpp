@@ -25,12 +25,6 @@ std::vector<uint8_t> FileBytes(const std::string& path) {
 }
 
 // A left click in the middle of a window, with the mouse.
-void ClickWindow(HWND h) {
-    RECT r{};
-    GetWindowRect(h, &r);
-    pd::Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-}
-
 // The picker's label for depth k (6: "None") as a point on the screen.
 POINT PickerLabel(HWND picker, int k) {
     POINT p = k == 6 ? POINT{74, 12} : POINT{6 + (k - 1) * 28 + 9, 44};

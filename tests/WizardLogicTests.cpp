@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "DropPlan.h"
 #include "WizardLogic.h"
 
 TEST(CommandWizard, CommandTexts) {
@@ -217,4 +218,41 @@ TEST(AutorunWizard, ChoicesRememberedPerFolder) {
     for (int i = 0; i < 50; ++i) RememberAutorunChoices(all, {"C:\\F" + std::to_string(i) + "\\", "m.mng", {"m.mng"}});
     EXPECT_EQ(all.size(), kRememberedDiscFolders);
     EXPECT_EQ(all.front().Folder, "C:\\F49\\");
+}
+
+// Files dropped on the editor: what each mix of files does.
+TEST(DropPlan, WhatDroppedFilesDo) {
+    const struct {
+        const char* what;
+        std::vector<std::string> files;
+        bool onButton;
+        DropAction action;
+        std::vector<std::string> used;
+    } cases[] = {
+        {"nothing", {}, false, DropAction::Nothing, {}},
+        {"documents become buttons, in order", {"C:\\d\\a.pdf", "C:\\d\\b.txt"}, false, DropAction::AddButtons,
+         {"C:\\d\\a.pdf", "C:\\d\\b.txt"}},
+        {"on a button: its command, the first file", {"C:\\d\\a.pdf", "C:\\d\\b.txt"}, true, DropAction::SetCommand,
+         {"C:\\d\\a.pdf"}},
+        {"a menu among them opens, whatever else", {"C:\\d\\a.pdf", "C:\\d\\Sub.MNG", "C:\\d\\c.mng"}, true,
+         DropAction::OpenFile, {"C:\\d\\Sub.MNG"}},
+        {"a style file opens", {"C:\\d\\blue.hlvsty"}, false, DropAction::OpenFile, {"C:\\d\\blue.hlvsty"}},
+        {"pictures alone: the first is the photo", {"C:\\p\\beach.JPG", "C:\\p\\b.png"}, true, DropAction::SetPhoto,
+         {"C:\\p\\beach.JPG"}},
+        {"pictures among documents are documents", {"C:\\p\\beach.jpeg", "C:\\d\\a.pdf"}, false,
+         DropAction::AddButtons, {"C:\\p\\beach.jpeg", "C:\\d\\a.pdf"}},
+        {"a dot in a folder's name is no extension", {"C:\\my.mng\\notes"}, false, DropAction::AddButtons,
+         {"C:\\my.mng\\notes"}},
+    };
+    for (const auto& c : cases) {
+        const DropPlan plan = PlanDrop(c.files, c.onButton);
+        EXPECT_EQ(plan.Action, c.action) << c.what;
+        EXPECT_EQ(plan.Files, c.used) << c.what;
+    }
+    const std::pair<const char*, const char*> captions[] = {
+        {"C:\\Docs\\Read Me.txt", "Read Me"}, {"C:\\Docs\\archive.tar.gz", "archive.tar"},
+        {"C:\\Docs\\Photos\\", "Photos"},      {"C:\\Docs\\.profile", ".profile"},
+        {"D:\\setup.exe", "setup"},
+    };
+    for (const auto& [path, caption] : captions) EXPECT_EQ(CaptionForDroppedFile(path), caption) << path;
 }

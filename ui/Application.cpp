@@ -6,6 +6,40 @@
 
 namespace ui {
 
+namespace {
+
+// An edit box, or the edit part of a combo box.
+bool IsTextBox(HWND window) {
+    char cls[16] = {};
+    return window && GetClassNameA(window, cls, sizeof cls) && lstrcmpiA(cls, "Edit") == 0;
+}
+
+}  // namespace
+
+bool Application::TextBoxKey(const MSG& msg) {
+    if (msg.message != WM_KEYDOWN || !IsTextBox(msg.hwnd)) return false;
+    if (!(GetKeyState(VK_CONTROL) & 0x8000) || (GetKeyState(VK_MENU) & 0x8000)) return false;
+    const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+    switch (msg.wParam) {
+    case 'A':
+        if (shift) return false;
+        SendMessageA(msg.hwnd, EM_SETSEL, 0, -1);
+        return true;
+    case 'Z':
+        if (shift) return false;
+        SendMessageA(msg.hwnd, WM_UNDO, 0, 0);
+        return true;
+    case 'X': case 'C': case 'V':
+        // The box's own cut, copy and paste: on to it, past the window's shortcuts.
+        if (shift) return false;
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+        return true;
+    default:
+        return false;
+    }
+}
+
 Application& Application::Get() {
     static Application app;
     return app;
@@ -39,6 +73,9 @@ bool Application::Dispatch(MSG& msg) {
         return false;
     }
     HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
+    // In a text box the text keys act on the text, whatever the window's own
+    // shortcuts for the same keys are.
+    if (TextBoxKey(msg)) return true;
     if (accel_ && root == accelWindow_ && TranslateAcceleratorA(accelWindow_, accel_, &msg)) return true;
     // The dialog manager gives Tab order, Enter on the focused button and "&"
     // shortcuts to the buttons of our windows.

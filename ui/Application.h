@@ -38,6 +38,9 @@ public:
 
 private:
     bool Dispatch(MSG& msg);
+    // Ctrl+A (select all), Ctrl+Z (undo the box's typing), Ctrl+X, C and V in
+    // an edit box; true when the key was handled.
+    static bool TextBoxKey(const MSG& msg);
     HWND accelWindow_ = nullptr;
     HACCEL accel_ = nullptr;
 

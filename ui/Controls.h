@@ -49,7 +49,11 @@ public:
     std::function<void()> onClick;
     // The right button was released on it; x, y in the form's client pixels.
     std::function<void(int x, int y)> onContextMenu;
-    bool WantsMouse() const { return onMouseDown || onMouseMove || onMouseUp || onClick || onContextMenu; }
+    // The left button was pressed twice in quick succession (after onMouseDown).
+    std::function<void()> onDoubleClick;
+    bool WantsMouse() const {
+        return onMouseDown || onMouseMove || onMouseUp || onClick || onContextMenu || onDoubleClick;
+    }
     virtual void Paint(HDC dc) = 0;
 
 protected:

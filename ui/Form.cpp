@@ -157,6 +157,7 @@ void Form::MouseMessage(UINT msg, WPARAM wp, LPARAM lp) {
     }
     if (!target) {
         if (msg == WM_RBUTTONUP && onContextMenu) onContextMenu(x, y);
+        if (msg == WM_LBUTTONDOWN && onBackgroundMouseDown) onBackgroundMouseDown();
         return;
     }
     switch (msg) {
@@ -169,6 +170,7 @@ void Form::MouseMessage(UINT msg, WPARAM wp, LPARAM lp) {
         if (e.button == 1) pressed_ = target;
         SetCapture(hwnd_);
         if (target->onMouseDown) target->onMouseDown(e);
+        if (msg == WM_LBUTTONDBLCLK && target->onDoubleClick) target->onDoubleClick();
         break;
     default: {  // button up
         captured_ = nullptr;
@@ -261,6 +263,13 @@ LRESULT Form::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         break;
     case WM_ACTIVATE:
         if (onActivate) onActivate(LOWORD(wp) != WA_INACTIVE);
+        break;
+    case WM_KEYDOWN:
+        if (onKeyDown) {
+            bool handled = false;
+            onKeyDown(wp, handled);
+            if (handled) return 0;
+        }
         break;
     case WM_COMMAND:
     case WM_NOTIFY: {

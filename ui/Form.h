@@ -71,6 +71,10 @@ public:
     std::function<void(int x, int y)> onContextMenu;
     // The pointer has left the form's client area.
     std::function<void()> onMouseLeave;
+    // The left button went down where no graphic control takes it.
+    std::function<void()> onBackgroundMouseDown;
+    // A key pressed while the form itself has the keyboard focus (virtual key).
+    std::function<void(WPARAM key, bool& handled)> onKeyDown;
 
 protected:
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;

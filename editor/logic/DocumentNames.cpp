@@ -32,8 +32,13 @@ std::string SaveAsFileName(const std::string& chosen) {
     return EndsWith(chosen, ".mng") ? chosen : chosen + ".mng";
 }
 
-std::string DocumentCaption(const std::string& fileName, const std::string& title, const std::string& appTitle) {
-    return fileName + " (" + title + ") - " + appTitle;
+std::string DocumentCaption(const std::string& fileName, const std::string& title, const std::string& appTitle,
+                            bool changed) {
+    return fileName + (changed ? "*" : "") + " (" + title + ") - " + appTitle;
+}
+
+std::string UntitledCaption(const std::string& appTitle, bool changed) {
+    return changed ? "Untitled* - " + appTitle : appTitle;
 }
 
 std::string SaveChangesQuestion(const std::string& fileName) {
@@ -63,3 +68,51 @@ std::vector<std::string> SavedMenuFiles(const std::string& folder) {
 }
 
 std::vector<std::string> StyleFilesIn(const std::string& folder) { return fs::ListFiles(folder, "*.hlvsty"); }
+
+std::vector<std::string> ParseRecentMenus(const std::string& text) {
+    std::vector<std::string> paths;
+    size_t start = 0;
+    while (start < text.size() && static_cast<int>(paths.size()) < kRecentMenuItems) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        start = end + 1;
+        if (line.empty()) continue;
+        const std::string lower = LowerCase(line);
+        if (std::none_of(paths.begin(), paths.end(), [&](const std::string& p) { return LowerCase(p) == lower; }))
+            paths.push_back(line);
+    }
+    return paths;
+}
+
+std::string FormatRecentMenus(const std::vector<std::string>& paths) {
+    std::string text;
+    for (const std::string& p : paths) text += p + "\r\n";
+    return text;
+}
+
+void RememberRecentMenu(std::vector<std::string>& paths, const std::string& path) {
+    if (path.empty()) return;
+    const std::string lower = LowerCase(path);
+    paths.erase(std::remove_if(paths.begin(), paths.end(), [&](const std::string& p) { return LowerCase(p) == lower; }),
+                paths.end());
+    paths.insert(paths.begin(), path);
+    if (paths.size() > static_cast<size_t>(kRecentMenuItems)) paths.resize(kRecentMenuItems);
+}
+
+std::string RecentMenuCaption(int index, const std::string& path) {
+    auto shown = [](const std::string& s) {
+        std::string out;
+        for (char c : s) {
+            if (c == '&') out += '&';
+            out += c;
+        }
+        return out;
+    };
+    std::string folder = fs::ExtractFolder(path);
+    // A folder shows without its closing backslash; a drive's root keeps it.
+    const bool driveRoot = folder.size() == 3 && folder[1] == ':';
+    if (folder.size() > 1 && !driveRoot && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
+    return "&" + std::to_string(index + 1) + " " + shown(fs::ExtractName(path)) + "  (" + shown(folder) + ")";
+}

@@ -11,8 +11,13 @@ bool SaveNeedsSaveAs(const std::string& fileName);
 // Save As appends ".mng" unless the name ends in exactly ".mng" (case-sensitive:
 // "MENU.MNG" becomes "MENU.MNG.mng").
 std::string SaveAsFileName(const std::string& chosen);
-// fileName + " (" + title + ") - " + appTitle
-std::string DocumentCaption(const std::string& fileName, const std::string& title, const std::string& appTitle);
+// fileName + " (" + title + ") - " + appTitle; with unsaved changes a "*"
+// follows the file name.
+std::string DocumentCaption(const std::string& fileName, const std::string& title, const std::string& appTitle,
+                            bool changed = false);
+// The caption of a menu that has no file yet: the program's title, after
+// "Untitled* - " once it has unsaved changes.
+std::string UntitledCaption(const std::string& appTitle, bool changed);
 // "Do you want to save the changes you made to " + fileName
 std::string SaveChangesQuestion(const std::string& fileName);
 // The warning after a save of a menu without an exit button.
@@ -27,3 +32,16 @@ constexpr int kSavedMenuItems = 20;
 std::vector<std::string> SavedMenuFiles(const std::string& folder);
 // The "*.hlvsty" files of folder in the order the file system lists them.
 std::vector<std::string> StyleFilesIn(const std::string& folder);
+
+// The menus opened or saved last from any folder, newest first, as the File
+// menu's Recent Menus lists them. Kept in a file of their own: one full path a
+// line.
+constexpr int kRecentMenuItems = 9;
+std::vector<std::string> ParseRecentMenus(const std::string& text);
+std::string FormatRecentMenus(const std::vector<std::string>& paths);
+// Puts path first; the same file further down (letter case aside, as Windows
+// names files) goes; at most kRecentMenuItems stay.
+void RememberRecentMenu(std::vector<std::string>& paths, const std::string& path);
+// The item for the menu at index (0 first): "&1 menu.mng  (C:\Discs\Demo)", the
+// number its access key; an "&" in the path is shown as itself.
+std::string RecentMenuCaption(int index, const std::string& path);

@@ -1,0 +1,197 @@
+// Files dragged onto the editor as Explorer drags them: the shell's own data
+// object for the files, carried by the system's drag and drop loop while the
+// mouse moves from a corner of the screen to the editor and lets go.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <ole2.h>
+#include <shlobj.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "BmpFile.h"
+#include "EditorDriver.h"
+#include "FileSys.h"
+#include "MenuDocument.h"
+
+using namespace editor_driver;
+using namespace editor_ids;
+namespace pd = player_driver;
+
+namespace {
+
+class DragSource final : public IDropSource {
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** out) override {
+        if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, IID_IDropSource)) {
+            *out = this;
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    // The button's state as the drag loop reports it lags behind input sent from
+    // another thread here, so the hand says itself when it has let go.
+    HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL escape, DWORD) override {
+        if (escape) return DRAGDROP_S_CANCEL;
+        return released ? DRAGDROP_S_DROP : S_OK;
+    }
+    std::atomic<bool> released{false};
+    HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD) override { return DRAGDROP_S_USEDEFAULTCURSORS; }
+};
+
+// The shell's data object for files of one folder, as Explorer hands it to a drag.
+IDataObject* ShellDataObject(const std::vector<std::string>& paths) {
+    std::vector<PIDLIST_ABSOLUTE> absolute;
+    std::vector<PCUITEMID_CHILD> children;
+    IShellFolder* parent = nullptr;
+    for (const std::string& p : paths) {
+        std::wstring w(p.begin(), p.end());
+        PIDLIST_ABSOLUTE id = nullptr;
+        if (FAILED(SHParseDisplayName(w.c_str(), nullptr, &id, 0, nullptr))) break;
+        absolute.push_back(id);
+        PCUITEMID_CHILD child = nullptr;
+        IShellFolder* folder = nullptr;
+        if (FAILED(SHBindToParent(id, IID_IShellFolder, reinterpret_cast<void**>(&folder), &child))) break;
+        children.push_back(child);
+        if (parent) folder->Release();
+        else parent = folder;
+    }
+    IDataObject* data = nullptr;
+    if (parent && children.size() == paths.size())
+        parent->GetUIObjectOf(nullptr, static_cast<UINT>(children.size()), children.data(), IID_IDataObject, nullptr,
+                              reinterpret_cast<void**>(&data));
+    if (parent) parent->Release();
+    for (PIDLIST_ABSOLUTE id : absolute) CoTaskMemFree(id);
+    return data;
+}
+
+// Drags the files with the left button from the top left of the screen to the
+// point and lets go there; the effect the target chose (DROPEFFECT_NONE when it
+// refused them).
+DWORD DragFilesTo(const std::vector<std::string>& paths, POINT to) {
+    IDataObject* data = ShellDataObject(paths);
+    EXPECT_TRUE(data) << "no data object for the files";
+    if (!data) return DROPEFFECT_NONE;
+    pd::MoveMouse(5, 5);
+    pd::MouseButton(true);
+    DragSource source;
+    // The drag loop holds this thread; the hand moves on another.
+    std::thread hand([to, &source] {
+        Sleep(300);
+        for (int step = 1; step <= 10; ++step) {
+            pd::MoveMouse(5 + (to.x - 5) * step / 10, 5 + (to.y - 5) * step / 10);
+            Sleep(60);
+        }
+        Sleep(300);
+        pd::MouseButton(false);
+        source.released = true;
+    });
+    DWORD effect = DROPEFFECT_NONE;
+    DoDragDrop(data, &source, DROPEFFECT_COPY | DROPEFFECT_LINK, &effect);
+    hand.join();
+    data->Release();
+    return effect;
+}
+
+struct OleForTheTest {
+    OleForTheTest() { OleInitialize(nullptr); }
+    ~OleForTheTest() { OleUninitialize(); }
+};
+
+}  // namespace
+
+// Documents dropped on the preview become buttons named after them, their
+// commands from the root of the disc; a file from outside the menu folder is
+// copied in when the user agrees; a file dropped on a button becomes its
+// command; a picture becomes the photo; a menu dropped anywhere opens (after
+// the save question). Opening and saving put the menu among Windows' recent
+// documents.
+TEST(EditorDrop, FilesFromExplorer) {
+    OleForTheTest ole;
+    testutil::TempDir elsewhere;
+    QuietEditor q;
+    EditorProcess& e = q.e;
+    ASSERT_TRUE(fs::MakeFolder(q.dir.Path("docs")));
+    pd::WriteText(q.dir.Path("docs\\Guide.pdf"), "%PDF");
+    pd::WriteText(q.dir.Path("docs\\Read Me.txt"), "read me");
+    pd::WriteText(q.dir.Path("notes.txt"), "notes");
+    pd::WriteText(elsewhere.Path("price list.txt"), "prices");
+    const MenuDocument first = q.Saved("menu.mng");  // the menu folder is the editor's folder
+    ASSERT_EQ(first.Buttons.size(), 1u);
+
+    RECT preview{};
+    GetWindowRect(e.Control(previewArea), &preview);
+    const POINT empty{preview.right - 60, preview.bottom - 60};
+    EXPECT_NE(DragFilesTo({q.dir.Path("docs\\Guide.pdf"), q.dir.Path("docs\\Read Me.txt")}, empty),
+              static_cast<DWORD>(DROPEFFECT_NONE));
+    ASSERT_TRUE(e.Sync());
+    MenuDocument d = q.Saved("menu.mng");
+    ASSERT_EQ(d.Buttons.size(), 3u);
+    EXPECT_EQ(d.Buttons[1].Caption, "Guide");
+    EXPECT_EQ(d.Buttons[1].Command, "\\docs\\Guide.pdf");
+    EXPECT_EQ(d.Buttons[2].Caption, "Read Me");
+    EXPECT_EQ(d.Buttons[2].Command, "\\docs\\Read Me.txt");
+
+    // From outside the menu folder: copied in on Yes.
+    DragFilesTo({elsewhere.Path("price list.txt")}, empty);
+    const std::string question = e.Answer(IDYES);
+    EXPECT_NE(question.find("will not be on the disc"), std::string::npos) << question;
+    d = q.Saved("menu.mng");
+    ASSERT_EQ(d.Buttons.size(), 4u);
+    EXPECT_EQ(d.Buttons[3].Caption, "price list");
+    EXPECT_EQ(d.Buttons[3].Command, "\\price list.txt");
+    EXPECT_EQ(pd::ReadText(q.dir.Path("price list.txt")), "prices");
+
+    // On a button: its command, no new button.
+    DragFilesTo({q.dir.Path("notes.txt")}, ButtonOnScreen(e, d, 2));
+    ASSERT_TRUE(e.Sync());
+    d = q.Saved("menu.mng");
+    ASSERT_EQ(d.Buttons.size(), 4u);
+    EXPECT_EQ(d.Buttons[1].Command, "\\notes.txt");
+    EXPECT_EQ(d.Buttons[1].Caption, "Guide");
+
+    // A picture: the photo, in the photo style.
+    ASSERT_TRUE(SaveBmpFile(q.dir.Path("beach.bmp"), PixelImage(160, 120, 0x00336699)));
+    DragFilesTo({q.dir.Path("beach.bmp")}, empty);
+    ASSERT_TRUE(e.Sync());
+    EXPECT_TRUE(pd::WaitUntil([&] { return e.ComboIndex(styleList) == 10; }, 10000)) << "My Photo Sharp";
+    d = q.Saved("menu.mng");
+    EXPECT_EQ(d.PhotoPath, q.dir.Path("beach.bmp"));
+
+    // A menu: opened, after the question about the unsaved changes.
+    WriteMenu(elsewhere.Path("other.mng"), "Other Menu", 2);
+    e.SetText(titleBox, "Unsaved");
+    ASSERT_TRUE(e.Sync());
+    pd::WriteText(elsewhere.Path("about.txt"), "about");
+    DragFilesTo({elsewhere.Path("about.txt"), elsewhere.Path("other.mng")}, empty);
+    EXPECT_EQ(e.Answer(IDNO).rfind("Do you want to save the changes", 0), 0u);
+    EXPECT_TRUE(pd::WaitUntil([&] { return e.Text(titleBox) == "Other Menu"; }, 10000));
+
+    // Both menus, saved and opened, are among the recent documents.
+    char recent[MAX_PATH] = {};
+    ASSERT_TRUE(SUCCEEDED(SHGetFolderPathA(nullptr, CSIDL_RECENT, nullptr, 0, recent)));
+    for (const char* link : {"menu.mng.lnk", "other.mng.lnk"})
+        EXPECT_TRUE(pd::WaitUntil([&] { return fs::FileExists(std::string(recent) + "\\" + link); }, 5000)) << link;
+    // Closed at once, while the opened menu may still be drawn: nothing to ask.
+    ASSERT_TRUE(e.Close());
+
+    // The next editor lists both under File > Recent Menus, the last opened
+    // first; a menu deleted since leaves the list when chosen.
+    ASSERT_TRUE(e.Start(q.dir.Folder()));
+    ASSERT_TRUE(e.WaitReady());
+    e.CommandAndWait(cmdRecentMenuFirst);
+    EXPECT_TRUE(pd::WaitUntil([&] { return e.Text(titleBox) == "Other Menu"; }, 10000));
+    ASSERT_TRUE(fs::RemoveFile(elsewhere.Path("other.mng")));
+    e.Command(cmdRecentMenuFirst);
+    EXPECT_NE(e.Answer(IDOK).find(elsewhere.Path("other.mng")), std::string::npos);
+    ASSERT_TRUE(e.Sync());
+    e.CommandAndWait(cmdRecentMenuFirst);
+    EXPECT_TRUE(pd::WaitUntil([&] { return e.Caption().rfind("menu.mng (", 0) == 0; }, 10000)) << e.Caption();
+    ASSERT_TRUE(e.Close());
+}
