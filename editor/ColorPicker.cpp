@@ -50,14 +50,15 @@ void ColorPicker::Open(int x, int y) {
     BuildControls();
     SetExpanded(false);
     SetWindowPos(hwnd_, HWND_TOP, x, y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
-    // The fields from the colour; the saturation and luminosity handlers place
-    // the arrows.
-    for (int i = 0; i < 3; ++i) {
-        const int v = (current_ >> (8 * i)) & 0xFF;
-        rgb_[static_cast<size_t>(i)].SetText(std::to_string(v));
-    }
-    HlsChange(1);
-    HlsChange(2);
+    // The fields, the preview and the arrows start at the current colour. (Filled
+    // one by one through their handlers, the first field's change took the
+    // others, still empty, for zeros.)
+    const uint32_t start = current_;
+    PutRgbFields(start);
+    for (int i = 0; i < 3; ++i) rgbOnEntry_[static_cast<size_t>(i)] = static_cast<int>((start >> (8 * i)) & 0xFF);
+    const Hls hls = ColorToHls(start);
+    PlaceSatArrow(hls.Sat);
+    PlaceLumArrow(hls.Lum);
     for (int i = 0; i < 7; ++i) swatches_[static_cast<size_t>(35 + i)]->SetColor(main_.settings_.CustomColors[static_cast<size_t>(i)] & 0x00FFFFFF);
     for (int n = 1; n <= 42; ++n)
         if (SwatchColor(n) == (main_.pickedColor_ & 0x00FFFFFFu)) {

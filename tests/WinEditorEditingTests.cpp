@@ -278,7 +278,8 @@ TEST(EditorFormat, FontAvailability) {
     EXPECT_EQ(availability().find("Title and Button text will be rendered into images"), 0u);
 }
 
-// The picker: typed values corrected with a beep, HLS of pure red and of grey,
+// The picker: the custom colour fields start at the current colour, typed
+// values are corrected with a beep, HLS of pure red and of grey,
 // three adds in a row, OK to the menu colour and the custom colours kept;
 // clicking outside closes it without a change.
 TEST(EditorColors, PickerFieldsAndCustomColours) {
@@ -301,6 +302,10 @@ TEST(EditorColors, PickerFieldsAndCustomColours) {
         SendMessageA(h, WM_GETTEXT, sizeof t, reinterpret_cast<LPARAM>(t));
         return std::string(t);
     };
+    // The custom colour fields start at the menu's colour.
+    EXPECT_EQ(std::vector<std::string>({text(red), text(green), text(blue)}),
+              std::vector<std::string>({std::to_string(before & 0xFF), std::to_string((before >> 8) & 0xFF),
+                                        std::to_string((before >> 16) & 0xFF)}));
     EditorProcess::TypeInto(red, "300");
     EXPECT_EQ(text(red), "255");
     SendMessageA(green, WM_SETFOCUS, 0, 0);
