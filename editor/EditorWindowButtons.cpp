@@ -362,7 +362,7 @@ void EditorWindow::CaptionChanged() {
     if (updating_ || !k) return;
     slots_[static_cast<size_t>(k)].Caption = captionBox.Text();
     dirty_ = true;
-    rerender_ = 10;
+    RenderSoon();
 }
 
 void EditorWindow::DescriptionChanged() {

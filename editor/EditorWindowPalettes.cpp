@@ -279,7 +279,7 @@ void EditorWindow::ChoosePosition(int n) {
 // The title and the menu text are changes like any other: closing, New, Open
 // and the autorun wizard ask about them.
 void EditorWindow::TitleChanged() {
-    rerender_ = 10;
+    RenderSoon();
     if (!loading_ && !updating_) dirty_ = true;
 }
 
@@ -292,7 +292,7 @@ void EditorWindow::MenuTextChanged() {
     // A button without a description shows the menu text, also before the
     // pointer has crossed the background.
     restingText_ = text;
-    rerender_ = 10;
+    RenderSoon();
     if (!loading_ && !updating_) dirty_ = true;
 }
 
