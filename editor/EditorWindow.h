@@ -179,6 +179,13 @@ public:
     // For the benchmark: the same steps the commands take, without dialogs.
     UndoHistory& History() { return undo_; }
     RecoveryKeeper& Recovery() { return recovery_; }
+    // A render that makes every part afresh, as every render did before the
+    // engine kept its parts; and whether a render is asked for or under way.
+    void RenderWhole() {
+        keptRender_.Forget();
+        RenderPreview();
+    }
+    bool RenderPending() const { return rerender_ >= 0 || rendering_ > 0; }
 
     // Programs that drive the editor from outside (its tests) post the message
     // registered as "HalvaneEditorSync" with a cookie; the cookie comes back as

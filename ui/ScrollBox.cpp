@@ -15,12 +15,22 @@ bool ScrollBox::Create(HWND parent, int x, int y, int w, int h, bool vertical, b
 }
 
 void ScrollBox::SetContentSize(int w, int h) {
-    contentW_ = std::max(0, w);
-    contentH_ = std::max(0, h);
+    w = std::max(0, w);
+    h = std::max(0, h);
+    // Setting a bar redraws it at once, which is slow: the same size again (every
+    // render of the editor's preview) leaves the bars as they are; a new client
+    // size updates them by itself (WM_SIZE).
+    if (barsSet_ && w == contentW_ && h == contentH_) return;
+    contentW_ = w;
+    contentH_ = h;
     UpdateBars();
 }
 
 void ScrollBox::Place(HWND child, int x, int y, int w, int h) {
+    RECT r{};
+    GetWindowRect(child, &r);
+    MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&r), 2);
+    if (r.left == x - x_ && r.top == y - y_ && r.right - r.left == w && r.bottom - r.top == h) return;
     SetWindowPos(child, nullptr, x - x_, y - y_, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -76,6 +86,7 @@ bool ScrollBox::VerticalBarShown() const {
 void ScrollBox::UpdateBars() {
     if (!hwnd_ || updating_) return;
     updating_ = true;
+    barsSet_ = true;
     const bool hadV = VerticalBarShown();
     // The system shows a bar when its page is smaller than its range and hides
     // it otherwise; one bar taking room can call for the other, so a few rounds
