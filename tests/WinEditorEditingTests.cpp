@@ -661,6 +661,7 @@ TEST(EditorPreview, TypedTextGivesTheWholeRendersPixels) {
         if (!c.photo)
             for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(SamePixels(shown.Glyph[i], whole.Glyph[i])) << "glyph " << i;
 
+        if (!c.photo) pd::SaveScreen("editor-typed.bmp");  // for a person to look at
         const auto [differing, compared] = TitleBarOnScreen(e, shown.Background);
         EXPECT_GT(compared, 5000) << "the title bar is on the screen";
         EXPECT_EQ(differing, 0) << "of " << compared << " pixels of the title bar on the screen";
@@ -698,8 +699,10 @@ TEST(EditorPreview, TitleWiderThanASmallScreenIsNoted) {
     Editor ed;
     EditorProcess& e = ed.e;
     EXPECT_EQ(e.Text(statusBar), "");
+    ASSERT_TRUE(pd::BringToFront(e.Main()));
     EditorProcess::TypeInto(e.Control(titleBox), std::string(110, 'W'));
     ASSERT_TRUE(e.Sync());
+    pd::SaveScreen("editor-wide-title.bmp");  // for a person to look at
     const std::string note = e.Text(statusBar);
     EXPECT_NE(note.find("pixels wide: a screen 1024 pixels wide shows only part of it."), std::string::npos) << note;
     const int width = std::atoi(note.c_str() + note.find_first_of("0123456789"));
