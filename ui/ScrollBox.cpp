@@ -91,9 +91,9 @@ void ScrollBox::UpdateBars() {
     // The system shows a bar when its page is smaller than its range and hides
     // it otherwise; one bar taking room can call for the other, so a few rounds
     // settle it.
+    RECT r{};
+    GetClientRect(hwnd_, &r);
     for (int round = 0; round < 3; ++round) {
-        RECT r{};
-        GetClientRect(hwnd_, &r);
         if (vertical_) {
             SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE, 0, std::max(0, contentH_ - 1),
                           static_cast<UINT>(std::max<LONG>(1, r.bottom)), 0, 0};
@@ -104,6 +104,11 @@ void ScrollBox::UpdateBars() {
                           static_cast<UINT>(std::max<LONG>(1, r.right)), 0, 0};
             SetScrollInfo(hwnd_, SB_HORZ, &si, TRUE);
         }
+        // Another round only when a bar came or went (each one redraws a bar).
+        RECT after{};
+        GetClientRect(hwnd_, &after);
+        if (EqualRect(&after, &r)) break;
+        r = after;
     }
     updating_ = false;
     // Content that shrank, or a view that grew, may leave the view past the end.
