@@ -6,6 +6,9 @@
 //   undo, redo                           vs  the open above                  at most 1.5
 //   a typed key while the recovery copy  vs  the same typing without it     at most 1.1
 //   is kept (median and slowest 5%)
+//   a key in the title, and in a caption  vs  a whole render of the menu     at most 0.2
+//   (until the preview shows it)
+// and the same keys in a 20-button "Professional" menu against one frame (16 ms).
 // The editor's window runs in this process, as the program runs it.
 #include <windows.h>
 #include <commctrl.h>
@@ -121,6 +124,68 @@ double Percentile(std::vector<double> v, double p) {
     return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
 }
 
+MenuDocument TwentyButtonProfessionalMenu() {
+    MenuDocument doc = TwentyButtonPhotoMenu("");
+    std::string error;
+    ApplyStyle(doc, 0, SkinsFromResources(), error);
+    return doc;
+}
+
+// Keys typed into a box one after the other, each timed from its arrival until
+// the preview has been drawn for it (and painted). Growing: letters only, so
+// the text gets longer with every key; otherwise a letter and a backspace in
+// turn, so it keeps its length.
+std::vector<double> KeysUntilDrawn(ui::Application& app, EditorWindow& form, HWND box, int keys, bool growing) {
+    std::vector<double> times;
+    for (int k = 0; k < keys; ++k) {
+        const char key = growing || k % 2 == 0 ? static_cast<char>('a' + k % 26) : '\b';
+        RunFor(app, 5);
+        const auto start = std::chrono::steady_clock::now();
+        PostMessageA(box, WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(key)), 0);
+        do app.ProcessMessages();
+        while (form.RenderPending() && MsSince(start) < 5000);
+        times.push_back(MsSince(start));
+    }
+    return times;
+}
+
+// The keys of one menu against its whole render: a key in the title and one in
+// the caption of the first button (not the widest: the buttons keep their
+// width), each keeping the layout; a title growing with every key; and a key in
+// the widest caption, which moves every button.
+struct KeyFigures {
+    double whole, title, caption, growingTitle, widestCaption, slowestTitle, slowestCaption;
+};
+
+KeyFigures TimeKeys(ui::Application& app, EditorWindow& form) {
+    HWND title = ControlWithId(form.hwnd(), editor_ids::titleBox);
+    HWND caption = ControlWithId(form.hwnd(), editor_ids::captionBox);
+    auto setText = [&](HWND box, const char* text) {
+        SendMessageA(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+        do app.ProcessMessages();
+        while (form.RenderPending());
+    };
+    std::vector<double> whole;
+    for (int i = 0; i < 9; ++i) whole.push_back(TimeMs([&] { form.RenderWhole(); }));
+    KeyFigures f{};
+    f.whole = Median(whole);
+    setText(title, "Disc Menu");
+    const std::vector<double> t = KeysUntilDrawn(app, form, title, 60, false);
+    f.title = Median(t);
+    f.slowestTitle = Percentile(t, 0.95);
+    setText(title, "A title that grows with every key typed into it, on and on: ");
+    f.growingTitle = Median(KeysUntilDrawn(app, form, title, 20, true));
+    setText(title, "Disc Menu");
+    form.SelectNextButton();  // the caption box edits the first button
+    setText(caption, "Open");
+    const std::vector<double> c = KeysUntilDrawn(app, form, caption, 60, false);
+    f.caption = Median(c);
+    f.slowestCaption = Percentile(c, 0.95);
+    setText(caption, "The widest caption of them all");
+    f.widestCaption = Median(KeysUntilDrawn(app, form, caption, 20, false));
+    return f;
+}
+
 }  // namespace
 
 int main() {
@@ -216,6 +281,41 @@ int main() {
     std::printf("recovery copy on the window's thread: a look %.3f ms, a hand-over with pictures %.3f ms; on the "
                 "writer's thread: %.1f ms a copy\n",
                 Median(look), Median(handOver), form.Recovery().Writer().LastWriteMs());
+    std::fflush(stdout);
+
+    // The preview after each key, first in the photo menu, then in "Professional".
+    form.Recovery().Arm(false);
+    form.ReadMenuFile("menu.mng", dir, false);
+    const KeyFigures photo = TimeKeys(app, form);
+    SaveMenuDocument(TwentyButtonProfessionalMenu(), "plain.mng", dir, false, false);
+    form.ReadMenuFile("plain.mng", dir, false);
+    const KeyFigures plain = TimeKeys(app, form);
+    auto keyLine = [](const char* what, double ms, double slowest, const KeyFigures& f) {
+        const double ratio = ms / f.whole;
+        std::printf("  %s: median %.2f ms, slowest 5%% %.2f ms; ratio %.3f (target at most 0.2): %s\n", what, ms,
+                    slowest, ratio, ratio <= 0.2 ? "met" : "NOT MET");
+    };
+    auto frameLine = [](const char* what, double ms, double slowest) {
+        std::printf("  %s: median %.2f ms, slowest 5%% %.2f ms (target at most one frame, 16 ms): %s\n", what, ms,
+                    slowest, ms <= 16 ? "met" : "NOT MET");
+    };
+    auto otherKeys = [](const KeyFigures& f) {
+        std::printf("  a title growing with every key: median %.2f ms; a key in the widest caption (every button "
+                    "moves or widens): median %.2f ms; ratios %.2f and %.2f\n",
+                    f.growingTitle, f.widestCaption, f.growingTitle / f.whole, f.widestCaption / f.whole);
+    };
+    std::printf("a key until the preview shows it, 20-button \"My Photo Sharp\" menu; a whole render of it: median "
+                "%.1f ms\n",
+                photo.whole);
+    keyLine("a key in the title", photo.title, photo.slowestTitle, photo);
+    keyLine("a key in a caption (auto-sized buttons)", photo.caption, photo.slowestCaption, photo);
+    otherKeys(photo);
+    std::printf("a key until the preview shows it, 20-button \"Professional\" menu; a whole render of it: median "
+                "%.1f ms\n",
+                plain.whole);
+    frameLine("a key in the title", plain.title, plain.slowestTitle);
+    frameLine("a key in a caption (auto-sized buttons)", plain.caption, plain.slowestCaption);
+    otherKeys(plain);
     std::fflush(stdout);
     // The copy of this window's unsaved work would be offered to the next editor.
     form.Recovery().Forget();

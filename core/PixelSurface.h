@@ -48,6 +48,11 @@ private:
     std::vector<uint32_t> pixels_;
 };
 
+// Where two surfaces of the same size differ, the smallest rectangle (left, top)-
+// (right, bottom) holding every differing pixel is copied from `from` into `to`.
+// False, with nothing copied, when they are alike or differ in size.
+bool CopyChangedArea(const PixelSurface& from, PixelSurface& to, int& left, int& top, int& right, int& bottom);
+
 // Colour helpers for 0x00BBGGRR colour values and 0x00RRGGBB pixel values.
 inline uint32_t ColorToPixel(uint32_t color) {
     return ((color & 0xFFu) << 16) | (color & 0xFF00u) | ((color >> 16) & 0xFFu);

@@ -341,6 +341,9 @@ LRESULT EditorWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case kRunWaitingCommandMessage:
         RunWaitingCommand();
         return 0;
+    case kRenderPreviewMessage:
+        RenderPosted();
+        return 0;
     case WM_GETMINMAXINFO: {
         auto* mm = reinterpret_cast<MINMAXINFO*>(lp);
         RECT r{0, 0, 600, 400};

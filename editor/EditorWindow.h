@@ -138,6 +138,9 @@ public:
 
     // --- Rendering (EditorWindowRender.cpp) ---
     void RenderPreview();
+    // After a key in the title, the menu text or a caption: renders at the next
+    // turn of the message loop, taking every key that came before it.
+    void RenderSoon();
     void TintAndRender(bool takeTextColors);
     void TintPlainAndRender(bool takeTextColors);
 
@@ -193,6 +196,13 @@ public:
     // For the benchmark: the same steps the commands take, without dialogs.
     UndoHistory& History() { return undo_; }
     RecoveryKeeper& Recovery() { return recovery_; }
+    // A render that makes every part afresh, as every render did before the
+    // engine kept its parts; and whether a render is asked for or under way.
+    void RenderWhole() {
+        keptRender_.Forget();
+        RenderPreview();
+    }
+    bool RenderPending() const { return rerender_ >= 0 || rendering_ > 0; }
 
     // Programs that drive the editor from outside (its tests) post the message
     // registered as "HalvaneEditorSync" with a cookie; the cookie comes back as
@@ -369,6 +379,10 @@ private:
     // Posted to the window when a command ends and others wait (above the
     // range ui::Form uses to hand notifications back to their controls).
     static constexpr UINT kRunWaitingCommandMessage = WM_APP + 0x1000;
+    static constexpr UINT kRenderPreviewMessage = WM_APP + 0x1001;
+    void RenderPosted();
+    // A quiet note in the status bar while the menu is wider than a small screen.
+    void ShowWidthWarning(int menuWidth);
     std::deque<EditorCommand> waitingCommands_;
     // Runs the first waiting command when nothing else runs.
     void RunWaitingCommand();
@@ -524,6 +538,10 @@ private:
     bool photoStyle_ = false;
     bool couplingGuard_ = false;
     RenderLayout lastLayout_;
+    KeptRender keptRender_;      // the parts of the last render, for the next
+    uint64_t photoVersion_ = 0;  // counts the photos loaded and the scaling switches
+    int rendering_ = 0;          // renders under way (one lets messages run)
+    bool renderPosted_ = false;  // RenderSoon's message waits in the queue
 
     UndoHistory undo_{*this};
     RecoveryKeeper recovery_{*this};

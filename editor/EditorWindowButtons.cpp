@@ -388,7 +388,7 @@ void EditorWindow::CaptionChanged() {
         TypedIn(TypingField::Caption);
     slots_[static_cast<size_t>(k)].Caption = captionBox.Text();
     dirty_ = true;
-    rerender_ = 10;
+    RenderSoon();
 }
 
 void EditorWindow::DescriptionChanged() {

@@ -285,7 +285,7 @@ void EditorWindow::ChoosePosition(int n) {
 // The title and the menu text are changes like any other: closing, New, Open
 // and the autorun wizard ask about them.
 void EditorWindow::TitleChanged() {
-    rerender_ = 10;
+    RenderSoon();
     const std::string before = shownTitle_;
     shownTitle_ = titleBox.Text();
     if (!loading_ && !updating_ && !undo_.Restoring() && shownTitle_ != before) {
@@ -305,7 +305,7 @@ void EditorWindow::MenuTextChanged() {
     // A button without a description shows the menu text, also before the
     // pointer has crossed the background.
     restingText_ = text;
-    rerender_ = 10;
+    RenderSoon();
     const std::string before = shownMenuText_;
     shownMenuText_ = text;
     if (!loading_ && !updating_ && !undo_.Restoring() && text != before) {

@@ -18,6 +18,14 @@ using namespace editor_ids;
 
 namespace {
 
+// The width of the smallest screen a menu is meant for.
+constexpr int kScreenWidthWarned = 1024;
+
+bool SamePixels(const PixelSurface& a, const PixelSurface& b) {
+    return a.Width() == b.Width() && a.Height() == b.Height() &&
+           std::equal(a.Pixels(), a.Pixels() + size_t(a.Width()) * a.Height(), b.Pixels());
+}
+
 }  // namespace
 
 void EditorWindow::BuildCustomPalette() {
@@ -101,8 +109,39 @@ void EditorWindow::TintPlainAndRender(bool takeTextColors) {
     RenderPreview();
 }
 
+void EditorWindow::RenderSoon() {
+    // The next turn of the message loop renders, with every key that has come by
+    // then; the box shows each key at once, whatever a render costs.
+    if (rerender_ < 0 || rerender_ > 1) rerender_ = 1;
+    if (!renderPosted_ && hwnd_) renderPosted_ = PostMessageA(hwnd_, kRenderPreviewMessage, 0, 0) != FALSE;
+}
+
+void EditorWindow::RenderPosted() {
+    renderPosted_ = false;
+    // Keys that come while a render lets messages run wait for its end, which
+    // asks again; one render then takes them all.
+    if (rerender_ < 0 || rendering_ > 0) return;
+    rerender_ = -1;
+    RenderPreview();
+}
+
+void EditorWindow::ShowWidthWarning(int menuWidth) {
+    std::string text;
+    if (menuWidth > kScreenWidthWarned)
+        text = "The menu is " + std::to_string(menuWidth) + " pixels wide: a screen " +
+               std::to_string(kScreenWidthWarned) + " pixels wide shows only part of it.";
+    if (text != statusBar.Text()) statusBar.SetText(text);
+}
+
 void EditorWindow::RenderPreview() {
     if (busy_ || styles_.empty()) return;
+    ++rendering_;
+    struct Done {
+        EditorWindow& w;
+        ~Done() {
+            if (--w.rendering_ == 0 && w.rerender_ >= 0 && w.rerender_ <= 1) w.RenderSoon();
+        }
+    } done{*this};
     // The controls set below (the size bars, the text labels) must not take
     // their changes for the user's: they are muted. Messages let through while
     // drawing are not, for they may be the user's typing or a wizard's result,
@@ -142,19 +181,22 @@ void EditorWindow::RenderPreview() {
         };
         photo.Blend = [](const PixelImage& scaled, const PixelImage& skin, const PixelImage& mask, PixelImage& target,
                          int x, int y) { MaskBlend(scaled, skin, mask, target, x, y); };
+        photo.Version = photoVersion_ * 2 + (fastScaling_ ? 1 : 0);
     }
     // The accessory text is a label over the picture, in the accessory font.
     SetTextFont(textFont_);
 
-    RenderResult result;
     try {
+        // The engine keeps what it made: a key redraws only what it changes.
         StyleEngine engine(text_);
-        engine.Render(RenderDocumentOf(doc), style, withPhoto ? &photo : nullptr, result);
+        engine.RenderAgain(RenderDocumentOf(doc), style, withPhoto ? &photo : nullptr, keptRender_);
     } catch (const std::exception& e) {
+        keptRender_.Forget();
         updating_ = false;
         ShowAppMessage(std::string("The menu could not be drawn: ") + e.what(), mtError, mbOKOnly);
         return;
     }
+    const RenderResult& result = keptRender_.Result();
     const RenderLayout& L = result.Layout;
     lastLayout_ = L;
     if (buttonWidth.Enabled()) buttonWidth.SetPosition(L.ButtonWidth);
@@ -162,26 +204,52 @@ void EditorWindow::RenderPreview() {
     menuTextLabel->SetBounds(L.TextBox.Left, L.TextBox.Top, std::max(0, L.TextBox.Width), std::max(0, L.TextBox.Height));
     PlaceTextShadowLabel();
 
-    minimizeExitImage->SetVisible(false);
+    // Pictures go to their controls only where they changed, so a key repaints
+    // only what it changed.
     if (!photoStyle_) {
         ButtonSlot& glyph = slots_[kGlyphSlot];
-        for (int i = 0; i < 3; ++i) glyph.Images[static_cast<size_t>(i)].CopyFrom(result.Glyph[static_cast<size_t>(i)]);
+        for (int i = 0; i < 3; ++i) {
+            ui::Bitmap32& shown = glyph.Images[static_cast<size_t>(i)];
+            if (!SamePixels(shown, result.Glyph[static_cast<size_t>(i)])) {
+                shown.CopyFrom(result.Glyph[static_cast<size_t>(i)]);
+                if (i == 0) minimizeExitImage->Invalidate();
+            }
+        }
         minimizeExitImage->SetBounds(L.MenuWidth - 22, 5, 17, 9);
-        minimizeExitImage->SetPicture(&glyph.Images[0]);
+        if (minimizeExitImage->Picture() != &glyph.Images[0]) minimizeExitImage->SetPicture(&glyph.Images[0]);
         minimizeExitImage->SetVisible(true);
+    } else {
+        minimizeExitImage->SetVisible(false);
     }
     if (menuWidth.Enabled()) menuWidth.SetPosition(L.MenuWidth);
     if (menuHeight.Enabled()) menuHeight.SetPosition(L.MenuHeight);
-    menuPicture_.CopyFrom(result.Background);
-    menuImage->SetPicture(&menuPicture_);
+    ShowWidthWarning(L.MenuWidth);
+    if (menuImage->Picture() != &menuPicture_ || menuPicture_.Width() != result.Background.Width() ||
+        menuPicture_.Height() != result.Background.Height()) {
+        menuPicture_.CopyFrom(result.Background);
+        menuImage->SetPicture(&menuPicture_);
+    } else {
+        int left = 0, top = 0, right = 0, bottom = 0;
+        if (CopyChangedArea(result.Background, menuPicture_, left, top, right, bottom)) {
+            const RECT area{menuImage->Left() + left, menuImage->Top() + top, menuImage->Left() + right,
+                            menuImage->Top() + bottom};
+            menuPanel.InvalidateArea(area);
+        }
+    }
     for (int k = 1; k <= buttonCount_ && k <= static_cast<int>(result.ButtonPictures.size()); ++k) {
         ButtonSlot& slot = slots_[static_cast<size_t>(k)];
-        for (int i = 0; i < 3; ++i)
-            slot.Images[static_cast<size_t>(i)].CopyFrom(result.ButtonPictures[static_cast<size_t>(k - 1)][static_cast<size_t>(i)]);
+        bool changed = false;
+        for (int i = 0; i < 3; ++i) {
+            const PixelImage& made = result.ButtonPictures[static_cast<size_t>(k - 1)][static_cast<size_t>(i)];
+            ui::Bitmap32& shown = slot.Images[static_cast<size_t>(i)];
+            if (SamePixels(shown, made)) continue;
+            shown.CopyFrom(made);
+            changed = true;
+        }
         slot.Left = L.ButtonPlaces[static_cast<size_t>(k - 1)].first;
         slot.Top = L.ButtonPlaces[static_cast<size_t>(k - 1)].second;
         slot.Control->SetPos(slot.Left, slot.Top);
-        slot.Control->SetPicture(&slot.Images[0]);
+        if (changed || slot.Control->Picture() != &slot.Images[0]) slot.Control->SetPicture(&slot.Images[0]);
         slot.Control->SetVisible(true);
     }
     if (L.TitleAreaSet)
@@ -205,12 +273,14 @@ bool EditorWindow::LoadPhoto(const std::string& path) {
         photo_ = PixelImage();
         photoLoaded_ = false;
         scaler_.MarkPhotoChanged();
+        ++photoVersion_;
         ShowAppMessage(error, mtError, mbOKOnly);
         return false;
     }
     photo_ = std::move(picture);
     photoLoaded_ = true;
     scaler_.MarkPhotoChanged();
+    ++photoVersion_;
     return true;
 }
 
@@ -305,6 +375,7 @@ void EditorWindow::ToggleHighQualityScaling() {
     mainMenu.SetChecked(cmdHighQualityPhotoScaling, fastScaling_);
     fastScaling_ = !fastScaling_;
     scaler_.MarkPhotoChanged();
+    ++photoVersion_;
     RenderPreview();
 }
 

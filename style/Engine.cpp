@@ -202,10 +202,21 @@ void StyleEngine::Compose(const PixelImage& skin, const RenderLayout& layout, Pi
 
 void StyleEngine::CreateSkinBtns(const RenderDocument& doc, const RenderStyle& style, const RenderLayout& layout,
                                  const PixelImage* scaledPhoto, const RenderPhoto* photo, RenderResult& out) {
+    out.ButtonPictures.assign(doc.Buttons.size(), {});
+    MakeButtons(doc, style, layout, scaledPhoto, photo, {}, out.ButtonPictures);
+}
+
+void StyleEngine::MakeButtons(const RenderDocument& doc, const RenderStyle& style, const RenderLayout& layout,
+                              const PixelImage* scaledPhoto, const RenderPhoto* photo, const std::vector<bool>& redraw,
+                              std::vector<std::array<PixelImage, 3>>& pictures) {
     const int W = layout.ButtonWidth, H = layout.ButtonHeight;
     const int n = static_cast<int>(doc.Buttons.size());
-    out.ButtonPictures.assign(static_cast<size_t>(n), {});
-    if (W <= 0 || H <= 0) return;
+    auto wanted = [&](int k) { return redraw.empty() || redraw[static_cast<size_t>(k - 1)]; };
+    if (W <= 0 || H <= 0) {
+        for (int k = 1; k <= n; ++k)
+            if (wanted(k)) pictures[static_cast<size_t>(k - 1)] = {};
+        return;
+    }
     const FontDesc& font = doc.ButtonFont;
     FontDesc underlined = font;
     underlined.Underline = true;
@@ -236,6 +247,7 @@ void StyleEngine::CreateSkinBtns(const RenderDocument& doc, const RenderStyle& s
             composeState(*style.Mask, m, maskCopy);
         }
         for (int k = 1; k <= n; ++k) {
+            if (!wanted(k)) continue;
             if (blend) {
                 const auto& place = layout.ButtonPlaces[static_cast<size_t>(k - 1)];
                 photo->Blend(*scaledPhoto, skinCopy, maskCopy, composed, place.first, place.second);
@@ -264,50 +276,227 @@ void StyleEngine::CreateSkinBtns(const RenderDocument& doc, const RenderStyle& s
             };
             if (t > 0) drawPieces(x + t, y + t, doc.ButtonShadowColor);
             drawPieces(x, y, doc.ButtonColor);
-            PixelImage& pic = out.ButtonPictures[static_cast<size_t>(k - 1)][static_cast<size_t>(i)];
+            PixelImage& pic = pictures[static_cast<size_t>(k - 1)][static_cast<size_t>(i)];
             pic.CopyFrom(*canvas);
             ClearFourthByte(pic);
         }
     }
 }
 
+StyleEngine::TitlePlace StyleEngine::PlaceTitle(const RenderDocument& doc, const RenderStyle& style, int menuWidth) {
+    TitlePlace at;
+    at.Size = text_.Measure(doc.TitleFont, doc.Title);
+    at.X = style.TitleX;
+    if (doc.TitleFont.Alignment == 2) at.X = (menuWidth - at.Size.Width) / 2;
+    else if (doc.TitleFont.Alignment == 1) at.X = menuWidth - at.Size.Width - 36;
+    at.Y = doc.TitleFont.Height == style.DefaultTitleHeight ? style.TitleY : (76 - at.Size.Height) / 2;
+    return at;
+}
+
+bool StyleEngine::TitleInk(const RenderDocument& doc, const TitlePlace& at, int width, int height, RenderRect& ink) {
+    int l = 0, t = 0, r = 0, b = 0;
+    if (!text_.DrawnArea(doc.TitleFont, doc.Title, at.X, at.Y, l, t, r, b)) return false;
+    const int depth = doc.TitleShadowDepth;
+    if (depth > 0) {
+        int sl = 0, st = 0, sr = 0, sb = 0;
+        if (!text_.DrawnArea(doc.TitleFont, doc.Title, at.X + depth, at.Y + depth, sl, st, sr, sb)) return false;
+        l = std::min(l, sl), t = std::min(t, st), r = std::max(r, sr), b = std::max(b, sb);
+    }
+    l = std::max(l, 0), t = std::max(t, 0), r = std::min(r, width), b = std::min(b, height);
+    ink = r > l && b > t ? RenderRect{l, t, r - l, b - t} : RenderRect{};
+    return true;
+}
+
+void StyleEngine::DrawTitle(const RenderDocument& doc, const TitlePlace& at, PixelImage& target) {
+    const int t = doc.TitleShadowDepth;
+    if (t > 0) text_.Draw(target, doc.TitleFont, doc.Title, at.X + t, at.Y + t, doc.TitleShadowColor);
+    text_.Draw(target, doc.TitleFont, doc.Title, at.X, at.Y, doc.TitleColor);
+}
+
 void StyleEngine::Render(const RenderDocument& doc, const RenderStyle& style, const RenderPhoto* photo,
                          RenderResult& out) {
+    KeptRender fresh;
+    RenderAgain(doc, style, photo, fresh);
+    out.Layout = std::move(fresh.result_.Layout);
+    out.Background = std::move(fresh.result_.Background);
+    out.ButtonPictures = std::move(fresh.result_.ButtonPictures);
+    if (!style.Photo) out.Glyph = std::move(fresh.result_.Glyph);
+}
+
+namespace {
+
+bool SamePicture(const PixelImage& kept, const PixelImage* now) {
+    if (!now) return kept.Empty();
+    return kept.Width() == now->Width() && kept.Height() == now->Height() &&
+           std::equal(kept.Pixels(), kept.Pixels() + size_t(kept.Width()) * kept.Height(), now->Pixels());
+}
+
+// Copies the rectangle r of src into dst, both of the same size.
+void CopyArea(const PixelImage& src, PixelImage& dst, const RenderRect& r) {
+    for (int y = r.Top; y < r.Top + r.Height; ++y) {
+        const size_t at = size_t(y) * src.Width() + size_t(r.Left);
+        std::memcpy(dst.Pixels() + at, src.Pixels() + at, size_t(r.Width) * 4);
+    }
+}
+
+void ClearFourthByte(PixelImage& img, const RenderRect& r) {
+    for (int y = r.Top; y < r.Top + r.Height; ++y) {
+        uint32_t* p = img.Pixels() + size_t(y) * img.Width() + size_t(r.Left);
+        for (int x = 0; x < r.Width; ++x) p[x] &= 0x00FFFFFFu;
+    }
+}
+
+RenderRect Union(const RenderRect& a, const RenderRect& b) {
+    if (a.Width <= 0 || a.Height <= 0) return b;
+    if (b.Width <= 0 || b.Height <= 0) return a;
+    const int l = std::min(a.Left, b.Left), t = std::min(a.Top, b.Top);
+    const int r = std::max(a.Left + a.Width, b.Left + b.Width), bottom = std::max(a.Top + a.Height, b.Top + b.Height);
+    return {l, t, r - l, bottom - t};
+}
+
+}  // namespace
+
+bool KeptRender::BackgroundInputs::operator==(const BackgroundInputs& o) const {
+    return MenuWidth == o.MenuWidth && MenuHeight == o.MenuHeight && D == o.D && ButtonHeight == o.ButtonHeight &&
+           ButtonPlaces == o.ButtonPlaces && DrawTitle == o.DrawTitle && PhotoGeneration == o.PhotoGeneration;
+}
+
+bool KeptRender::TitleInputs::operator==(const TitleInputs& o) const {
+    return Title == o.Title && Font == o.Font && Color == o.Color && ShadowColor == o.ShadowColor &&
+           ShadowDepth == o.ShadowDepth && X == o.X && Y == o.Y;
+}
+
+bool KeptRender::ButtonInputs::operator==(const ButtonInputs& o) const {
+    return Width == o.Width && Height == o.Height && Font == o.Font && Color == o.Color &&
+           ShadowColor == o.ShadowColor && ShadowDepth == o.ShadowDepth && AutoSize == o.AutoSize &&
+           PhotoGeneration == o.PhotoGeneration;
+}
+
+void KeptRender::Forget() {
+    DropParts();
+    scaled_ = PixelImage();
+    scaledWidth_ = scaledHeight_ = -1;
+}
+
+void KeptRender::DropParts() {
+    valid_ = false;
+    result_ = RenderResult();
+    plain_ = PixelImage();
+    backgroundMade_ = false;
+    titleInkKnown_ = false;
+    buttonParts_.clear();
+    glyphMade_ = false;
+}
+
+void StyleEngine::RenderAgain(const RenderDocument& doc, const RenderStyle& style, const RenderPhoto* photo,
+                              KeptRender& kept) {
     const bool photoStyle = style.Photo && photo && photo->Scale && style.Mask;
+    // Every part is made from the skin (and a photo style's from its mask): another
+    // one, or a tint, makes all of them again.
+    if (!kept.valid_ || !SamePicture(kept.skin_, style.Skin) || kept.withMask_ != (style.Mask != nullptr) ||
+        (style.Mask && !SamePicture(kept.mask_, style.Mask)) || kept.photo_ != style.Photo ||
+        kept.photoStyle_ != photoStyle) {
+        kept.DropParts();
+        kept.skin_ = *style.Skin;
+        if (style.Mask) kept.mask_ = *style.Mask;
+        kept.withMask_ = style.Mask != nullptr;
+        kept.photo_ = style.Photo;
+        kept.photoStyle_ = photoStyle;
+        kept.valid_ = true;
+    }
+    RenderResult& out = kept.result_;
     out.Layout = ComputeLayout(doc, style.Photo ? photo : nullptr);
     RenderLayout& L = out.Layout;
 
-    PixelImage scaled;
-    if (photoStyle) photo->Scale(scaled, L.MenuWidth, L.MenuHeight);
-    CreateSkinBtns(doc, style, L, photoStyle ? &scaled : nullptr, photo, out);
+    long photoGeneration = 0;
+    if (photoStyle) {
+        if (kept.scaledWidth_ != L.MenuWidth || kept.scaledHeight_ != L.MenuHeight ||
+            kept.scaledVersion_ != photo->Version || kept.scaledGeneration_ == 0) {
+            PixelImage scaled;
+            photo->Scale(scaled, L.MenuWidth, L.MenuHeight);
+            kept.scaled_ = std::move(scaled);
+            kept.scaledWidth_ = L.MenuWidth;
+            kept.scaledHeight_ = L.MenuHeight;
+            kept.scaledVersion_ = photo->Version;
+            ++kept.scaledGeneration_;
+        }
+        photoGeneration = kept.scaledGeneration_;
+    }
+    const PixelImage* scaled = photoStyle ? &kept.scaled_ : nullptr;
 
-    if (!style.Photo) {
+    // Buttons: all of them after a change of size, font, colour or photo; else
+    // those whose caption (or, over a photo, place) changed.
+    const size_t n = doc.Buttons.size();
+    const bool blend = style.Photo && style.Mask && scaled && photo && photo->Blend;
+    KeptRender::ButtonInputs buttons{L.ButtonWidth,      L.ButtonHeight,        doc.ButtonFont,
+                                     doc.ButtonColor,    doc.ButtonShadowColor, doc.ButtonShadowDepth,
+                                     doc.AutoSizeButtons, blend ? photoGeneration : 0};
+    const bool allButtons = !(buttons == kept.buttons_);
+    std::vector<bool> redraw(n, true);
+    bool anyButton = false;
+    for (size_t k = 0; k < n; ++k) {
+        const std::string& caption = doc.Buttons[k].Caption;
+        const std::pair<int, int>& place = L.ButtonPlaces[k];
+        if (!allButtons && k < kept.buttonParts_.size() && kept.buttonParts_[k].Caption == caption &&
+            (!blend || kept.buttonParts_[k].Place == place))
+            redraw[k] = false;
+        anyButton = anyButton || redraw[k];
+    }
+    out.ButtonPictures.resize(n);
+    if (anyButton) MakeButtons(doc, style, L, scaled, photo, redraw, out.ButtonPictures);
+    kept.buttons_ = buttons;
+    kept.buttonParts_.resize(n);
+    for (size_t k = 0; k < n; ++k) kept.buttonParts_[k] = {doc.Buttons[k].Caption, L.ButtonPlaces[k]};
+
+    if (!style.Photo && !kept.glyphMade_) {
         static const int kGlyphTop[3] = {162, 171, 180};
         for (int s = 0; s < 3; ++s) {
             out.Glyph[s].SetSize(21, 9);
             out.Glyph[s].Fill(0);
             StretchCopy(*style.Skin, 96, kGlyphTop[s], 113, kGlyphTop[s] + 9, out.Glyph[s], 0, 0, 17, 9);
         }
+        kept.glyphMade_ = true;
     }
 
-    Compose(*style.Skin, L, out.Background);
-    if (photoStyle) {
-        PixelImage skinCopy = out.Background, maskCopy;
-        Compose(*style.Mask, L, maskCopy);
-        photo->Blend(scaled, skinCopy, maskCopy, out.Background, 0, 0);
+    // The background without the title, then the title over it.
+    KeptRender::BackgroundInputs background{L.MenuWidth,      L.MenuHeight,    L.D, L.ButtonHeight,
+                                            L.ButtonPlaces,   style.DrawTitle, photoGeneration};
+    const bool newBackground = !kept.backgroundMade_ || !(background == kept.background_);
+    if (newBackground) {
+        Compose(*style.Skin, L, kept.plain_);
+        if (photoStyle) {
+            PixelImage skinCopy = kept.plain_, maskCopy;
+            Compose(*style.Mask, L, maskCopy);
+            photo->Blend(*scaled, skinCopy, maskCopy, kept.plain_, 0, 0);
+        }
+        kept.background_ = background;
+        kept.backgroundMade_ = true;
     }
-
-    if (style.DrawTitle) {
-        const TextSize ts = text_.Measure(doc.TitleFont, doc.Title);
-        int x = style.TitleX;
-        if (doc.TitleFont.Alignment == 2) x = (L.MenuWidth - ts.Width) / 2;
-        else if (doc.TitleFont.Alignment == 1) x = L.MenuWidth - ts.Width - 36;
-        const int y = doc.TitleFont.Height == style.DefaultTitleHeight ? style.TitleY : (76 - ts.Height) / 2;
-        const int t = doc.TitleShadowDepth;
-        if (t > 0) text_.Draw(out.Background, doc.TitleFont, doc.Title, x + t, y + t, doc.TitleShadowColor);
-        text_.Draw(out.Background, doc.TitleFont, doc.Title, x, y, doc.TitleColor);
+    const int Wm = kept.plain_.Width(), Hm = kept.plain_.Height();
+    if (!style.DrawTitle) {
+        if (newBackground) out.Background = kept.plain_;
+        kept.titleInkKnown_ = false;
+        return;
+    }
+    const TitlePlace at = PlaceTitle(doc, style, L.MenuWidth);
+    L.TitleArea = {at.X - 4, at.Y - 2, at.Size.Width + 8, at.Size.Height + 4};
+    L.TitleAreaSet = true;
+    KeptRender::TitleInputs title{doc.Title, doc.TitleFont, doc.TitleColor, doc.TitleShadowColor,
+                                  doc.TitleShadowDepth, at.X, at.Y};
+    RenderRect ink;
+    const bool inkKnown = TitleInk(doc, at, Wm, Hm, ink);
+    if (newBackground) {
+        out.Background = kept.plain_;
+        DrawTitle(doc, at, out.Background);
         ClearFourthByte(out.Background);
-        L.TitleArea = {x - 4, y - 2, ts.Width + 8, ts.Height + 4};
-        L.TitleAreaSet = true;
+    } else if (!(title == kept.title_)) {
+        // Only where the old title was and the new one goes: the rest is as it was.
+        const RenderRect area = inkKnown && kept.titleInkKnown_ ? Union(kept.titleInk_, ink) : RenderRect{0, 0, Wm, Hm};
+        CopyArea(kept.plain_, out.Background, area);
+        DrawTitle(doc, at, out.Background);
+        ClearFourthByte(out.Background, area);
     }
+    kept.title_ = title;
+    kept.titleInk_ = ink;
+    kept.titleInkKnown_ = inkKnown;
 }

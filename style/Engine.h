@@ -68,6 +68,10 @@ struct RenderPhoto {
     std::function<void(const PixelImage& scaled, const PixelImage& skin, const PixelImage& mask, PixelImage& target,
                        int offsetX, int offsetY)>
         Blend;
+    // Changes whenever the photo or the way Scale scales it changes: a render that
+    // keeps its parts (RenderAgain) uses a scaled photo of the same version and
+    // size again.
+    uint64_t Version = 0;
 };
 
 struct RenderRect {
@@ -90,6 +94,69 @@ struct RenderResult {
     std::array<PixelImage, 3> Glyph;  // 17 x 9 each; photo styles leave them as they were
 };
 
+// What one render keeps for the next: its pictures and layout, each part with the
+// inputs it was made from (the skin and mask, the scaled photo, the background
+// before the title, the title's place, every button's caption and place).
+class KeptRender {
+public:
+    // The last render's pictures and layout, as a whole render gives them.
+    const RenderResult& Result() const { return result_; }
+    // The next render makes every part afresh.
+    void Forget();
+
+private:
+    friend class StyleEngine;
+    struct BackgroundInputs {
+        int MenuWidth = 0, MenuHeight = 0, D = 0, ButtonHeight = 0;
+        std::vector<std::pair<int, int>> ButtonPlaces;
+        bool DrawTitle = false;
+        long PhotoGeneration = 0;
+        bool operator==(const BackgroundInputs& o) const;
+    };
+    struct TitleInputs {
+        std::string Title;
+        FontDesc Font;
+        uint32_t Color = 0, ShadowColor = 0;
+        int ShadowDepth = 0, X = 0, Y = 0;
+        bool operator==(const TitleInputs& o) const;
+    };
+    struct ButtonInputs {
+        int Width = 0, Height = 0;
+        FontDesc Font;
+        uint32_t Color = 0, ShadowColor = 0;
+        int ShadowDepth = 0;
+        bool AutoSize = false;
+        long PhotoGeneration = 0;  // 0: no photo behind the buttons
+        bool operator==(const ButtonInputs& o) const;
+    };
+    struct ButtonPart {
+        std::string Caption;
+        std::pair<int, int> Place;
+    };
+    // Everything but the scaled photo, which depends on neither skin nor mask.
+    void DropParts();
+
+    bool valid_ = false;
+    RenderResult result_;
+    PixelImage skin_, mask_;
+    bool photo_ = false, withMask_ = false, photoStyle_ = false;
+    // The scaled photo and what it was scaled from; the generation counts its
+    // scalings (0: none yet), so parts made over a photo know which one.
+    PixelImage scaled_;
+    uint64_t scaledVersion_ = 0;
+    int scaledWidth_ = -1, scaledHeight_ = -1;
+    long scaledGeneration_ = 0;
+    PixelImage plain_;  // the background without the title
+    bool backgroundMade_ = false;
+    BackgroundInputs background_;
+    TitleInputs title_;
+    bool titleInkKnown_ = false;
+    RenderRect titleInk_;  // where the title's drawing may have changed the background
+    ButtonInputs buttons_;
+    std::vector<ButtonPart> buttonParts_;
+    bool glyphMade_ = false;
+};
+
 class StyleEngine {
 public:
     explicit StyleEngine(TextRenderer& text) : text_(text) {}
@@ -98,6 +165,13 @@ public:
     RenderLayout ComputeLayout(const RenderDocument& doc, const RenderPhoto* photo);
     // The whole render. A photo style needs photo (and its Scale and Blend).
     void Render(const RenderDocument& doc, const RenderStyle& style, const RenderPhoto* photo, RenderResult& out);
+    // The same render into kept.Result(), making again only the parts whose inputs
+    // differ from those kept from the last one: a title's key redraws the title
+    // over the kept background, a caption's key that button's pictures, and a
+    // scaled photo, background or button stays while its inputs stay. The pixels
+    // are those of a whole render. A photo's version (RenderPhoto::Version) must
+    // change with the photo.
+    void RenderAgain(const RenderDocument& doc, const RenderStyle& style, const RenderPhoto* photo, KeptRender& kept);
 
     // Estimated number of lines of text at the given width in the font.
     int EstimateLines(const std::string& text, const FontDesc& font, int width);
@@ -108,6 +182,20 @@ public:
                         const PixelImage* scaledPhoto, const RenderPhoto* photo, RenderResult& out);
 
 private:
+    struct TitlePlace {
+        int X = 0, Y = 0;
+        TextSize Size;
+    };
+    TitlePlace PlaceTitle(const RenderDocument& doc, const RenderStyle& style, int menuWidth);
+    // The part of the background the title's drawing may change (clipped to it);
+    // false when the text renderer cannot tell.
+    bool TitleInk(const RenderDocument& doc, const TitlePlace& at, int width, int height, RenderRect& ink);
+    void DrawTitle(const RenderDocument& doc, const TitlePlace& at, PixelImage& target);
+    // The three pictures of the buttons marked in redraw (all when it is empty).
+    void MakeButtons(const RenderDocument& doc, const RenderStyle& style, const RenderLayout& layout,
+                     const PixelImage* scaledPhoto, const RenderPhoto* photo, const std::vector<bool>& redraw,
+                     std::vector<std::array<PixelImage, 3>>& pictures);
+
     TextRenderer& text_;
 };
 

@@ -39,10 +39,9 @@ void GdiTextRenderer::Draw(PixelSurface& target, const FontDesc& font, const std
         draw(dib->handle(), x, y);
     } else {
         // Other pictures: draw on a DIB copy of the part the text covers.
-        const TextSize ts = Measure(font, text);
-        const int pad = font.Height;  // italic overhang and underline
-        const int l = std::max(0, x - pad), t = std::max(0, y - 2);
-        const int r = std::min(target.Width(), x + ts.Width + pad), b = std::min(target.Height(), y + ts.Height + 4);
+        const RECT area = PartFor(font, text, x, y);
+        const int l = std::max<int>(0, area.left), t = std::max<int>(0, area.top);
+        const int r = std::min<int>(target.Width(), area.right), b = std::min<int>(target.Height(), area.bottom);
         if (l >= r || t >= b) return;
         ui::Bitmap32 part(r - l, b - t);
         for (int row = t; row < b; ++row)
@@ -53,6 +52,24 @@ void GdiTextRenderer::Draw(PixelSurface& target, const FontDesc& font, const std
             std::copy_n(part.Pixels() + size_t(row - t) * (r - l), r - l,
                         target.Pixels() + size_t(row) * target.Width() + l);
     }
+}
+
+RECT GdiTextRenderer::PartFor(const FontDesc& font, const std::string& text, int x, int y) {
+    const TextSize ts = Measure(font, text);
+    const int pad = font.Height;  // italic overhang and underline
+    return RECT{x - pad, y - 2, x + ts.Width + pad, y + ts.Height + 4};
+}
+
+bool GdiTextRenderer::DrawnArea(const FontDesc& font, const std::string& text, int x, int y, int& left, int& top,
+                                int& right, int& bottom) {
+    if (text.empty()) {
+        left = right = x;
+        top = bottom = y;
+        return true;
+    }
+    const RECT part = PartFor(font, text, x, y);
+    left = part.left, top = part.top, right = part.right, bottom = part.bottom;
+    return true;
 }
 
 std::unique_ptr<PixelSurface> GdiTextRenderer::NewCanvas() { return std::make_unique<ui::Bitmap32>(); }

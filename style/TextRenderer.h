@@ -16,6 +16,12 @@ struct FontDesc {
     bool Italic = false;
     bool Underline = false;
     int Alignment = 0;  // 0 left, 1 right, 2 centred
+
+    bool operator==(const FontDesc& o) const {
+        return Face == o.Face && Height == o.Height && Bold == o.Bold && Italic == o.Italic &&
+               Underline == o.Underline && Alignment == o.Alignment;
+    }
+    bool operator!=(const FontDesc& o) const { return !(*this == o); }
 };
 
 struct TextSize {
@@ -34,6 +40,13 @@ public:
                       uint32_t color) = 0;
     // A picture the renderer can draw into quickly (a DIB section on Windows).
     virtual std::unique_ptr<PixelSurface> NewCanvas() { return std::make_unique<PixelImage>(); }
+    // The pixels (left, top)-(right, bottom) outside which Draw leaves a PixelImage
+    // untouched for this text at (x, y); false when the renderer cannot tell.
+    virtual bool DrawnArea(const FontDesc& font, const std::string& text, int x, int y, int& left, int& top,
+                           int& right, int& bottom) {
+        (void)font, (void)text, (void)x, (void)y, (void)left, (void)top, (void)right, (void)bottom;
+        return false;
+    }
 };
 
 // Font sizes are stored in points; the engine works in pixels at 96 dots per inch.

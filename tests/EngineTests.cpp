@@ -2,6 +2,8 @@
 // stand-in whose metrics are simple enough to work the expected values out by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Engine.h"
 #include "PhotoScale.h"
 
@@ -483,4 +485,260 @@ TEST(StyleEngineRender, TinyManualSizesDoNotFail) {
     engine.Render(d, RenderStyle{&skin, nullptr, false, true, 18, 23, 29}, nullptr, r);
     EXPECT_EQ(r.Background.Width(), 80);
     EXPECT_EQ(r.ButtonPictures.size(), 20u);
+}
+
+namespace {
+
+// BoxText that also tells where it draws, as the system's renderer does, so a
+// title's key redraws only the old and the new title's place.
+class InkBoxText : public BoxText {
+public:
+    bool DrawnArea(const FontDesc& f, const std::string& t, int x, int y, int& left, int& top, int& right,
+                   int& bottom) override {
+        const TextSize s = Measure(f, t);
+        left = x, top = y, right = x + s.Width, bottom = y + s.Height;
+        return true;
+    }
+};
+
+// A menu as the editor hands it to the engine: the document, a skin and a mask
+// whose every pixel differs, and a photo whose pixels carry their place and its
+// version.
+struct Scene {
+    RenderDocument doc;
+    PixelImage skin = RegionSkin(), mask = PixelImage(136, 194);
+    bool photoStyle = false, drawTitle = true;
+    uint64_t photoVersion = 1;
+    int scalings = 0;
+
+    Scene() {
+        doc = OneButtonMenu();
+        doc.Title = "Disc";
+        doc.Buttons = {{"One", ""}, {"Second", "Its description."}, {"Three", ""}, {"&Close", ""}};
+        doc.TitleShadowDepth = 2;
+        doc.TitleShadowColor = 0x00102030;
+        doc.ButtonShadowDepth = 1;
+        for (int y = 0; y < 194; ++y)
+            for (int x = 0; x < 136; ++x) mask.At(x, y) = uint32_t(x * 7 + y * 3) & 0xFF;
+    }
+    RenderStyle Style() const { return {&skin, photoStyle ? &mask : nullptr, photoStyle, drawTitle, 18, 23, 29}; }
+    RenderPhoto Photo() {
+        RenderPhoto p;
+        p.Width = 640;
+        p.Height = 480;
+        const uint32_t seed = static_cast<uint32_t>(photoVersion);
+        p.Scale = [this, seed](PixelImage& scaled, int w, int h) {
+            ++scalings;
+            scaled.SetSize(w, h);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) scaled.At(x, y) = (uint32_t(y) << 12 | uint32_t(x)) * seed;
+        };
+        p.Blend = [](const PixelImage& scaled, const PixelImage& skin, const PixelImage& mask, PixelImage& target,
+                     int x, int y) { MaskBlend(scaled, skin, mask, target, x, y); };
+        p.Version = photoVersion;
+        return p;
+    }
+};
+
+void ExpectSameRender(const RenderResult& kept, const RenderResult& whole, bool glyph) {
+    const RenderLayout &a = kept.Layout, &b = whole.Layout;
+    EXPECT_EQ(a.MenuWidth, b.MenuWidth);
+    EXPECT_EQ(a.MenuHeight, b.MenuHeight);
+    EXPECT_EQ(a.D, b.D);
+    EXPECT_EQ(a.ButtonWidth, b.ButtonWidth);
+    EXPECT_EQ(a.ButtonHeight, b.ButtonHeight);
+    EXPECT_EQ(a.ButtonPlaces, b.ButtonPlaces);
+    EXPECT_EQ(a.TitleAreaSet, b.TitleAreaSet);
+    if (a.TitleAreaSet && b.TitleAreaSet) {
+        EXPECT_EQ(a.TitleArea.Left, b.TitleArea.Left);
+        EXPECT_EQ(a.TitleArea.Width, b.TitleArea.Width);
+    }
+    auto same = [](const PixelImage& x, const PixelImage& y) {
+        return x.Width() == y.Width() && x.Height() == y.Height() &&
+               std::equal(x.Pixels(), x.Pixels() + size_t(x.Width()) * x.Height(), y.Pixels());
+    };
+    EXPECT_TRUE(same(kept.Background, whole.Background)) << "the background";
+    ASSERT_EQ(kept.ButtonPictures.size(), whole.ButtonPictures.size());
+    for (size_t k = 0; k < whole.ButtonPictures.size(); ++k)
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_TRUE(same(kept.ButtonPictures[k][i], whole.ButtonPictures[k][i]))
+                << "button " << k + 1 << ", picture " << i;
+    if (glyph)
+        for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(same(kept.Glyph[i], whole.Glyph[i])) << "glyph " << i;
+}
+
+struct Edit {
+    const char* what;
+    void (*apply)(Scene&);
+};
+
+const Edit kEdits[] = {
+    {"a key in the title", [](Scene& s) { s.doc.Title += "x"; }},
+    {"a backspace in the title", [](Scene& s) { s.doc.Title.pop_back(); }},
+    {"a title that widens the menu", [](Scene& s) { s.doc.Title = std::string(50, 'T'); }},
+    {"the long title cut short again", [](Scene& s) { s.doc.Title = "Disc"; }},
+    {"a key in a caption that is not the widest", [](Scene& s) { s.doc.Buttons[0].Caption += "e"; }},
+    {"a key in the widest caption", [](Scene& s) { s.doc.Buttons[1].Caption += "s"; }},
+    {"an ampersand typed into a caption", [](Scene& s) { s.doc.Buttons[2].Caption = "Th&ree"; }},
+    {"a long menu text", [](Scene& s) { s.doc.MenuText = std::string(300, 'm'); }},
+    {"a long description", [](Scene& s) { s.doc.Buttons[3].Description = std::string(400, 'd'); }},
+    {"a button added", [](Scene& s) { s.doc.Buttons.push_back({"Four", ""}); }},
+    {"two buttons swapped", [](Scene& s) { std::swap(s.doc.Buttons[0], s.doc.Buttons[2]); }},
+    {"a button removed", [](Scene& s) { s.doc.Buttons.erase(s.doc.Buttons.begin()); }},
+    {"the title font", [](Scene& s) { s.doc.TitleFont.Bold = !s.doc.TitleFont.Bold; }},
+    {"the title centred", [](Scene& s) { s.doc.TitleFont.Alignment = 2; }},
+    {"the title colour", [](Scene& s) { s.doc.TitleColor = 0x000000FF; }},
+    {"the title shadow", [](Scene& s) { s.doc.TitleShadowDepth = 4; }},
+    {"the button colour", [](Scene& s) { s.doc.ButtonColor = 0x0000FF00; }},
+    {"the button shadow", [](Scene& s) { s.doc.ButtonShadowColor = 0x00FF0000; }},
+    {"the button font", [](Scene& s) { s.doc.ButtonFont.Height = 17; }},
+    {"the gap", [](Scene& s) { s.doc.ButtonGap = 20; }},
+    {"the skin tinted", [](Scene& s) {
+         for (int y = 0; y < s.skin.Height(); ++y)
+             for (int x = 0; x < s.skin.Width(); ++x) s.skin.At(x, y) ^= 0x00000101;
+     }},
+    {"the mask", [](Scene& s) { s.mask.Fill(0x80); }},
+    {"another photo", [](Scene& s) { ++s.photoVersion; }},
+    {"fixed menu size", [](Scene& s) {
+         s.doc.AutoSizeMenu = false;
+         s.doc.MenuWidth = 520;
+         s.doc.MenuHeight = 410;
+     }},
+    {"fixed button size", [](Scene& s) {
+         s.doc.AutoSizeButtons = false;
+         s.doc.ButtonWidth = 120;
+         s.doc.ButtonHeight = 40;
+     }},
+    {"no title (My Background)", [](Scene& s) { s.drawTitle = false; }},
+    {"the title back", [](Scene& s) { s.drawTitle = true; }},
+    {"a photo style", [](Scene& s) { s.photoStyle = true; }},
+};
+
+}  // namespace
+
+// After any edit, a render that keeps the parts of the one before gives the
+// pixels and layout of a whole render: alone after a first render, and as one
+// step of all the edits in a row. In an ordinary and a photo style, and with a
+// renderer that cannot tell where its text goes (the title then takes the whole
+// background along).
+TEST(StyleEngineKept, EveryEditGivesTheWholeRendersPixels) {
+    const std::pair<bool, bool> kinds[] = {{true, false}, {true, true}, {false, false}};  // ink, photo style
+    for (const auto& [ink, photoStyle] : kinds) {
+            SCOPED_TRACE(testing::Message() << (ink ? "text with its place" : "text anywhere") << ", "
+                                            << (photoStyle ? "photo style" : "ordinary style"));
+            InkBoxText inkText;
+            BoxText plainText;
+            TextRenderer& text = ink ? static_cast<TextRenderer&>(inkText) : plainText;
+            StyleEngine engine(text);
+            auto whole = [&](Scene& s) {
+                RenderPhoto photo = s.Photo();
+                RenderResult r;
+                engine.Render(s.doc, s.Style(), &photo, r);
+                return r;
+            };
+            auto again = [&](Scene& s, KeptRender& kept) {
+                RenderPhoto photo = s.Photo();
+                engine.RenderAgain(s.doc, s.Style(), &photo, kept);
+            };
+            Scene chain;
+            chain.photoStyle = photoStyle;
+            KeptRender chained;
+            again(chain, chained);
+            for (const Edit& e : kEdits) {
+                SCOPED_TRACE(e.what);
+                Scene s;
+                s.photoStyle = photoStyle;
+                KeptRender kept;
+                again(s, kept);
+                e.apply(s);
+                again(s, kept);
+                ExpectSameRender(kept.Result(), whole(s), !s.photoStyle);
+
+                e.apply(chain);
+                again(chain, chained);
+                ExpectSameRender(chained.Result(), whole(chain), !chain.photoStyle);
+            }
+        }
+}
+
+// What a key costs: a title's key draws only the title and its shadow, a
+// caption's key only that caption in its three pictures, and neither scales
+// the photo again; a title that widens an ordinary style's menu keeps every
+// button, over a photo it makes them all again.
+TEST(StyleEngineKept, AKeyRedrawsOnlyWhatItChanged) {
+    struct Case {
+        const char* what;
+        bool photoStyle;
+        void (*apply)(Scene&);
+        std::vector<std::string> drawn;  // the texts drawn, in order, once each
+        int scalings;
+    } cases[] = {
+        {"title", false, [](Scene& s) { s.doc.Title += "x"; }, {"Discx"}, 0},
+        {"title over a photo", true, [](Scene& s) { s.doc.Title += "x"; }, {"Discx"}, 0},
+        {"caption", false, [](Scene& s) { s.doc.Buttons[0].Caption += "e"; }, {"Onee"}, 0},
+        {"caption over a photo", true, [](Scene& s) { s.doc.Buttons[2].Caption += "e"; }, {"Threee"}, 0},
+        {"title widening the menu", false, [](Scene& s) { s.doc.Title = std::string(50, 'T'); },
+         {std::string(50, 'T')}, 0},
+        {"title widening a photo menu", true, [](Scene& s) { s.doc.Title = std::string(50, 'T'); },
+         {"One", "Second", "Three", "&Close", std::string(50, 'T')}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InkBoxText text;
+        StyleEngine engine(text);
+        Scene s;
+        s.photoStyle = c.photoStyle;
+        KeptRender kept;
+        RenderPhoto photo = s.Photo();
+        engine.RenderAgain(s.doc, s.Style(), &photo, kept);
+        c.apply(s);
+        text.calls.clear();
+        s.scalings = 0;
+        photo = s.Photo();
+        engine.RenderAgain(s.doc, s.Style(), &photo, kept);
+        std::vector<std::string> drawn;
+        for (const BoxText::Call& call : text.calls) {
+            // A caption with an "&" is drawn in pieces around it.
+            const std::string t = call.text == "C" || call.text == "lose" ? "&Close" : call.text;
+            if (std::find(drawn.begin(), drawn.end(), t) == drawn.end()) drawn.push_back(t);
+        }
+        EXPECT_EQ(drawn, c.drawn);
+        EXPECT_EQ(s.scalings, c.scalings);
+    }
+}
+
+// Only the changed part of a picture is copied: the smallest rectangle around
+// every differing pixel; alike pictures and pictures of other sizes copy nothing.
+TEST(ChangedArea, CopiesTheRectangleAroundTheChanges) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, int>> changed;  // pixels of `from` that differ
+        int toWidth;
+        bool copies;
+        int left, top, right, bottom;
+    } cases[] = {
+        {"alike", {}, 40, false, 0, 0, 0, 0},
+        {"one pixel", {{5, 7}}, 40, true, 5, 7, 6, 8},
+        {"two far apart", {{30, 2}, {3, 20}}, 40, true, 3, 2, 31, 21},
+        {"the corners", {{0, 0}, {39, 29}}, 40, true, 0, 0, 40, 30},
+        {"another size", {{5, 7}}, 41, false, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PixelImage from(40, 30, 0x00112233), to(c.toWidth, 30, 0x00112233);
+        for (auto p : c.changed) from.At(p.first, p.second) = 0x00ABCDEF;
+        const PixelImage before = to;
+        int l = -1, t = -1, r = -1, b = -1;
+        EXPECT_EQ(CopyChangedArea(from, to, l, t, r, b), c.copies);
+        if (!c.copies) {
+            EXPECT_TRUE(std::equal(to.Pixels(), to.Pixels() + 30 * c.toWidth, before.Pixels())) << "nothing copied";
+            continue;
+        }
+        EXPECT_EQ(std::vector<int>({l, t, r, b}), std::vector<int>({c.left, c.top, c.right, c.bottom}));
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x) {
+                const bool inside = x >= l && x < r && y >= t && y < b;
+                EXPECT_EQ(to.At(x, y), inside ? from.At(x, y) : before.At(x, y)) << x << ", " << y;
+            }
+    }
 }

@@ -9,6 +9,9 @@
 #include "ColorMath.h"
 #include "EditorDriver.h"
 #include "FileSys.h"
+#include "GdiTextRenderer.h"
+#include "MenuRender.h"
+#include "SkinResources.h"
 #include "TestUtil.h"
 
 using namespace editor_driver;
@@ -54,6 +57,36 @@ uint32_t ColorAt(HWND w, int x, int y) {
 }
 
 uint32_t Rgb(int r, int g, int b) { return uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16; }
+
+bool SamePixels(const PixelImage& a, const PixelImage& b) {
+    return a.Width() == b.Width() && a.Height() == b.Height() &&
+           std::equal(a.Pixels(), a.Pixels() + size_t(a.Width()) * a.Height(), b.Pixels());
+}
+
+// The pixels of the menu's title bar (its top 76 rows) where the editor's preview
+// shows them on the screen, beside those of the background: how many of the
+// visible ones differ, and how many were compared. The minimise glyph lies over
+// the bar's right end and is left out.
+std::pair<int, int> TitleBarOnScreen(EditorProcess& e, const PixelImage& background) {
+    RECT panel{}, view{};
+    GetWindowRect(e.Control(menuPanel), &panel);
+    GetWindowRect(e.Control(previewArea), &view);
+    RECT shown{};
+    IntersectRect(&shown, &panel, &view);
+    shown.bottom = std::min<LONG>(shown.bottom, panel.top + 76);
+    shown.right = std::min<LONG>(shown.right, panel.left + background.Width() - 24);
+    if (shown.right <= shown.left || shown.bottom <= shown.top) return {0, 0};
+    const std::vector<uint32_t> screen = pd::ScreenArea(shown);
+    const int w = shown.right - shown.left;
+    int differing = 0, compared = 0;
+    for (int y = shown.top; y < shown.bottom; ++y)
+        for (int x = shown.left; x < shown.right; ++x) {
+            ++compared;
+            if (screen[size_t(y - shown.top) * w + (x - shown.left)] != background.At(x - panel.left, y - panel.top))
+                ++differing;
+        }
+    return {differing, compared};
+}
 
 }  // namespace
 
@@ -578,4 +611,109 @@ TEST(EditorButtons, CommandsArrivingWhileOneRuns) {
         EXPECT_FALSE(again.e.WaitForDialog("", 1000)) << "the saved menu opens again";
         EXPECT_EQ(again.e.Caption().rfind(name + " (", 0), 0u) << again.e.Caption();
     }
+}
+
+// The preview follows every key, drawing again only what the key changed: after
+// a title and a caption typed key by key, its pictures (which a save writes) are
+// those of a whole render of the same menu, in an ordinary style and over a
+// photo, and the screen shows the typed title.
+TEST(EditorPreview, TypedTextGivesTheWholeRendersPixels) {
+    struct Case {
+        const char* what;
+        bool photo;
+    } cases[] = {{"Professional", false}, {"My Photo Sharp", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Editor ed;
+        EditorProcess& e = ed.e;
+        if (c.photo) {
+            // A photo whose every pixel differs, so that a button drawn over the
+            // wrong part of it shows.
+            PixelImage photo(400, 300);
+            for (int y = 0; y < 300; ++y)
+                for (int x = 0; x < 400; ++x) photo.At(x, y) = uint32_t(x * 151 + y * 7) & 0x00FFFFFF;
+            const std::string path = ed.dir.Path("photo.bmp");
+            ASSERT_TRUE(SaveBmpFile(path, photo));
+            e.ClickAsync(backgroundImageButton);
+            ASSERT_TRUE(e.ChooseFile("Open Photo...", path));
+            ASSERT_TRUE(pd::WaitUntil([&] { return e.ComboIndex(styleList) == 10; }, 10000));
+        } else {
+            e.SelectCombo(styleList, 0);
+        }
+        ed.AddButtons(2);  // the new last button is selected: the caption box edits it
+        ASSERT_TRUE(pd::BringToFront(e.Main()));
+        EditorProcess::TypeInto(e.Control(titleBox), "Typed, Key by Key");
+        EditorProcess::TypeInto(e.Control(captionBox), "&Typed Caption");
+        ASSERT_TRUE(e.Sync());
+        const MenuDocument fields = ed.Saved("typed.mng");
+        ASSERT_EQ(fields.Title, "Typed, Key by Key");
+        MenuDocument shown;
+        ASSERT_TRUE(LoadMenuDocument(shown, "typed.mng", ed.dir.Folder(), true));
+
+        MenuDocument whole = shown;
+        GdiTextRenderer text;
+        PhotoScaler scaler;
+        std::string error;
+        ASSERT_TRUE(RenderMenuDocument(whole, text, SkinsFromResources(), scaler,
+                                       RenderOptions{QuietSettings(ed.dir.Folder()).FastScaling}, error))
+            << error;
+        EXPECT_TRUE(SamePixels(shown.Background, whole.Background)) << "the background";
+        ASSERT_EQ(shown.Buttons.size(), whole.Buttons.size());
+        for (size_t k = 0; k < whole.Buttons.size(); ++k)
+            for (size_t i = 0; i < 3; ++i)
+                EXPECT_TRUE(SamePixels(shown.Buttons[k].Images[i], whole.Buttons[k].Images[i]))
+                    << "button " << k + 1 << ", picture " << i;
+        if (!c.photo)
+            for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(SamePixels(shown.Glyph[i], whole.Glyph[i])) << "glyph " << i;
+
+        if (!c.photo) pd::SaveScreen("editor-typed.bmp");  // for a person to look at
+        const auto [differing, compared] = TitleBarOnScreen(e, shown.Background);
+        EXPECT_GT(compared, 5000) << "the title bar is on the screen";
+        EXPECT_EQ(differing, 0) << "of " << compared << " pixels of the title bar on the screen";
+    }
+}
+
+// Keys that come faster than the preview is drawn (a large photo behind the
+// menu) all reach the title, none is lost or doubled, and the last render shows
+// them all: the preview ends as a whole render of the typed title.
+TEST(EditorPreview, KeysFasterThanTheRenders) {
+    Editor ed;
+    EditorProcess& e = ed.e;
+    ed.UsePhoto(2400, 1800);
+    HWND title = e.Control(titleBox);
+    SendMessageA(title, EM_SETSEL, 0, -1);
+    const std::string typed = "Many keys in one go, quicker than a render";
+    for (char ch : typed) PostMessageA(title, WM_CHAR, static_cast<unsigned char>(ch), 0);
+    ASSERT_TRUE(e.Sync(60000));
+    EXPECT_EQ(e.Text(titleBox), typed);
+    ed.Saved("burst.mng");
+    MenuDocument shown;
+    ASSERT_TRUE(LoadMenuDocument(shown, "burst.mng", ed.dir.Folder(), true));
+    EXPECT_EQ(shown.Title, typed);
+    MenuDocument whole = shown;
+    GdiTextRenderer text;
+    PhotoScaler scaler;
+    std::string error;
+    ASSERT_TRUE(RenderMenuDocument(whole, text, SkinsFromResources(), scaler, RenderOptions{}, error)) << error;
+    EXPECT_TRUE(SamePixels(shown.Background, whole.Background));
+}
+
+// A title that makes the auto-sized menu wider than a 1024-pixel screen gets a
+// quiet note in the status bar, which goes when the title is short again.
+TEST(EditorPreview, TitleWiderThanASmallScreenIsNoted) {
+    Editor ed;
+    EditorProcess& e = ed.e;
+    EXPECT_EQ(e.Text(statusBar), "");
+    ASSERT_TRUE(pd::BringToFront(e.Main()));
+    EditorProcess::TypeInto(e.Control(titleBox), std::string(110, 'W'));
+    ASSERT_TRUE(e.Sync());
+    pd::SaveScreen("editor-wide-title.bmp");  // for a person to look at
+    const std::string note = e.Text(statusBar);
+    EXPECT_NE(note.find("pixels wide: a screen 1024 pixels wide shows only part of it."), std::string::npos) << note;
+    const int width = std::atoi(note.c_str() + note.find_first_of("0123456789"));
+    EXPECT_GT(width, 1024) << note;
+    EXPECT_FALSE(e.FindDialog("")) << "no message box";
+    EditorProcess::TypeInto(e.Control(titleBox), "Short");
+    ASSERT_TRUE(e.Sync());
+    EXPECT_EQ(e.Text(statusBar), "");
 }

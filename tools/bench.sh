@@ -71,6 +71,8 @@ start_wine "the Windows benchmarks"
 "$HALVANE_WINE" build/win/bench/bench_loadmenu.exe
 "$HALVANE_WINE" build/win/bench/bench_photo.exe
 "$HALVANE_WINE" build/win/bench/bench_render.exe
+# The editor's open, save, undo and redo, typing with its recovery copy, and the
+# preview after each key (its ratios against a whole render of the same menu).
 "$HALVANE_WINE" build/win/bench/bench_editor.exe
 halvane_wine_stop
 trap - EXIT

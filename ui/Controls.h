@@ -106,11 +106,24 @@ public:
     using GraphicControl::GraphicControl;
     void SetText(const std::string& t);
     const std::string& Text() const { return text_; }
-    void SetFont(const FontSpec& f) { font_ = f; Invalidate(); }
+    // Each setter repaints only when the value changes: a render sets them all.
+    void SetFont(const FontSpec& f) {
+        if (!(f < font_) && !(font_ < f)) return;
+        font_ = f;
+        Invalidate();
+    }
     const FontSpec& Font() const { return font_; }
-    void SetColor(COLORREF c) { color_ = c; Invalidate(); }
+    void SetColor(COLORREF c) {
+        if (c == color_) return;
+        color_ = c;
+        Invalidate();
+    }
     COLORREF Color() const { return color_; }
-    void SetAlignment(Align a) { align_ = a; Invalidate(); }
+    void SetAlignment(Align a) {
+        if (a == align_) return;
+        align_ = a;
+        Invalidate();
+    }
     Align Alignment() const { return align_; }
     bool WordWrap = true;
     void Paint(HDC dc) override;

@@ -202,6 +202,9 @@ void Form::Paint() {
     MemDC mem(pdc.dc());
     SelectGuard sel(mem.dc(), back_->handle());
     const RECT& clip = pdc.rect();
+    // Only the part to be painted is drawn: a large picture under a small change
+    // (a key in the editor's preview) is not copied whole.
+    IntersectClipRect(mem.dc(), clip.left, clip.top, clip.right, clip.bottom);
     PaintBackground(mem.dc(), clip);
     for (auto& g : graphics_) {
         if (!g->Visible()) continue;

@@ -15,12 +15,22 @@ bool ScrollBox::Create(HWND parent, int x, int y, int w, int h, bool vertical, b
 }
 
 void ScrollBox::SetContentSize(int w, int h) {
-    contentW_ = std::max(0, w);
-    contentH_ = std::max(0, h);
+    w = std::max(0, w);
+    h = std::max(0, h);
+    // Setting a bar redraws it at once, which is slow: the same size again (every
+    // render of the editor's preview) leaves the bars as they are; a new client
+    // size updates them by itself (WM_SIZE).
+    if (barsSet_ && w == contentW_ && h == contentH_) return;
+    contentW_ = w;
+    contentH_ = h;
     UpdateBars();
 }
 
 void ScrollBox::Place(HWND child, int x, int y, int w, int h) {
+    RECT r{};
+    GetWindowRect(child, &r);
+    MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&r), 2);
+    if (r.left == x - x_ && r.top == y - y_ && r.right - r.left == w && r.bottom - r.top == h) return;
     SetWindowPos(child, nullptr, x - x_, y - y_, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -76,13 +86,14 @@ bool ScrollBox::VerticalBarShown() const {
 void ScrollBox::UpdateBars() {
     if (!hwnd_ || updating_) return;
     updating_ = true;
+    barsSet_ = true;
     const bool hadV = VerticalBarShown();
     // The system shows a bar when its page is smaller than its range and hides
     // it otherwise; one bar taking room can call for the other, so a few rounds
     // settle it.
+    RECT r{};
+    GetClientRect(hwnd_, &r);
     for (int round = 0; round < 3; ++round) {
-        RECT r{};
-        GetClientRect(hwnd_, &r);
         if (vertical_) {
             SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE, 0, std::max(0, contentH_ - 1),
                           static_cast<UINT>(std::max<LONG>(1, r.bottom)), 0, 0};
@@ -93,6 +104,11 @@ void ScrollBox::UpdateBars() {
                           static_cast<UINT>(std::max<LONG>(1, r.right)), 0, 0};
             SetScrollInfo(hwnd_, SB_HORZ, &si, TRUE);
         }
+        // Another round only when a bar came or went (each one redraws a bar).
+        RECT after{};
+        GetClientRect(hwnd_, &after);
+        if (EqualRect(&after, &r)) break;
+        r = after;
     }
     updating_ = false;
     // Content that shrank, or a view that grew, may leave the view past the end.

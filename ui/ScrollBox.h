@@ -38,6 +38,7 @@ private:
     int contentW_ = 0, contentH_ = 0;
     int x_ = 0, y_ = 0;
     bool updating_ = false;
+    bool barsSet_ = false;  // UpdateBars has run
 };
 
 class StatusBar : public Wnd {
