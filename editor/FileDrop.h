@@ -28,7 +28,7 @@ public:
     // The program that dragged waits until the drop returns, so what the files do
     // (questions, a copy, a render) happens afterwards: the drop posts this
     // message to the window, whose handler calls Deliver.
-    static constexpr UINT kDroppedMessage = WM_APP + 0x1001;
+    static constexpr UINT kDroppedMessage = WM_APP + 0x1002;
     void Deliver();
 
 private:
