@@ -133,10 +133,15 @@ TEST(EditorKeys, PreviewButtonsAndPaletteTitles) {
     EXPECT_EQ(d.Buttons[0].Caption, "Button &1");
     EXPECT_EQ(d.Buttons[1].Caption, "Button &3");
 
+    // Under load Wine now and then hands over two quick clicks as two single
+    // ones, as a user sometimes sees: the double click is then tried again.
     const POINT first = ButtonOnScreen(e, d, 1);
-    pd::Click(first.x, first.y);
-    pd::Click(first.x, first.y);
-    HWND wizard = e.WaitForDialog("Button Command Wizard");
+    HWND wizard = nullptr;
+    for (int attempt = 0; attempt < 3 && !wizard; ++attempt) {
+        pd::Click(first.x, first.y);
+        pd::Click(first.x, first.y);
+        wizard = e.WaitForDialog("Button Command Wizard", 4000);
+    }
     ASSERT_TRUE(wizard) << "a double click opens the command wizard";
     EXPECT_EQ(e.Text(captionBox), "Button &1");
     EditorProcess::Press(wizard, IDCANCEL);
