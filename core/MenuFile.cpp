@@ -105,8 +105,6 @@ std::string ExternalGlyphName(const std::string& menuFileName) {
 
 }  // namespace
 
-PictureArray& UnitPixels() { return UnitScratch().pixels; }
-
 MenuStream* CurrentMenuStream() { return g_stream.get(); }
 
 bool OpenMenuFile(const std::string& fileName, const std::string& folder, int mode, bool askOverwrite) {
@@ -221,8 +219,7 @@ void WriteImageTo(MenuStream& s, PictureScratch& scratch, uint8_t kind, uint8_t 
         return;
     }
     PutInt(s, marker);
-    BitmapToPixels(bitmap, scratch.pixels);
-    PackPixels(scratch.pixels, s, scratch.packed, scratch.level);
+    scratch.packer.Pack(bitmap.Pixels(), bitmap.Width(), bitmap.Height(), scratch.level, s);
 }
 
 void WriteMenuEndTo(MenuStream& s) {

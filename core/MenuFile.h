@@ -83,14 +83,13 @@ void WriteImage(uint8_t kind, uint8_t group, uint8_t state, const std::string& m
                 const PixelSurface& bitmap, int32_t marker);
 void WriteMenuEnd();
 
-// What writing pictures keeps between calls: the pixels of one picture and its
-// packed bytes; and how hard the pixels are packed. Files are packed at zlib's
-// level 9; a copy that only needs to be there soon may take a faster level, which
-// every reader unpacks alike.
+// What writing pictures keeps between calls: the packer, with its compressor and
+// buffer; and how hard the pixels are packed. Files are packed at kFilePackLevel;
+// a copy that only needs to be there soon may take a faster level, which every
+// reader unpacks alike.
 struct PictureScratch {
-    PictureArray pixels;
-    std::vector<uint8_t> packed;
-    int level = 9;
+    PicturePacker packer;
+    int level = kFilePackLevel;
 };
 // The same writers on a stream of the caller's, with scratch space of its own,
 // for a writer that works beside the program's current file (the editor's
@@ -112,9 +111,6 @@ bool ReadTypedField(TypedField& field);
 // Reads one picture record into bitmap (32 bits per pixel afterwards). False, with
 // FileError set, for a damaged record; the bitmap is then left as it was.
 bool ReadImage(PixelSurface& bitmap);
-
-// The pixel array the unit keeps between calls.
-PictureArray& UnitPixels();
 
 inline bool IsFlagSet(int32_t v) { return v == -1; }
 inline bool IsSwitchOn(int32_t v) { return v != 0; }

@@ -1,8 +1,9 @@
 #include "PictureArray.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -16,10 +17,12 @@ constexpr uint32_t kGrey = 0x00C0C0C0;
 // is damaged, and believing it would allocate without bound.
 constexpr uint64_t kMaxInflateRatio = 1032;
 
-void PutInt(std::vector<uint8_t>& out, int32_t v) {
-    uint32_t u = static_cast<uint32_t>(v);
-    uint8_t b[4] = {uint8_t(u), uint8_t(u >> 8), uint8_t(u >> 16), uint8_t(u >> 24)};
-    out.insert(out.end(), b, b + 4);
+void PutInt(uint8_t* p, int32_t v) {
+    const uint32_t u = static_cast<uint32_t>(v);
+    p[0] = uint8_t(u);
+    p[1] = uint8_t(u >> 8);
+    p[2] = uint8_t(u >> 16);
+    p[3] = uint8_t(u >> 24);
 }
 
 int32_t GetInt(const uint8_t* p) {
@@ -32,12 +35,6 @@ bool ReadInt(MenuStream& s, int32_t& v) {
     if (s.Read(b, 4) != 4) return false;
     v = GetInt(b);
     return true;
-}
-
-// Kept between calls, as the file routines read picture after picture.
-std::vector<uint8_t>& PackBuffer() {
-    static std::vector<uint8_t> buf;
-    return buf;
 }
 
 }  // namespace
@@ -70,23 +67,38 @@ bool PixelsToBitmap(const PictureArray& a, PixelSurface& bmp) {
     return true;
 }
 
-void PackPixels(const PictureArray& a, MenuStream& s) { PackPixels(a, s, PackBuffer(), 9); }
+PicturePacker::~PicturePacker() { libdeflate_free_compressor(compressor_); }
 
-void PackPixels(const PictureArray& a, MenuStream& s, std::vector<uint8_t>& out, int level) {
-    const uLong raw = static_cast<uLong>(a.pixels.size() * 4);
-    uLongf packed = compressBound(raw);
-    out.resize(12 + 4 + packed);
-    uint8_t* p = out.data();
-    int rc = compress2(p + 16, &packed, reinterpret_cast<const Bytef*>(a.pixels.data()), raw, level);
-    if (rc != Z_OK) throw EMenuFileWrite("Could not compress a picture.");
-    out.resize(16 + packed);
-    std::vector<uint8_t> head;
-    PutInt(head, a.width);
-    PutInt(head, a.height);
-    PutInt(head, static_cast<int32_t>(4 + packed));
-    PutInt(head, static_cast<int32_t>(raw));
-    std::memcpy(p, head.data(), 16);
-    s.Write(out.data(), out.size());
+void PicturePacker::Pack(const uint32_t* pixels, int width, int height, int level, MenuStream& s) {
+    // The record counts its bytes in 32 bits.
+    const uint64_t raw64 = uint64_t(std::max(width, 0)) * uint64_t(std::max(height, 0)) * 4;
+    if (width < 0 || height < 0 || raw64 > uint64_t(INT32_MAX))
+        throw EMenuFileWrite("Could not compress a picture.");
+    const size_t raw = static_cast<size_t>(raw64);
+    if (!compressor_ || compressorLevel_ != level) {
+        libdeflate_free_compressor(compressor_);
+        compressor_ = libdeflate_alloc_compressor(level);
+        compressorLevel_ = compressor_ ? level : -1;
+        if (!compressor_) throw std::bad_alloc();
+    }
+    const size_t bound = libdeflate_zlib_compress_bound(compressor_, raw);
+    buffer_.resize(16 + bound);
+    // An empty picture has no pixels to point at.
+    static const uint32_t none = 0;
+    const size_t packed =
+        libdeflate_zlib_compress(compressor_, raw ? pixels : &none, raw, buffer_.data() + 16, bound);
+    if (packed == 0 || packed > size_t(INT32_MAX) - 4) throw EMenuFileWrite("Could not compress a picture.");
+    uint8_t* head = buffer_.data();
+    PutInt(head, width);
+    PutInt(head + 4, height);
+    PutInt(head + 8, static_cast<int32_t>(4 + packed));
+    PutInt(head + 12, static_cast<int32_t>(raw));
+    s.Write(buffer_.data(), 16 + packed);
+}
+
+void PackPixels(const PictureArray& a, MenuStream& s) {
+    static PicturePacker packer;
+    packer.Pack(a.pixels.data(), a.width, a.height, kFilePackLevel, s);
 }
 
 bool UnpackPixelsInto(MenuStream& s, PixelSurface& target) {
@@ -110,30 +122,29 @@ bool UnpackPixelsInto(MenuStream& s, PixelSurface& target) {
     if (expected > packedLen * kMaxInflateRatio + 64) return fail();
 
     // The packed bytes go to a buffer that only ever grows, and the pixels are
-    // inflated straight into the target: no zero-filling, no second copy.
+    // unpacked straight into the target: no zero-filling, no second copy. The
+    // readers work on one thread at a time.
     static std::unique_ptr<uint8_t[]> in;
     static size_t capacity = 0;
+    static libdeflate_decompressor* decompressor = nullptr;
     if (packedLen > capacity) {
         size_t grown = std::max<size_t>(static_cast<size_t>(packedLen), capacity * 2);
         in.reset(new (std::nothrow) uint8_t[grown]);
         capacity = in ? grown : 0;
         if (!in) return fail();
     }
+    if (!decompressor) decompressor = libdeflate_alloc_decompressor();
+    if (!decompressor) return fail();
     if (s.Read(in.get(), static_cast<size_t>(packedLen)) != packedLen) return fail();
     if (!target.SetSize(w, h)) return fail();
 
-    z_stream z{};
-    if (inflateInit(&z) != Z_OK) return fail();
-    z.next_in = in.get();
-    z.avail_in = static_cast<uInt>(packedLen);
-    // zlib refuses a null output pointer, which an empty picture has.
-    Bytef none = 0;
-    z.next_out = expected ? reinterpret_cast<Bytef*>(target.Pixels()) : &none;
-    z.avail_out = static_cast<uInt>(expected);
-    int rc = inflate(&z, Z_FINISH);
-    const bool ok = rc == Z_STREAM_END && z.total_out == expected;
-    inflateEnd(&z);
-    return ok ? true : fail();
+    // The size is known from the record, so the stream must unpack to exactly that
+    // many bytes; bytes after the stream's checksum are ignored, as zlib does.
+    uint32_t none = 0;
+    void* out = expected ? static_cast<void*>(target.Pixels()) : &none;
+    const libdeflate_result rc = libdeflate_zlib_decompress(decompressor, in.get(), static_cast<size_t>(packedLen),
+                                                            out, static_cast<size_t>(expected), nullptr);
+    return rc == LIBDEFLATE_SUCCESS ? true : fail();
 }
 
 namespace {

@@ -33,12 +33,36 @@ private:
 void BitmapToPixels(const PixelSurface& bmp, PictureArray& a);
 // False when the target cannot be given the array's size.
 bool PixelsToBitmap(const PictureArray& a, PixelSurface& bmp);
-// Writes W, H, N and then N bytes: U (= W x H x 4) and the zlib stream of the pixels
-// at compression level 9.
+
+// How hard pictures are packed, on libdeflate's scale (0 to 12). Saved files are
+// packed at kFilePackLevel, which makes them no larger than zlib's level 9 did at
+// a fraction of its time; a copy that only needs to be there soon may take
+// kQuickPackLevel. Every level makes an ordinary zlib stream, read alike.
+constexpr int kFilePackLevel = 9;
+constexpr int kQuickPackLevel = 1;
+
+// Packs pictures for the menu file, keeping its compressor and its output buffer
+// from one picture to the next. One packer serves one thread at a time.
+class PicturePacker {
+public:
+    PicturePacker() = default;
+    ~PicturePacker();
+    PicturePacker(const PicturePacker&) = delete;
+    PicturePacker& operator=(const PicturePacker&) = delete;
+
+    // Writes W, H, N and then N bytes: U (= W x H x 4) and the zlib stream of the
+    // W x H pixels (rows top first) at the given level. Throws EMenuFileWrite when
+    // the pixels cannot be packed, std::bad_alloc when memory runs out.
+    void Pack(const uint32_t* pixels, int width, int height, int level, MenuStream& s);
+
+private:
+    struct libdeflate_compressor* compressor_ = nullptr;
+    int compressorLevel_ = -1;
+    std::vector<uint8_t> buffer_;
+};
+
+// The same for a pixel array, at kFilePackLevel, with a packer of the unit's.
 void PackPixels(const PictureArray& a, MenuStream& s);
-// The same with the packed bytes made in a buffer of the caller's, kept between
-// calls, at a zlib compression level of the caller's (any level reads the same).
-void PackPixels(const PictureArray& a, MenuStream& s, std::vector<uint8_t>& buffer, int level);
 // Reads what PackPixels wrote. Refuses (false) a record whose sizes disagree with
 // each other or with what the stream still holds, or whose data does not unpack to
 // exactly U bytes; the stream is then left after the record's N bytes.

@@ -291,9 +291,9 @@ bool RecoveryWriter::Write(const Job& job) {
     try {
         RecoveryInfo info = job.info;
         info.written = NowSince1970Ms();
-        // zlib's fastest level: the copy is written again and again and read at
+        // The fastest packing: the copy is written again and again and read at
         // most once, and the editor renders the pictures again when it opens it.
-        bytes = RecoveryCopyBytes(MenuFileBytes(job.doc, info.fileName, 1), info);
+        bytes = RecoveryCopyBytes(MenuFileBytes(job.doc, info.fileName, kQuickPackLevel), info);
     } catch (...) {
         return false;  // out of memory: the last copy stays
     }
