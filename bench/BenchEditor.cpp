@@ -25,7 +25,6 @@
 #include "EditorWindow.h"
 #include "GdiTextRenderer.h"
 #include "MenuRender.h"
-#include "MenuStream.h"
 #include "PictureArray.h"
 #include "SkinResources.h"
 #include "SharedRoutines.h"
@@ -80,11 +79,11 @@ double ZlibOfPictures(const MenuDocument& doc, uint64_t& packedBytes) {
 // The bytes of the streams a save writes for those pictures: their records less
 // the 16 bytes of sizes before each stream.
 uint64_t SavedStreamBytes(const MenuDocument& doc) {
-    std::unique_ptr<MenuStream> s = MenuStream::NewMemory();
     PicturePacker packer;
-    const std::vector<const PixelSurface*> pictures = SavedPictures(doc);
-    for (const PixelSurface* p : pictures) packer.Pack(p->Pixels(), p->Width(), p->Height(), kFilePackLevel, *s);
-    return s->MemoryData().size() - 16 * pictures.size();
+    uint64_t bytes = 0;
+    for (const PixelSurface* p : SavedPictures(doc))
+        bytes += packer.Pack(p->Pixels(), p->Width(), p->Height(), PackEffort::File).size - 16;
+    return bytes;
 }
 
 HWND ControlWithId(HWND parent, int id) {

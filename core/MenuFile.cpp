@@ -202,8 +202,12 @@ void WriteFieldTo(MenuStream& s, uint8_t type, int32_t value, const std::string&
     }
 }
 
-void WriteImageTo(MenuStream& s, PictureScratch& scratch, uint8_t kind, uint8_t group, uint8_t state,
-                  const std::string& menuFileName, const PixelSurface& bitmap, int32_t marker) {
+namespace {
+
+// Writes a picture record up to its width; false when the picture went in by
+// name (a glyph kept beside the program), which ends the record.
+bool WriteImageStart(MenuStream& s, uint8_t kind, uint8_t group, uint8_t state, const std::string& menuFileName,
+                     int32_t marker) {
     std::string external = group == kGlyphGroup ? ExternalGlyphName(menuFileName) : std::string();
     PutByte(s, ftImage);
     PutByte(s, kind);
@@ -216,10 +220,25 @@ void WriteImageTo(MenuStream& s, PictureScratch& scratch, uint8_t kind, uint8_t 
         PutInt(s, static_cast<int32_t>(4 + external.size()));
         PutInt(s, static_cast<int32_t>(external.size()));
         PutBytes(s, external.data(), external.size());
-        return;
+        return false;
     }
     PutInt(s, marker);
-    scratch.packer.Pack(bitmap.Pixels(), bitmap.Width(), bitmap.Height(), scratch.level, s);
+    return true;
+}
+
+}  // namespace
+
+void WriteImageTo(MenuStream& s, PictureScratch& scratch, uint8_t kind, uint8_t group, uint8_t state,
+                  const std::string& menuFileName, const PixelSurface& bitmap, int32_t marker) {
+    if (!WriteImageStart(s, kind, group, state, menuFileName, marker)) return;
+    const PicturePacker::Bytes packed =
+        scratch.packers.First().Pack(bitmap.Pixels(), bitmap.Width(), bitmap.Height(), scratch.effort);
+    PutBytes(s, packed.data, packed.size);
+}
+
+void WritePackedImageTo(MenuStream& s, uint8_t kind, uint8_t group, uint8_t state, const std::string& menuFileName,
+                        const std::vector<uint8_t>& packed, int32_t marker) {
+    if (WriteImageStart(s, kind, group, state, menuFileName, marker)) PutBytes(s, packed.data(), packed.size());
 }
 
 void WriteMenuEndTo(MenuStream& s) {

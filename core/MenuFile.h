@@ -83,13 +83,14 @@ void WriteImage(uint8_t kind, uint8_t group, uint8_t state, const std::string& m
                 const PixelSurface& bitmap, int32_t marker);
 void WriteMenuEnd();
 
-// What writing pictures keeps between calls: the packer, with its compressor and
-// buffer; and how hard the pixels are packed. Files are packed at kFilePackLevel;
-// a copy that only needs to be there soon may take a faster level, which every
-// reader unpacks alike.
+// What writing pictures keeps between calls: the packers, with their compressors
+// and buffers; how hard the pixels are packed (a copy that only needs to be there
+// soon may be packed quickly, which every reader unpacks alike); and on how many
+// threads a menu's pictures are packed side by side (0: the machine's cores).
 struct PictureScratch {
-    PicturePacker packer;
-    int level = kFilePackLevel;
+    PicturePackers packers;
+    PackEffort effort = PackEffort::File;
+    int threads = 0;
 };
 // The same writers on a stream of the caller's, with scratch space of its own,
 // for a writer that works beside the program's current file (the editor's
@@ -98,6 +99,9 @@ void WriteMenuHeaderTo(MenuStream& s, uint8_t buttonCount, int16_t pictureCount)
 void WriteFieldTo(MenuStream& s, uint8_t type, int32_t value, const std::string& text);
 void WriteImageTo(MenuStream& s, PictureScratch& scratch, uint8_t kind, uint8_t group, uint8_t state,
                   const std::string& menuFileName, const PixelSurface& bitmap, int32_t marker);
+// The same with the picture packed beforehand (PicturePackers::PackAll).
+void WritePackedImageTo(MenuStream& s, uint8_t kind, uint8_t group, uint8_t state, const std::string& menuFileName,
+                        const std::vector<uint8_t>& packed, int32_t marker);
 void WriteMenuEndTo(MenuStream& s);
 // The scratch space of the writers on the current stream.
 PictureScratch& UnitScratch();

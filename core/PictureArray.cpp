@@ -3,10 +3,15 @@
 #include <libdeflate.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <memory>
+#include <mutex>
 #include <new>
+#include <system_error>
+#include <thread>
 
 #include "MenuStream.h"
 
@@ -67,38 +72,120 @@ bool PixelsToBitmap(const PictureArray& a, PixelSurface& bmp) {
     return true;
 }
 
-PicturePacker::~PicturePacker() { libdeflate_free_compressor(compressor_); }
+// Packing for saved files. Measured on rendered menus (drawn styles and photo
+// styles), libdeflate's lazy level 6 packs about as small as zlib's level 9 in a
+// fifth of its time or less. A picture that packs to under a tenth (gradients,
+// flat colour) is packed again at level 9, whose longer searches cost little
+// there and find what zlib's 9 finds. One that packs worse (cut from a photo) is
+// packed again with near-optimal parsing (level 10), which saves about a tenth on
+// it but costs about what zlib's level 9 does: only for small pictures such as
+// buttons; a large photo stays at level 6, which already packs it as small as
+// zlib did. The smaller of the two streams is kept.
+namespace {
+constexpr int kQuickLevel = 1;
+constexpr int kFirstLevel = 6;
+constexpr int kRedundantLevel = 9;
+constexpr int kPhotoLevel = 10;
+constexpr size_t kRedundantRatio = 10;
+constexpr size_t kSmallPictureBytes = 256 * 1024;
+}  // namespace
 
-void PicturePacker::Pack(const uint32_t* pixels, int width, int height, int level, MenuStream& s) {
-    // The record counts its bytes in 32 bits.
-    const uint64_t raw64 = uint64_t(std::max(width, 0)) * uint64_t(std::max(height, 0)) * 4;
-    if (width < 0 || height < 0 || raw64 > uint64_t(INT32_MAX))
-        throw EMenuFileWrite("Could not compress a picture.");
-    const size_t raw = static_cast<size_t>(raw64);
-    if (!compressor_ || compressorLevel_ != level) {
-        libdeflate_free_compressor(compressor_);
-        compressor_ = libdeflate_alloc_compressor(level);
-        compressorLevel_ = compressor_ ? level : -1;
-        if (!compressor_) throw std::bad_alloc();
+PicturePacker::~PicturePacker() {
+    for (libdeflate_compressor* c : compressors_) libdeflate_free_compressor(c);
+}
+
+void PicturePacker::PackAt(int level, const uint8_t* raw, size_t n, Buffer& out) {
+    libdeflate_compressor*& c = compressors_[level];
+    if (!c) c = libdeflate_alloc_compressor(level);
+    if (!c) throw std::bad_alloc();
+    const size_t bound = 16 + libdeflate_zlib_compress_bound(c, n);
+    if (bound > out.capacity) {
+        out.bytes.reset(new uint8_t[bound]);
+        out.capacity = bound;
     }
-    const size_t bound = libdeflate_zlib_compress_bound(compressor_, raw);
-    buffer_.resize(16 + bound);
+    const size_t packed = libdeflate_zlib_compress(c, raw, n, out.bytes.get() + 16, out.capacity - 16);
+    // The record counts its bytes in 32 bits.
+    if (packed == 0 || packed > size_t(INT32_MAX) - 4) throw EMenuFileWrite("Could not compress a picture.");
+    out.size = 16 + packed;
+}
+
+PicturePacker::Bytes PicturePacker::Pack(const uint32_t* pixels, int width, int height, PackEffort effort) {
+    const uint64_t n64 = uint64_t(std::max(width, 0)) * uint64_t(std::max(height, 0)) * 4;
+    if (width < 0 || height < 0 || n64 > uint64_t(INT32_MAX)) throw EMenuFileWrite("Could not compress a picture.");
+    const size_t n = static_cast<size_t>(n64);
     // An empty picture has no pixels to point at.
     static const uint32_t none = 0;
-    const size_t packed =
-        libdeflate_zlib_compress(compressor_, raw ? pixels : &none, raw, buffer_.data() + 16, bound);
-    if (packed == 0 || packed > size_t(INT32_MAX) - 4) throw EMenuFileWrite("Could not compress a picture.");
-    uint8_t* head = buffer_.data();
+    const uint8_t* raw = reinterpret_cast<const uint8_t*>(n ? pixels : &none);
+    if (effort == PackEffort::Quick) {
+        PackAt(kQuickLevel, raw, n, record_);
+    } else {
+        PackAt(kFirstLevel, raw, n, record_);
+        const size_t first = record_.size - 16;
+        const int again = first * kRedundantRatio < n ? kRedundantLevel : n <= kSmallPictureBytes ? kPhotoLevel : 0;
+        if (again) {
+            PackAt(again, raw, n, trial_);
+            if (trial_.size < record_.size) std::swap(trial_, record_);
+        }
+    }
+    uint8_t* head = record_.bytes.get();
     PutInt(head, width);
     PutInt(head + 4, height);
-    PutInt(head + 8, static_cast<int32_t>(4 + packed));
-    PutInt(head + 12, static_cast<int32_t>(raw));
-    s.Write(buffer_.data(), 16 + packed);
+    PutInt(head + 8, static_cast<int32_t>(record_.size - 16 + 4));
+    PutInt(head + 12, static_cast<int32_t>(n));
+    return {record_.bytes.get(), record_.size};
+}
+
+PicturePacker& PicturePackers::Packer(size_t i) {
+    while (packers_.size() <= i) packers_.push_back(std::make_unique<PicturePacker>());
+    return *packers_[i];
+}
+
+std::vector<std::vector<uint8_t>> PicturePackers::PackAll(const std::vector<const PixelSurface*>& pictures,
+                                                          PackEffort effort, int threads) {
+    std::vector<std::vector<uint8_t>> records(pictures.size());
+    if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    threads = static_cast<int>(std::min<size_t>(static_cast<size_t>(threads), std::max<size_t>(pictures.size(), 1)));
+    // The largest first, so that no thread is left with a large picture at the end.
+    std::vector<size_t> order(pictures.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    auto pixelsOf = [&](size_t i) { return size_t(pictures[i]->Width()) * size_t(pictures[i]->Height()); };
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return pixelsOf(a) > pixelsOf(b); });
+
+    std::atomic<size_t> next{0};
+    std::mutex failureLock;
+    std::exception_ptr failure;
+    auto work = [&](PicturePacker& packer) {
+        try {
+            for (size_t k; (k = next++) < order.size();) {
+                const PixelSurface& p = *pictures[order[k]];
+                const PicturePacker::Bytes b = packer.Pack(p.Pixels(), p.Width(), p.Height(), effort);
+                records[order[k]].assign(b.data, b.data + b.size);
+            }
+        } catch (...) {
+            std::lock_guard<std::mutex> lock(failureLock);
+            if (!failure) failure = std::current_exception();
+            next = order.size();
+        }
+    };
+    for (int t = 0; t < threads; ++t) Packer(static_cast<size_t>(t));
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < threads; ++t) {
+        try {
+            helpers.emplace_back(work, std::ref(*packers_[static_cast<size_t>(t)]));
+        } catch (const std::system_error&) {
+            break;  // the threads there are do the work
+        }
+    }
+    work(*packers_[0]);
+    for (std::thread& t : helpers) t.join();
+    if (failure) std::rethrow_exception(failure);
+    return records;
 }
 
 void PackPixels(const PictureArray& a, MenuStream& s) {
     static PicturePacker packer;
-    packer.Pack(a.pixels.data(), a.width, a.height, kFilePackLevel, s);
+    const PicturePacker::Bytes b = packer.Pack(a.pixels.data(), a.width, a.height, PackEffort::File);
+    s.Write(b.data, b.size);
 }
 
 bool UnpackPixelsInto(MenuStream& s, PixelSurface& target) {

@@ -34,15 +34,18 @@ void BitmapToPixels(const PixelSurface& bmp, PictureArray& a);
 // False when the target cannot be given the array's size.
 bool PixelsToBitmap(const PictureArray& a, PixelSurface& bmp);
 
-// How hard pictures are packed, on libdeflate's scale (0 to 12). Saved files are
-// packed at kFilePackLevel, which makes them no larger than zlib's level 9 did at
-// a fraction of its time; a copy that only needs to be there soon may take
-// kQuickPackLevel. Every level makes an ordinary zlib stream, read alike.
-constexpr int kFilePackLevel = 9;
-constexpr int kQuickPackLevel = 1;
+// How hard pictures are packed. Every effort makes an ordinary zlib stream, which
+// any zlib reader unpacks.
+enum class PackEffort {
+    // The fastest: for a copy written again and again and read at most once.
+    Quick,
+    // For saved files: no larger than zlib's level 9 made them, in a fraction of
+    // its time.
+    File,
+};
 
-// Packs pictures for the menu file, keeping its compressor and its output buffer
-// from one picture to the next. One packer serves one thread at a time.
+// Packs pictures for the menu file with libdeflate, keeping its compressors and
+// buffers from one picture to the next. One packer serves one thread at a time.
 class PicturePacker {
 public:
     PicturePacker() = default;
@@ -50,18 +53,48 @@ public:
     PicturePacker(const PicturePacker&) = delete;
     PicturePacker& operator=(const PicturePacker&) = delete;
 
-    // Writes W, H, N and then N bytes: U (= W x H x 4) and the zlib stream of the
-    // W x H pixels (rows top first) at the given level. Throws EMenuFileWrite when
-    // the pixels cannot be packed, std::bad_alloc when memory runs out.
-    void Pack(const uint32_t* pixels, int width, int height, int level, MenuStream& s);
+    struct Bytes {
+        const uint8_t* data;
+        size_t size;
+    };
+    // The picture record from its width on: W, H, N and then N bytes, U (= W x H x
+    // 4) and the zlib stream of the W x H pixels (rows top first). Valid until the
+    // next call. Throws EMenuFileWrite when the pixels cannot be packed,
+    // std::bad_alloc when memory runs out.
+    Bytes Pack(const uint32_t* pixels, int width, int height, PackEffort effort);
 
 private:
-    struct libdeflate_compressor* compressor_ = nullptr;
-    int compressorLevel_ = -1;
-    std::vector<uint8_t> buffer_;
+    // Room for a record and how much of it is used.
+    struct Buffer {
+        std::unique_ptr<uint8_t[]> bytes;
+        size_t capacity = 0;
+        size_t size = 0;
+    };
+    // Packs the n bytes at libdeflate's level into out, after the 16 bytes of sizes.
+    void PackAt(int level, const uint8_t* raw, size_t n, Buffer& out);
+
+    struct libdeflate_compressor* compressors_[13] = {};
+    Buffer record_, trial_;
 };
 
-// The same for a pixel array, at kFilePackLevel, with a packer of the unit's.
+// Packs many pictures side by side, one packer a thread, kept between calls.
+class PicturePackers {
+public:
+    // The records (as PicturePacker::Pack makes them) of the pictures, in their
+    // order, packed on up to `threads` threads (0: as many as the machine has
+    // cores). Throws what a packer threw.
+    std::vector<std::vector<uint8_t>> PackAll(const std::vector<const PixelSurface*>& pictures, PackEffort effort,
+                                              int threads);
+    PicturePacker& First() { return Packer(0); }
+
+private:
+    PicturePacker& Packer(size_t i);
+
+    std::vector<std::unique_ptr<PicturePacker>> packers_;
+};
+
+// Writes a picture's record from its width on, packed for a saved file, with a
+// packer of the unit's.
 void PackPixels(const PictureArray& a, MenuStream& s);
 // Reads what PackPixels wrote. Refuses (false) a record whose sizes disagree with
 // each other or with what the stream still holds, or whose data does not unpack to

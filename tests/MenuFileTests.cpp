@@ -53,10 +53,27 @@ PixelImage Noise(int w, int h) {
     return img;
 }
 
+// Smooth shading with the grain of a photo: packs to about a half.
+PixelImage PhotoLike(int w, int h) {
+    PixelImage img(w, h);
+    uint32_t v = 777;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t grain = (v = v * 1103515245u + 12345u) >> 28;
+            const uint32_t r = (80 + 100 * x / w + grain) & 0xFF, g = (50 + 120 * y / h + grain) & 0xFF;
+            img.At(x, y) = r << 16 | g << 8 | ((r + g) / 2 & 0xFF);
+        }
+    return img;
+}
+
+// Small and large, packing very small and hardly at all: each way a saved file
+// packs a picture.
 std::vector<std::pair<const char*, PixelImage>> PictureKinds() {
     return {
         {"a rendered button", RenderedButton(220, 34)},
         {"a background of one colour", PixelImage(640, 480, 0x00336699)},
+        {"a button cut from a photo", PhotoLike(128, 29)},
+        {"a photo", PhotoLike(400, 300)},
         {"noise", Noise(97, 61)},
         {"one row", RenderedButton(1000, 1)},
         {"one column", RenderedButton(1, 700)},
@@ -69,11 +86,11 @@ bool SameBytes(const void* bytes, const PixelImage& img, size_t n) {
     return n == 0 || std::memcmp(bytes, img.Pixels(), n) == 0;
 }
 
-// A record written by the file routines at a level, on a stream of its own.
-std::vector<uint8_t> RecordAtLevel(const PixelImage& img, int level) {
+// A record written by the file routines, on a stream of its own.
+std::vector<uint8_t> RecordWith(const PixelImage& img, PackEffort effort) {
     std::unique_ptr<MenuStream> s = MenuStream::NewMemory();
     PictureScratch scratch;
-    scratch.level = level;
+    scratch.effort = effort;
     WriteImageTo(*s, scratch, 1, 0, 0, "m.mng", img, 0);
     return s->MemoryData();
 }
@@ -215,9 +232,10 @@ TEST(MenuPictures, OnePixelRecordLayout) {
     const int32_t n = Int32At(rec, 16);
     EXPECT_EQ(static_cast<size_t>(n), rec.size() - 20);
     EXPECT_EQ(Int32At(rec, 20), 4);  // U = W x H x 4
-    // A zlib stream with header (level 9 marks it 0x78 0xDA) and Adler-32.
+    // A zlib stream with header (deflate, 32K window; the second byte tells how
+    // hard it was packed and makes the pair a multiple of 31) and Adler-32.
     EXPECT_EQ(rec[24], 0x78);
-    EXPECT_EQ(rec[25], 0xDA);
+    EXPECT_EQ((rec[24] << 8 | rec[25]) % 31, 0);
     uint8_t out[8];
     uLongf outLen = sizeof out;
     ASSERT_EQ(uncompress(out, &outLen, rec.data() + 24, static_cast<uLong>(n - 4)), Z_OK);
@@ -248,14 +266,14 @@ TEST(MenuPictures, RowsTopFirst) {
     EXPECT_EQ(secondRowFirst, img.At(0, 1));
 }
 
-// Any zlib reader unpacks what is written now, at the level saves use and at
-// the recovery copy's: its stream fills the record's N bytes exactly and unpacks
+// Any zlib reader unpacks what is written now, packed for a saved file and for
+// the recovery copy: its stream fills the record's N bytes exactly and unpacks
 // to the pixels; and the file routines read them back.
 TEST(MenuPictures, WrittenStreamsInflateWithZlib) {
-    for (int level : {kFilePackLevel, kQuickPackLevel}) {
+    for (PackEffort effort : {PackEffort::File, PackEffort::Quick}) {
         for (const auto& [what, img] : PictureKinds()) {
-            const std::vector<uint8_t> rec = RecordAtLevel(img, level);
-            const std::string name = std::string(what) + " at level " + std::to_string(level);
+            const std::vector<uint8_t> rec = RecordWith(img, effort);
+            const std::string name = std::string(what) + (effort == PackEffort::File ? " for a file" : " quickly");
             ASSERT_GE(rec.size(), 26u) << name;
             EXPECT_EQ(Int32At(rec, 8), img.Width()) << name;
             EXPECT_EQ(Int32At(rec, 12), img.Height()) << name;
@@ -285,6 +303,59 @@ TEST(MenuPictures, WrittenStreamsInflateWithZlib) {
             EXPECT_TRUE(SameBytes(back.Pixels(), img, u)) << name;
             CloseMenuFile();
         }
+    }
+}
+
+// A menu's pictures are packed on several threads at once: each record comes
+// out as one packer alone makes it, in the pictures' order, on any number of
+// threads, also fewer pictures than threads.
+TEST(MenuPictures, PackedSideBySideAsOneByOne) {
+    const auto kinds = PictureKinds();
+    std::vector<const PixelSurface*> pictures;
+    for (const auto& kind : kinds) pictures.push_back(&kind.second);
+    PicturePacker alone;
+    PicturePackers packers;
+    for (int threads : {1, 2, 3, 0, 20}) {
+        const std::vector<std::vector<uint8_t>> records = packers.PackAll(pictures, PackEffort::File, threads);
+        ASSERT_EQ(records.size(), pictures.size());
+        for (size_t i = 0; i < pictures.size(); ++i) {
+            const PicturePacker::Bytes b =
+                alone.Pack(pictures[i]->Pixels(), pictures[i]->Width(), pictures[i]->Height(), PackEffort::File);
+            EXPECT_EQ(records[i], std::vector<uint8_t>(b.data, b.data + b.size))
+                << kinds[i].first << " on " << threads << " threads";
+        }
+    }
+    EXPECT_TRUE(packers.PackAll({}, PackEffort::File, 2).empty());
+}
+
+namespace {
+
+// A picture larger than a record can count; its pixels are never looked at.
+class OversizedPicture final : public PixelSurface {
+public:
+    bool SetSize(int, int) override { return false; }
+    int Width() const override { return 40000; }
+    int Height() const override { return 20000; }
+    uint32_t* Pixels() override { return nullptr; }
+    const uint32_t* Pixels() const override { return nullptr; }
+};
+
+}  // namespace
+
+// A picture that cannot be packed fails the write with the reason, whichever
+// thread met it; the packers serve the next write as before.
+TEST(MenuPictures, APictureThatCannotBePackedFailsTheWrite) {
+    const PixelImage button = RenderedButton(220, 34);
+    const OversizedPicture oversized;
+    PicturePackers packers;
+    for (int threads : {1, 2}) {
+        std::vector<const PixelSurface*> pictures(9, &button);
+        pictures[5] = &oversized;
+        EXPECT_THROW(packers.PackAll(pictures, PackEffort::File, threads), EMenuFileWrite) << threads << " threads";
+        pictures[5] = &button;
+        const std::vector<std::vector<uint8_t>> records = packers.PackAll(pictures, PackEffort::File, threads);
+        EXPECT_EQ(records[5], records[0]);
+        EXPECT_GT(records[5].size(), 20u);
     }
 }
 
@@ -370,7 +441,7 @@ TEST(MenuPictures, DamagedRecordsAreRefused) {
     badAdler.back() ^= 0xFF;
     // A real picture's stream with one byte of its packed data changed.
     const PixelImage button = RenderedButton(220, 34);
-    const std::vector<uint8_t> zButton = RecordAtLevel(button, kFilePackLevel);
+    const std::vector<uint8_t> zButton = RecordWith(button, PackEffort::File);
     std::vector<uint8_t> changedInside(zButton.begin() + 24, zButton.end());
     changedInside[changedInside.size() / 2] ^= 0x10;
     const int32_t nButton = static_cast<int32_t>(4 + changedInside.size());

@@ -166,10 +166,11 @@ std::vector<LeftOverCopy> LeftOverRecoveryCopies(const std::string& folder,
     return copies;
 }
 
-std::vector<uint8_t> MenuFileBytes(const MenuDocument& doc, const std::string& fileName, int level) {
+std::vector<uint8_t> MenuFileBytes(const MenuDocument& doc, const std::string& fileName, PackEffort effort) {
     std::unique_ptr<MenuStream> s = MenuStream::NewMemory();
     PictureScratch scratch;
-    scratch.level = level;
+    scratch.effort = effort;
+    scratch.threads = 1;
     WriteMenuDocumentTo(*s, scratch, doc, fileName, true);
     return s->MemoryData();
 }
@@ -293,7 +294,7 @@ bool RecoveryWriter::Write(const Job& job) {
         info.written = NowSince1970Ms();
         // The fastest packing: the copy is written again and again and read at
         // most once, and the editor renders the pictures again when it opens it.
-        bytes = RecoveryCopyBytes(MenuFileBytes(job.doc, info.fileName, kQuickPackLevel), info);
+        bytes = RecoveryCopyBytes(MenuFileBytes(job.doc, info.fileName, PackEffort::Quick), info);
     } catch (...) {
         return false;  // out of memory: the last copy stays
     }
