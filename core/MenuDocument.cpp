@@ -130,7 +130,7 @@ void ReadRef(const FieldRef& f) {
 
 }  // namespace
 
-void WriteMenuDocumentTo(MenuStream& s, PictureScratch& scratch, const MenuDocument& doc, const std::string& fileName,
+void WriteMenuDocumentTo(MenuStream& s, const PicturePacking& packing, const MenuDocument& doc, const std::string& fileName,
                          bool withPictures) {
     // The tables hand out pointers into a document; writing only reads through them.
     MenuDocument& d = const_cast<MenuDocument&>(doc);
@@ -146,7 +146,7 @@ void WriteMenuDocumentTo(MenuStream& s, PictureScratch& scratch, const MenuDocum
         for (const MenuButtonData& b : d.Buttons)
             for (const PixelImage& image : b.Images) pictures.push_back(&image);
         for (const PixelImage& image : d.Glyph) pictures.push_back(&image);
-        const std::vector<std::vector<uint8_t>> packed = scratch.packers.PackAll(pictures, scratch.effort, scratch.threads);
+        const std::vector<std::vector<uint8_t>> packed = PackPictures(pictures, packing.effort, packing.threads);
         size_t next = 0;
         WritePackedImageTo(s, 1, 0, 0, fileName, packed[next++], 0);
         for (int i = 0; i < count; ++i)
@@ -160,7 +160,7 @@ void WriteMenuDocumentTo(MenuStream& s, PictureScratch& scratch, const MenuDocum
 void WriteMenuDocumentToStream(const MenuDocument& doc, const std::string& fileName, bool withPictures) {
     MenuStream* s = CurrentMenuStream();
     if (!s) throw EMenuFileWrite("No menu file is open.");
-    WriteMenuDocumentTo(*s, UnitScratch(), doc, fileName, withPictures);
+    WriteMenuDocumentTo(*s, PicturePacking{}, doc, fileName, withPictures);
 }
 
 bool SaveMenuDocument(const MenuDocument& doc, const std::string& fileName, const std::string& folder,

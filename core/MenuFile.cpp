@@ -228,11 +228,11 @@ bool WriteImageStart(MenuStream& s, uint8_t kind, uint8_t group, uint8_t state, 
 
 }  // namespace
 
-void WriteImageTo(MenuStream& s, PictureScratch& scratch, uint8_t kind, uint8_t group, uint8_t state,
+void WriteImageTo(MenuStream& s, const PicturePacking& packing, uint8_t kind, uint8_t group, uint8_t state,
                   const std::string& menuFileName, const PixelSurface& bitmap, int32_t marker) {
     if (!WriteImageStart(s, kind, group, state, menuFileName, marker)) return;
-    const PicturePacker::Bytes packed =
-        scratch.packers.First().Pack(bitmap.Pixels(), bitmap.Width(), bitmap.Height(), scratch.effort);
+    PicturePacker packer;
+    const PicturePacker::Bytes packed = packer.Pack(bitmap.Pixels(), bitmap.Width(), bitmap.Height(), packing.effort);
     PutBytes(s, packed.data, packed.size);
 }
 
@@ -246,10 +246,6 @@ void WriteMenuEndTo(MenuStream& s) {
     s.MarkComplete();
 }
 
-PictureScratch& UnitScratch() {
-    static PictureScratch scratch;
-    return scratch;
-}
 
 void WriteMenuHeader(uint8_t buttonCount, int16_t pictureCount) { WriteMenuHeaderTo(Stream(), buttonCount, pictureCount); }
 
@@ -257,7 +253,7 @@ void WriteField(uint8_t type, int32_t value, const std::string& text) { WriteFie
 
 void WriteImage(uint8_t kind, uint8_t group, uint8_t state, const std::string& menuFileName,
                 const PixelSurface& bitmap, int32_t marker) {
-    WriteImageTo(Stream(), UnitScratch(), kind, group, state, menuFileName, bitmap, marker);
+    WriteImageTo(Stream(), PicturePacking{}, kind, group, state, menuFileName, bitmap, marker);
 }
 
 void WriteMenuEnd() { WriteMenuEndTo(Stream()); }

@@ -10,7 +10,6 @@
 #include <memory>
 #include <mutex>
 #include <new>
-#include <system_error>
 #include <thread>
 
 #include "MenuStream.h"
@@ -135,13 +134,8 @@ PicturePacker::Bytes PicturePacker::Pack(const uint32_t* pixels, int width, int 
     return {record_.bytes.get(), record_.size};
 }
 
-PicturePacker& PicturePackers::Packer(size_t i) {
-    while (packers_.size() <= i) packers_.push_back(std::make_unique<PicturePacker>());
-    return *packers_[i];
-}
-
-std::vector<std::vector<uint8_t>> PicturePackers::PackAll(const std::vector<const PixelSurface*>& pictures,
-                                                          PackEffort effort, int threads) {
+std::vector<std::vector<uint8_t>> PackPictures(const std::vector<const PixelSurface*>& pictures, PackEffort effort,
+                                               int threads) {
     std::vector<std::vector<uint8_t>> records(pictures.size());
     if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     threads = static_cast<int>(std::min<size_t>(static_cast<size_t>(threads), std::max<size_t>(pictures.size(), 1)));
@@ -154,8 +148,11 @@ std::vector<std::vector<uint8_t>> PicturePackers::PackAll(const std::vector<cons
     std::atomic<size_t> next{0};
     std::mutex failureLock;
     std::exception_ptr failure;
-    auto work = [&](PicturePacker& packer) {
+    auto work = [&] {
         try {
+            // The packers live as long as one call: near-optimal parsing's memory
+            // is not kept between saves.
+            PicturePacker packer;
             for (size_t k; (k = next++) < order.size();) {
                 const PixelSurface& p = *pictures[order[k]];
                 const PicturePacker::Bytes b = packer.Pack(p.Pixels(), p.Width(), p.Height(), effort);
@@ -167,23 +164,23 @@ std::vector<std::vector<uint8_t>> PicturePackers::PackAll(const std::vector<cons
             next = order.size();
         }
     };
-    for (int t = 0; t < threads; ++t) Packer(static_cast<size_t>(t));
     std::vector<std::thread> helpers;
+    helpers.reserve(static_cast<size_t>(threads));
     for (int t = 1; t < threads; ++t) {
         try {
-            helpers.emplace_back(work, std::ref(*packers_[static_cast<size_t>(t)]));
-        } catch (const std::system_error&) {
+            helpers.emplace_back(work);
+        } catch (...) {
             break;  // the threads there are do the work
         }
     }
-    work(*packers_[0]);
+    work();
     for (std::thread& t : helpers) t.join();
     if (failure) std::rethrow_exception(failure);
     return records;
 }
 
 void PackPixels(const PictureArray& a, MenuStream& s) {
-    static PicturePacker packer;
+    PicturePacker packer;
     const PicturePacker::Bytes b = packer.Pack(a.pixels.data(), a.width, a.height, PackEffort::File);
     s.Write(b.data, b.size);
 }

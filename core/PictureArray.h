@@ -45,7 +45,8 @@ enum class PackEffort {
 };
 
 // Packs pictures for the menu file with libdeflate, keeping its compressors and
-// buffers from one picture to the next. One packer serves one thread at a time.
+// buffers from one picture to the next (near-optimal parsing takes about 9 MB).
+// One packer serves one thread at a time.
 class PicturePacker {
 public:
     PicturePacker() = default;
@@ -77,24 +78,13 @@ private:
     Buffer record_, trial_;
 };
 
-// Packs many pictures side by side, one packer a thread, kept between calls.
-class PicturePackers {
-public:
-    // The records (as PicturePacker::Pack makes them) of the pictures, in their
-    // order, packed on up to `threads` threads (0: as many as the machine has
-    // cores). Throws what a packer threw.
-    std::vector<std::vector<uint8_t>> PackAll(const std::vector<const PixelSurface*>& pictures, PackEffort effort,
-                                              int threads);
-    PicturePacker& First() { return Packer(0); }
+// The records (as PicturePacker::Pack makes them) of the pictures, in their order,
+// packed side by side on up to `threads` threads (0: as many as the machine has
+// cores), a packer each. Throws what a packer threw.
+std::vector<std::vector<uint8_t>> PackPictures(const std::vector<const PixelSurface*>& pictures, PackEffort effort,
+                                               int threads);
 
-private:
-    PicturePacker& Packer(size_t i);
-
-    std::vector<std::unique_ptr<PicturePacker>> packers_;
-};
-
-// Writes a picture's record from its width on, packed for a saved file, with a
-// packer of the unit's.
+// Writes a picture's record from its width on, packed for a saved file.
 void PackPixels(const PictureArray& a, MenuStream& s);
 // Reads what PackPixels wrote. Refuses (false) a record whose sizes disagree with
 // each other or with what the stream still holds, or whose data does not unpack to

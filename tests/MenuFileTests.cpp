@@ -89,9 +89,9 @@ bool SameBytes(const void* bytes, const PixelImage& img, size_t n) {
 // A record written by the file routines, on a stream of its own.
 std::vector<uint8_t> RecordWith(const PixelImage& img, PackEffort effort) {
     std::unique_ptr<MenuStream> s = MenuStream::NewMemory();
-    PictureScratch scratch;
-    scratch.effort = effort;
-    WriteImageTo(*s, scratch, 1, 0, 0, "m.mng", img, 0);
+    PicturePacking packing;
+    packing.effort = effort;
+    WriteImageTo(*s, packing, 1, 0, 0, "m.mng", img, 0);
     return s->MemoryData();
 }
 
@@ -314,9 +314,8 @@ TEST(MenuPictures, PackedSideBySideAsOneByOne) {
     std::vector<const PixelSurface*> pictures;
     for (const auto& kind : kinds) pictures.push_back(&kind.second);
     PicturePacker alone;
-    PicturePackers packers;
     for (int threads : {1, 2, 3, 0, 20}) {
-        const std::vector<std::vector<uint8_t>> records = packers.PackAll(pictures, PackEffort::File, threads);
+        const std::vector<std::vector<uint8_t>> records = PackPictures(pictures, PackEffort::File, threads);
         ASSERT_EQ(records.size(), pictures.size());
         for (size_t i = 0; i < pictures.size(); ++i) {
             const PicturePacker::Bytes b =
@@ -325,7 +324,7 @@ TEST(MenuPictures, PackedSideBySideAsOneByOne) {
                 << kinds[i].first << " on " << threads << " threads";
         }
     }
-    EXPECT_TRUE(packers.PackAll({}, PackEffort::File, 2).empty());
+    EXPECT_TRUE(PackPictures({}, PackEffort::File, 2).empty());
 }
 
 namespace {
@@ -343,19 +342,14 @@ public:
 }  // namespace
 
 // A picture that cannot be packed fails the write with the reason, whichever
-// thread met it; the packers serve the next write as before.
+// thread met it.
 TEST(MenuPictures, APictureThatCannotBePackedFailsTheWrite) {
     const PixelImage button = RenderedButton(220, 34);
     const OversizedPicture oversized;
-    PicturePackers packers;
     for (int threads : {1, 2}) {
         std::vector<const PixelSurface*> pictures(9, &button);
         pictures[5] = &oversized;
-        EXPECT_THROW(packers.PackAll(pictures, PackEffort::File, threads), EMenuFileWrite) << threads << " threads";
-        pictures[5] = &button;
-        const std::vector<std::vector<uint8_t>> records = packers.PackAll(pictures, PackEffort::File, threads);
-        EXPECT_EQ(records[5], records[0]);
-        EXPECT_GT(records[5].size(), 20u);
+        EXPECT_THROW(PackPictures(pictures, PackEffort::File, threads), EMenuFileWrite) << threads << " threads";
     }
 }
 

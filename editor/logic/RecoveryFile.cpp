@@ -168,10 +168,10 @@ std::vector<LeftOverCopy> LeftOverRecoveryCopies(const std::string& folder,
 
 std::vector<uint8_t> MenuFileBytes(const MenuDocument& doc, const std::string& fileName, PackEffort effort) {
     std::unique_ptr<MenuStream> s = MenuStream::NewMemory();
-    PictureScratch scratch;
-    scratch.effort = effort;
-    scratch.threads = 1;
-    WriteMenuDocumentTo(*s, scratch, doc, fileName, true);
+    PicturePacking packing;
+    packing.effort = effort;
+    packing.threads = 1;
+    WriteMenuDocumentTo(*s, packing, doc, fileName, true);
     return s->MemoryData();
 }
 
