@@ -2,7 +2,9 @@
 // a baseline timed in the same run:
 //   open until the preview is rendered  vs  what mngtool render does with the
 //                                           same file (read, render, save)   at most 1.5
-//   save (fields and 64 pictures)        vs  zlib level 9 of the same pixels  at most 1.3
+//   save (fields and 64 pictures)        vs  zlib level 9 of the same pixels  at most 0.4
+//   and the saved file's size            vs  the same file with its pictures
+//                                            packed by zlib level 9          at most 1.0
 //   undo, redo                           vs  the open above                  at most 1.5
 //   a typed key while the recovery copy  vs  the same typing without it     at most 1.1
 //   is kept (median and slowest 5%)
@@ -26,6 +28,7 @@
 #include "EditorWindow.h"
 #include "GdiTextRenderer.h"
 #include "MenuRender.h"
+#include "PictureArray.h"
 #include "SkinResources.h"
 #include "SharedRoutines.h"
 
@@ -51,21 +54,39 @@ MenuDocument TwentyButtonPhotoMenu(const std::string& photo) {
     return doc;
 }
 
-// The pixel bytes a save packs: the background, three pictures per button and
-// the glyph's three.
-double ZlibOfPictures(const MenuDocument& doc) {
+// The pictures a save packs: the background, three per button and the glyph's
+// three.
+std::vector<const PixelSurface*> SavedPictures(const MenuDocument& doc) {
     std::vector<const PixelSurface*> pictures{&doc.Background};
     for (const MenuButtonData& b : doc.Buttons)
         for (const PixelImage& p : b.Images) pictures.push_back(&p);
     for (const PixelImage& p : doc.Glyph) pictures.push_back(&p);
+    return pictures;
+}
+
+// zlib level 9 of those pictures: the time, and the bytes of its streams.
+double ZlibOfPictures(const MenuDocument& doc, uint64_t& packedBytes) {
+    const std::vector<const PixelSurface*> pictures = SavedPictures(doc);
+    packedBytes = 0;
     return TimeMs([&] {
         for (const PixelSurface* p : pictures) {
             const uLong n = static_cast<uLong>(size_t(p->Width()) * p->Height() * 4);
             std::vector<Bytef> out(compressBound(n));
             uLongf size = static_cast<uLongf>(out.size());
             compress2(out.data(), &size, reinterpret_cast<const Bytef*>(p->Pixels()), n, 9);
+            packedBytes += size;
         }
     });
+}
+
+// The bytes of the streams a save writes for those pictures: their records less
+// the 16 bytes of sizes before each stream.
+uint64_t SavedStreamBytes(const MenuDocument& doc) {
+    PicturePacker packer;
+    uint64_t bytes = 0;
+    for (const PixelSurface* p : SavedPictures(doc))
+        bytes += packer.Pack(p->Pixels(), p->Width(), p->Height(), PackEffort::File).size - 16;
+    return bytes;
 }
 
 HWND ControlWithId(HWND parent, int id) {
@@ -215,6 +236,7 @@ int main() {
     while (!form.Started()) app.HandleMessage();
 
     std::vector<double> open, render, save, zlib, undo, redo;
+    uint64_t zlibStreamBytes = 0, savedStreamBytes = 0;
     for (int i = 0; i < 5; ++i) {
         // What mngtool render does with the file.
         render.push_back(TimeMs([&] {
@@ -230,7 +252,8 @@ int main() {
         save.push_back(TimeMs([&] { form.WriteMenuFile(dir, "saved.mng", false, false); }));
         MenuDocument saved;
         LoadMenuDocument(saved, "saved.mng", dir, true);
-        zlib.push_back(ZlibOfPictures(saved));
+        zlib.push_back(ZlibOfPictures(saved, zlibStreamBytes));
+        savedStreamBytes = SavedStreamBytes(saved);
         form.History().Make();
         undo.push_back(TimeMs([&] { form.History().Undo(); }));
         redo.push_back(TimeMs([&] { form.History().Redo(); }));
@@ -245,7 +268,15 @@ int main() {
     };
     std::printf("20-button \"My Photo Sharp\" menu from a %dx%d JPEG, 5 runs each\n", kPhotoW, kPhotoH);
     line("open until rendered", openMs, "mngtool render of the file", renderMs, 1.5);
-    line("save", saveMs, "zlib level 9 of its pictures", zlibMs, 1.3);
+    line("save", saveMs, "zlib level 9 of its pictures", zlibMs, 0.4);
+    // The saved file against the same file with zlib's streams in place of its own.
+    const uint64_t savedFile = std::filesystem::file_size(dir + "saved.mng");
+    const uint64_t zlibFile = savedFile - savedStreamBytes + zlibStreamBytes;
+    const double sizeRatio = double(savedFile) / double(zlibFile);
+    std::printf("saved file: %llu bytes; with zlib level 9 pictures: %llu bytes; ratio %.3f (target at most 1.0): "
+                "%s\n",
+                static_cast<unsigned long long>(savedFile), static_cast<unsigned long long>(zlibFile), sizeRatio,
+                savedFile <= zlibFile ? "met" : "NOT MET");
     line("undo", undoMs, "open", openMs, 1.5);
     line("redo", redoMs, "open", openMs, 1.5);
 

@@ -1,7 +1,8 @@
-// How much the player's menu loading costs over the decompression it cannot avoid:
-// a packaged 20-button menu is loaded from the package file into the records (on
+// The player's menu loading against plain zlib inflation of its pictures: a
+// packaged 20-button menu is loaded from the package file into the records (on
 // Windows into the same DIB sections the window paints) and compared, in the same
-// run, with plain zlib inflation of the very same picture data.
+// run, with zlib's inflation of the very same picture data. The player unpacks
+// with libdeflate, so the whole load must take well under zlib's inflation alone.
 #include <zlib.h>
 
 #include <algorithm>
@@ -154,7 +155,7 @@ int main() {
 #endif
                 la);
     std::printf("plain zlib inflation of the same picture data:         median %.2f ms\n", lb);
-    std::printf("ratio %.3f (target at most 1.3): %s\n", la / lb, la / lb <= 1.3 ? "met" : "NOT MET");
+    std::printf("ratio %.3f (target at most 0.7): %s\n", la / lb, la / lb <= 0.7 ? "met" : "NOT MET");
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
     return 0;

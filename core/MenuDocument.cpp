@@ -130,7 +130,7 @@ void ReadRef(const FieldRef& f) {
 
 }  // namespace
 
-void WriteMenuDocumentTo(MenuStream& s, PictureScratch& scratch, const MenuDocument& doc, const std::string& fileName,
+void WriteMenuDocumentTo(MenuStream& s, const PicturePacking& packing, const MenuDocument& doc, const std::string& fileName,
                          bool withPictures) {
     // The tables hand out pointers into a document; writing only reads through them.
     MenuDocument& d = const_cast<MenuDocument&>(doc);
@@ -140,11 +140,19 @@ void WriteMenuDocumentTo(MenuStream& s, PictureScratch& scratch, const MenuDocum
     for (MenuButtonData& b : d.Buttons)
         for (int n = 1; n <= kButtonFieldCount; ++n) WriteRef(s, ButtonField(b, n));
     if (withPictures) {
-        WriteImageTo(s, scratch, 1, 0, 0, fileName, d.Background, 0);
+        // Packing is nearly all of a save's time: the pictures are packed side by
+        // side first, then written in the file's order.
+        std::vector<const PixelSurface*> pictures{&d.Background};
+        for (const MenuButtonData& b : d.Buttons)
+            for (const PixelImage& image : b.Images) pictures.push_back(&image);
+        for (const PixelImage& image : d.Glyph) pictures.push_back(&image);
+        const std::vector<std::vector<uint8_t>> packed = PackPictures(pictures, packing.effort, packing.threads);
+        size_t next = 0;
+        WritePackedImageTo(s, 1, 0, 0, fileName, packed[next++], 0);
         for (int i = 0; i < count; ++i)
             for (uint8_t st = 0; st < 3; ++st)
-                WriteImageTo(s, scratch, 1, static_cast<uint8_t>(i + 1), st, fileName, d.Buttons[i].Images[st], 0);
-        for (uint8_t st = 0; st < 3; ++st) WriteImageTo(s, scratch, 1, kGlyphGroup, st, fileName, d.Glyph[st], 0);
+                WritePackedImageTo(s, 1, static_cast<uint8_t>(i + 1), st, fileName, packed[next++], 0);
+        for (uint8_t st = 0; st < 3; ++st) WritePackedImageTo(s, 1, kGlyphGroup, st, fileName, packed[next++], 0);
     }
     WriteMenuEndTo(s);
 }
@@ -152,7 +160,7 @@ void WriteMenuDocumentTo(MenuStream& s, PictureScratch& scratch, const MenuDocum
 void WriteMenuDocumentToStream(const MenuDocument& doc, const std::string& fileName, bool withPictures) {
     MenuStream* s = CurrentMenuStream();
     if (!s) throw EMenuFileWrite("No menu file is open.");
-    WriteMenuDocumentTo(*s, UnitScratch(), doc, fileName, withPictures);
+    WriteMenuDocumentTo(*s, PicturePacking{}, doc, fileName, withPictures);
 }
 
 bool SaveMenuDocument(const MenuDocument& doc, const std::string& fileName, const std::string& folder,

@@ -110,5 +110,5 @@ bool ReadMenuDocumentRest(MenuDocument& doc, const MenuHeader& header, int first
 void WriteMenuDocumentToStream(const MenuDocument& doc, const std::string& fileName, bool withPictures);
 // The same on a stream and with scratch space of the caller's, beside the current
 // stream (see WriteMenuHeaderTo).
-void WriteMenuDocumentTo(MenuStream& s, PictureScratch& scratch, const MenuDocument& doc, const std::string& fileName,
+void WriteMenuDocumentTo(MenuStream& s, const PicturePacking& packing, const MenuDocument& doc, const std::string& fileName,
                          bool withPictures);

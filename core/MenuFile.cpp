@@ -105,8 +105,6 @@ std::string ExternalGlyphName(const std::string& menuFileName) {
 
 }  // namespace
 
-PictureArray& UnitPixels() { return UnitScratch().pixels; }
-
 MenuStream* CurrentMenuStream() { return g_stream.get(); }
 
 bool OpenMenuFile(const std::string& fileName, const std::string& folder, int mode, bool askOverwrite) {
@@ -204,8 +202,12 @@ void WriteFieldTo(MenuStream& s, uint8_t type, int32_t value, const std::string&
     }
 }
 
-void WriteImageTo(MenuStream& s, PictureScratch& scratch, uint8_t kind, uint8_t group, uint8_t state,
-                  const std::string& menuFileName, const PixelSurface& bitmap, int32_t marker) {
+namespace {
+
+// Writes a picture record up to its width; false when the picture went in by
+// name (a glyph kept beside the program), which ends the record.
+bool WriteImageStart(MenuStream& s, uint8_t kind, uint8_t group, uint8_t state, const std::string& menuFileName,
+                     int32_t marker) {
     std::string external = group == kGlyphGroup ? ExternalGlyphName(menuFileName) : std::string();
     PutByte(s, ftImage);
     PutByte(s, kind);
@@ -218,11 +220,25 @@ void WriteImageTo(MenuStream& s, PictureScratch& scratch, uint8_t kind, uint8_t 
         PutInt(s, static_cast<int32_t>(4 + external.size()));
         PutInt(s, static_cast<int32_t>(external.size()));
         PutBytes(s, external.data(), external.size());
-        return;
+        return false;
     }
     PutInt(s, marker);
-    BitmapToPixels(bitmap, scratch.pixels);
-    PackPixels(scratch.pixels, s, scratch.packed, scratch.level);
+    return true;
+}
+
+}  // namespace
+
+void WriteImageTo(MenuStream& s, const PicturePacking& packing, uint8_t kind, uint8_t group, uint8_t state,
+                  const std::string& menuFileName, const PixelSurface& bitmap, int32_t marker) {
+    if (!WriteImageStart(s, kind, group, state, menuFileName, marker)) return;
+    PicturePacker packer;
+    const PicturePacker::Bytes packed = packer.Pack(bitmap.Pixels(), bitmap.Width(), bitmap.Height(), packing.effort);
+    PutBytes(s, packed.data, packed.size);
+}
+
+void WritePackedImageTo(MenuStream& s, uint8_t kind, uint8_t group, uint8_t state, const std::string& menuFileName,
+                        const std::vector<uint8_t>& packed, int32_t marker) {
+    if (WriteImageStart(s, kind, group, state, menuFileName, marker)) PutBytes(s, packed.data(), packed.size());
 }
 
 void WriteMenuEndTo(MenuStream& s) {
@@ -230,10 +246,6 @@ void WriteMenuEndTo(MenuStream& s) {
     s.MarkComplete();
 }
 
-PictureScratch& UnitScratch() {
-    static PictureScratch scratch;
-    return scratch;
-}
 
 void WriteMenuHeader(uint8_t buttonCount, int16_t pictureCount) { WriteMenuHeaderTo(Stream(), buttonCount, pictureCount); }
 
@@ -241,7 +253,7 @@ void WriteField(uint8_t type, int32_t value, const std::string& text) { WriteFie
 
 void WriteImage(uint8_t kind, uint8_t group, uint8_t state, const std::string& menuFileName,
                 const PixelSurface& bitmap, int32_t marker) {
-    WriteImageTo(Stream(), UnitScratch(), kind, group, state, menuFileName, bitmap, marker);
+    WriteImageTo(Stream(), PicturePacking{}, kind, group, state, menuFileName, bitmap, marker);
 }
 
 void WriteMenuEnd() { WriteMenuEndTo(Stream()); }

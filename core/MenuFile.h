@@ -83,25 +83,24 @@ void WriteImage(uint8_t kind, uint8_t group, uint8_t state, const std::string& m
                 const PixelSurface& bitmap, int32_t marker);
 void WriteMenuEnd();
 
-// What writing pictures keeps between calls: the pixels of one picture and its
-// packed bytes; and how hard the pixels are packed. Files are packed at zlib's
-// level 9; a copy that only needs to be there soon may take a faster level, which
-// every reader unpacks alike.
-struct PictureScratch {
-    PictureArray pixels;
-    std::vector<uint8_t> packed;
-    int level = 9;
+// How the writers pack pictures: how hard (a copy that only needs to be there
+// soon may be packed quickly, which every reader unpacks alike), and on how many
+// threads a menu's pictures are packed side by side (0: the machine's cores).
+struct PicturePacking {
+    PackEffort effort = PackEffort::File;
+    int threads = 0;
 };
-// The same writers on a stream of the caller's, with scratch space of its own,
-// for a writer that works beside the program's current file (the editor's
-// recovery copy is written on a thread of its own).
+// The same writers on a stream of the caller's, for a writer that works beside
+// the program's current file (the editor's recovery copy is written on a thread
+// of its own).
 void WriteMenuHeaderTo(MenuStream& s, uint8_t buttonCount, int16_t pictureCount);
 void WriteFieldTo(MenuStream& s, uint8_t type, int32_t value, const std::string& text);
-void WriteImageTo(MenuStream& s, PictureScratch& scratch, uint8_t kind, uint8_t group, uint8_t state,
+void WriteImageTo(MenuStream& s, const PicturePacking& packing, uint8_t kind, uint8_t group, uint8_t state,
                   const std::string& menuFileName, const PixelSurface& bitmap, int32_t marker);
+// The same with the picture packed beforehand (PackPictures).
+void WritePackedImageTo(MenuStream& s, uint8_t kind, uint8_t group, uint8_t state, const std::string& menuFileName,
+                        const std::vector<uint8_t>& packed, int32_t marker);
 void WriteMenuEndTo(MenuStream& s);
-// The scratch space of the writers on the current stream.
-PictureScratch& UnitScratch();
 
 bool ReadMenuHeader(MenuHeader& header);
 uint8_t ReadByteField();
@@ -112,9 +111,6 @@ bool ReadTypedField(TypedField& field);
 // Reads one picture record into bitmap (32 bits per pixel afterwards). False, with
 // FileError set, for a damaged record; the bitmap is then left as it was.
 bool ReadImage(PixelSurface& bitmap);
-
-// The pixel array the unit keeps between calls.
-PictureArray& UnitPixels();
 
 inline bool IsFlagSet(int32_t v) { return v == -1; }
 inline bool IsSwitchOn(int32_t v) { return v != 0; }

@@ -33,12 +33,59 @@ private:
 void BitmapToPixels(const PixelSurface& bmp, PictureArray& a);
 // False when the target cannot be given the array's size.
 bool PixelsToBitmap(const PictureArray& a, PixelSurface& bmp);
-// Writes W, H, N and then N bytes: U (= W x H x 4) and the zlib stream of the pixels
-// at compression level 9.
+
+// How hard pictures are packed. Every effort makes an ordinary zlib stream, which
+// any zlib reader unpacks.
+enum class PackEffort {
+    // The fastest: for a copy written again and again and read at most once.
+    Quick,
+    // For saved files: no larger than zlib's level 9 made them, in a fraction of
+    // its time.
+    File,
+};
+
+// Packs pictures for the menu file with libdeflate, keeping its compressors and
+// buffers from one picture to the next (near-optimal parsing takes about 9 MB).
+// One packer serves one thread at a time.
+class PicturePacker {
+public:
+    PicturePacker() = default;
+    ~PicturePacker();
+    PicturePacker(const PicturePacker&) = delete;
+    PicturePacker& operator=(const PicturePacker&) = delete;
+
+    struct Bytes {
+        const uint8_t* data;
+        size_t size;
+    };
+    // The picture record from its width on: W, H, N and then N bytes, U (= W x H x
+    // 4) and the zlib stream of the W x H pixels (rows top first). Valid until the
+    // next call. Throws EMenuFileWrite when the pixels cannot be packed,
+    // std::bad_alloc when memory runs out.
+    Bytes Pack(const uint32_t* pixels, int width, int height, PackEffort effort);
+
+private:
+    // Room for a record and how much of it is used.
+    struct Buffer {
+        std::unique_ptr<uint8_t[]> bytes;
+        size_t capacity = 0;
+        size_t size = 0;
+    };
+    // Packs the n bytes at libdeflate's level into out, after the 16 bytes of sizes.
+    void PackAt(int level, const uint8_t* raw, size_t n, Buffer& out);
+
+    struct libdeflate_compressor* compressors_[13] = {};
+    Buffer record_, trial_;
+};
+
+// The records (as PicturePacker::Pack makes them) of the pictures, in their order,
+// packed side by side on up to `threads` threads (0: as many as the machine has
+// cores), a packer each. Throws what a packer threw.
+std::vector<std::vector<uint8_t>> PackPictures(const std::vector<const PixelSurface*>& pictures, PackEffort effort,
+                                               int threads);
+
+// Writes a picture's record from its width on, packed for a saved file.
 void PackPixels(const PictureArray& a, MenuStream& s);
-// The same with the packed bytes made in a buffer of the caller's, kept between
-// calls, at a zlib compression level of the caller's (any level reads the same).
-void PackPixels(const PictureArray& a, MenuStream& s, std::vector<uint8_t>& buffer, int level);
 // Reads what PackPixels wrote. Refuses (false) a record whose sizes disagree with
 // each other or with what the stream still holds, or whose data does not unpack to
 // exactly U bytes; the stream is then left after the record's N bytes.

@@ -90,6 +90,71 @@ TEST(MenuDocument, RoundTripWithPictures) {
     }
 }
 
+namespace {
+
+// The same menu with every picture's stream packed again by zlib at a level of
+// its own: the menus saved before, and their recovery copies, were made that way.
+std::vector<uint8_t> RepackedWithZlib(const std::vector<uint8_t>& file, size_t fieldsEnd, int level) {
+    std::vector<uint8_t> out(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(fieldsEnd));
+    size_t at = fieldsEnd;
+    while (at + 24 <= file.size() && file[at] == 5) {
+        const size_t n = static_cast<size_t>(testutil::Int32At(file, at + 16));
+        EXPECT_NE(testutil::Int32At(file, at + 4), -1) << "a picture named, not packed";
+        const uLong u = static_cast<uLong>(testutil::Int32At(file, at + 20));
+        std::vector<Bytef> raw(u + 1);
+        uLongf rawLen = u;
+        EXPECT_EQ(uncompress(raw.data(), &rawLen, &file[at + 24], static_cast<uLong>(n - 4)), Z_OK);
+        std::vector<Bytef> packed(compressBound(u));
+        uLongf packedLen = static_cast<uLongf>(packed.size());
+        EXPECT_EQ(compress2(packed.data(), &packedLen, raw.data(), u, level), Z_OK);
+        out.insert(out.end(), file.begin() + static_cast<std::ptrdiff_t>(at),
+                   file.begin() + static_cast<std::ptrdiff_t>(at + 16));
+        const uint32_t newN = static_cast<uint32_t>(4 + packedLen);
+        for (int i = 0; i < 4; ++i) out.push_back(uint8_t(newN >> (8 * i)));
+        out.insert(out.end(), file.begin() + static_cast<std::ptrdiff_t>(at + 20),
+                   file.begin() + static_cast<std::ptrdiff_t>(at + 24));
+        out.insert(out.end(), packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(packedLen));
+        at += 20 + n;
+    }
+    out.insert(out.end(), file.begin() + static_cast<std::ptrdiff_t>(at), file.end());
+    return out;
+}
+
+}  // namespace
+
+TEST(MenuDocument, MenusPackedByZlibStillOpen) {
+    TempDir dir;
+    const struct {
+        const char* what;
+        int level;
+        bool photo;
+    } cases[] = {
+        {"saved at zlib's level 9", 9, false},
+        {"a photo menu saved at zlib's level 9", 9, true},
+        {"a recovery copy at zlib's level 1", 1, false},
+        {"stored, not packed", 0, false},
+    };
+    for (const auto& c : cases) {
+        MenuDocument d = SampleMenu(3, c.photo);
+        ASSERT_TRUE(SaveMenuDocument(d, "menu.mng", dir.Folder(), false, true));
+        const std::vector<uint8_t> file = ReadBytes(dir.Path("menu.mng"));
+        const std::vector<uint8_t> old = RepackedWithZlib(file, FieldsEnd(file, 3), c.level);
+        ASSERT_NE(old, file) << c.what;
+        {
+            std::ofstream f(dir.Path("old.mng"), std::ios::binary);
+            f.write(reinterpret_cast<const char*>(old.data()), static_cast<std::streamsize>(old.size()));
+        }
+        MenuDocument back;
+        ASSERT_TRUE(LoadMenuDocument(back, "old.mng", dir.Folder(), true)) << c.what;
+        ExpectSameFields(d, back);
+        EXPECT_TRUE(SamePixels(d.Background, back.Background)) << c.what;
+        for (int i = 0; i < 3; ++i)
+            for (int s = 0; s < 3; ++s)
+                EXPECT_TRUE(SamePixels(d.Buttons[i].Images[s], back.Buttons[i].Images[s])) << c.what;
+        for (int s = 0; s < 3; ++s) EXPECT_TRUE(SamePixels(d.Glyph[s], back.Glyph[s])) << c.what;
+    }
+}
+
 // Every field counts, pictures do not.
 TEST(MenuDocument, SameFieldsComparesEveryFieldAndNoPicture) {
     const MenuDocument sample = SampleMenu(2);

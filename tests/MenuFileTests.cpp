@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "MenuStream.h"
 #include "TestUtil.h"
@@ -27,6 +29,70 @@ std::vector<uint8_t> Written(const std::function<void()>& write) {
 void OpenBytes(std::vector<uint8_t> bytes) {
     FileError = 0;
     OpenMenuMemory(std::move(bytes));
+}
+
+// Pictures as menus hold them: a rendered button (shaded, bevelled, strokes of
+// text), one colour, noise that hardly packs, and the thin and empty shapes.
+PixelImage RenderedButton(int w, int h) {
+    PixelImage img(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint32_t r = 40 + 120 * y / h, g = 60 + 100 * x / w, b = 170;
+            if (y < 2 || x < 2) r += 60, g += 60, b += 60;
+            if (y >= h - 2 || x >= w - 2) r /= 2, g /= 2, b /= 2;
+            if (y > h / 3 && y < 2 * h / 3 && (x * 7 + y * 3) % 11 < 4) r = g = b = 240;
+            img.At(x, y) = std::min(r, 255u) << 16 | std::min(g, 255u) << 8 | std::min(b, 255u);
+        }
+    return img;
+}
+
+PixelImage Noise(int w, int h) {
+    PixelImage img(w, h);
+    uint32_t v = 12345;
+    for (int i = 0; i < w * h; ++i) img.Pixels()[i] = (v = v * 1103515245u + 12345u) >> 8;
+    return img;
+}
+
+// Smooth shading with the grain of a photo: packs to about a half.
+PixelImage PhotoLike(int w, int h) {
+    PixelImage img(w, h);
+    uint32_t v = 777;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t grain = (v = v * 1103515245u + 12345u) >> 28;
+            const uint32_t r = (80 + 100 * x / w + grain) & 0xFF, g = (50 + 120 * y / h + grain) & 0xFF;
+            img.At(x, y) = r << 16 | g << 8 | ((r + g) / 2 & 0xFF);
+        }
+    return img;
+}
+
+// Small and large, packing very small and hardly at all: each way a saved file
+// packs a picture.
+std::vector<std::pair<const char*, PixelImage>> PictureKinds() {
+    return {
+        {"a rendered button", RenderedButton(220, 34)},
+        {"a background of one colour", PixelImage(640, 480, 0x00336699)},
+        {"a button cut from a photo", PhotoLike(128, 29)},
+        {"a photo", PhotoLike(400, 300)},
+        {"noise", Noise(97, 61)},
+        {"one row", RenderedButton(1000, 1)},
+        {"one column", RenderedButton(1, 700)},
+        {"empty", PixelImage()},
+    };
+}
+
+// Whether n bytes are the pixels; an empty picture has no pixels to point at.
+bool SameBytes(const void* bytes, const PixelImage& img, size_t n) {
+    return n == 0 || std::memcmp(bytes, img.Pixels(), n) == 0;
+}
+
+// A record written by the file routines, on a stream of its own.
+std::vector<uint8_t> RecordWith(const PixelImage& img, PackEffort effort) {
+    std::unique_ptr<MenuStream> s = MenuStream::NewMemory();
+    PicturePacking packing;
+    packing.effort = effort;
+    WriteImageTo(*s, packing, 1, 0, 0, "m.mng", img, 0);
+    return s->MemoryData();
 }
 
 }  // namespace
@@ -166,9 +232,10 @@ TEST(MenuPictures, OnePixelRecordLayout) {
     const int32_t n = Int32At(rec, 16);
     EXPECT_EQ(static_cast<size_t>(n), rec.size() - 20);
     EXPECT_EQ(Int32At(rec, 20), 4);  // U = W x H x 4
-    // A zlib stream with header (level 9 marks it 0x78 0xDA) and Adler-32.
+    // A zlib stream with header (deflate, 32K window; the second byte tells how
+    // hard it was packed and makes the pair a multiple of 31) and Adler-32.
     EXPECT_EQ(rec[24], 0x78);
-    EXPECT_EQ(rec[25], 0xDA);
+    EXPECT_EQ((rec[24] << 8 | rec[25]) % 31, 0);
     uint8_t out[8];
     uLongf outLen = sizeof out;
     ASSERT_EQ(uncompress(out, &outLen, rec.data() + 24, static_cast<uLong>(n - 4)), Z_OK);
@@ -199,6 +266,145 @@ TEST(MenuPictures, RowsTopFirst) {
     EXPECT_EQ(secondRowFirst, img.At(0, 1));
 }
 
+// Any zlib reader unpacks what is written now, packed for a saved file and for
+// the recovery copy: its stream fills the record's N bytes exactly and unpacks
+// to the pixels; and the file routines read them back.
+TEST(MenuPictures, WrittenStreamsInflateWithZlib) {
+    for (PackEffort effort : {PackEffort::File, PackEffort::Quick}) {
+        for (const auto& [what, img] : PictureKinds()) {
+            const std::vector<uint8_t> rec = RecordWith(img, effort);
+            const std::string name = std::string(what) + (effort == PackEffort::File ? " for a file" : " quickly");
+            ASSERT_GE(rec.size(), 26u) << name;
+            EXPECT_EQ(Int32At(rec, 8), img.Width()) << name;
+            EXPECT_EQ(Int32At(rec, 12), img.Height()) << name;
+            const int32_t n = Int32At(rec, 16);
+            ASSERT_EQ(static_cast<size_t>(n), rec.size() - 20) << name;
+            const size_t u = size_t(img.Width()) * img.Height() * 4;
+            EXPECT_EQ(static_cast<size_t>(Int32At(rec, 20)), u) << name;
+
+            std::vector<uint8_t> raw(u + 16, 0xEE);
+            z_stream z{};
+            ASSERT_EQ(inflateInit(&z), Z_OK);
+            z.next_in = const_cast<Bytef*>(rec.data() + 24);
+            z.avail_in = static_cast<uInt>(n - 4);
+            z.next_out = raw.data();
+            z.avail_out = static_cast<uInt>(raw.size());
+            EXPECT_EQ(inflate(&z, Z_FINISH), Z_STREAM_END) << name;
+            EXPECT_EQ(z.avail_in, 0u) << name << ": the stream ends where the record does";
+            EXPECT_EQ(z.total_out, u) << name;
+            inflateEnd(&z);
+            EXPECT_TRUE(SameBytes(raw.data(), img, u)) << name;
+
+            OpenBytes(rec);
+            PixelImage back(3, 3);
+            ASSERT_TRUE(ReadImage(back)) << name;
+            EXPECT_EQ(back.Width(), img.Width()) << name;
+            EXPECT_EQ(back.Height(), img.Height()) << name;
+            EXPECT_TRUE(SameBytes(back.Pixels(), img, u)) << name;
+            CloseMenuFile();
+        }
+    }
+}
+
+// A menu's pictures are packed on several threads at once: each record comes
+// out as one packer alone makes it, in the pictures' order, on any number of
+// threads, also fewer pictures than threads.
+TEST(MenuPictures, PackedSideBySideAsOneByOne) {
+    const auto kinds = PictureKinds();
+    std::vector<const PixelSurface*> pictures;
+    for (const auto& kind : kinds) pictures.push_back(&kind.second);
+    PicturePacker alone;
+    for (int threads : {1, 2, 3, 0, 20}) {
+        const std::vector<std::vector<uint8_t>> records = PackPictures(pictures, PackEffort::File, threads);
+        ASSERT_EQ(records.size(), pictures.size());
+        for (size_t i = 0; i < pictures.size(); ++i) {
+            const PicturePacker::Bytes b =
+                alone.Pack(pictures[i]->Pixels(), pictures[i]->Width(), pictures[i]->Height(), PackEffort::File);
+            EXPECT_EQ(records[i], std::vector<uint8_t>(b.data, b.data + b.size))
+                << kinds[i].first << " on " << threads << " threads";
+        }
+    }
+    EXPECT_TRUE(PackPictures({}, PackEffort::File, 2).empty());
+}
+
+namespace {
+
+// A picture larger than a record can count; its pixels are never looked at.
+class OversizedPicture final : public PixelSurface {
+public:
+    bool SetSize(int, int) override { return false; }
+    int Width() const override { return 40000; }
+    int Height() const override { return 20000; }
+    uint32_t* Pixels() override { return nullptr; }
+    const uint32_t* Pixels() const override { return nullptr; }
+};
+
+}  // namespace
+
+// A picture that cannot be packed fails the write with the reason, whichever
+// thread met it.
+TEST(MenuPictures, APictureThatCannotBePackedFailsTheWrite) {
+    const PixelImage button = RenderedButton(220, 34);
+    const OversizedPicture oversized;
+    for (int threads : {1, 2}) {
+        std::vector<const PixelSurface*> pictures(9, &button);
+        pictures[5] = &oversized;
+        EXPECT_THROW(PackPictures(pictures, PackEffort::File, threads), EMenuFileWrite) << threads << " threads";
+    }
+}
+
+// Streams as zlib's writers make them, which the files of earlier versions
+// hold: every level (0 stores), a small window and little memory, and a stream
+// written in pieces, flushed between them into many blocks.
+TEST(MenuPictures, StreamsFromZlibAreRead) {
+    struct Writer {
+        const char* what;
+        int level, windowBits, memLevel;
+        bool inPieces;
+    };
+    const Writer writers[] = {
+        {"level 9, as saves were packed", 9, 15, 8, false},
+        {"level 1, as recovery copies were", 1, 15, 8, false},
+        {"level 6", 6, 15, 8, false},
+        {"level 0, stored", 0, 15, 8, false},
+        {"a 512-byte window, little memory", 9, 9, 1, false},
+        {"in pieces, flushed between them", 6, 15, 8, true},
+    };
+    for (const Writer& w : writers) {
+        for (const auto& [what, img] : PictureKinds()) {
+            const std::string name = std::string(what) + ", " + w.what;
+            const uLong u = static_cast<uLong>(size_t(img.Width()) * img.Height() * 4);
+            z_stream z{};
+            ASSERT_EQ(deflateInit2(&z, w.level, Z_DEFLATED, w.windowBits, w.memLevel, Z_DEFAULT_STRATEGY), Z_OK);
+            std::vector<uint8_t> packed(deflateBound(&z, u) + 1024);
+            z.next_out = packed.data();
+            z.avail_out = static_cast<uInt>(packed.size());
+            const Bytef* pixels = reinterpret_cast<const Bytef*>(img.Pixels());
+            const uLong piece = w.inPieces ? 777 : u;
+            for (uLong at = 0; at < u; at += piece) {
+                z.next_in = const_cast<Bytef*>(pixels + at);
+                z.avail_in = static_cast<uInt>(std::min(piece, u - at));
+                ASSERT_EQ(deflate(&z, (at / piece) % 2 ? Z_FULL_FLUSH : Z_SYNC_FLUSH), Z_OK) << name;
+            }
+            ASSERT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END) << name;
+            packed.resize(z.total_out);
+            deflateEnd(&z);
+
+            std::vector<uint8_t> rec = {5, 1, 0, 0, 0, 0, 0, 0};
+            for (int32_t v : {img.Width(), img.Height(), static_cast<int32_t>(4 + packed.size()),
+                              static_cast<int32_t>(u)})
+                for (int i = 0; i < 4; ++i) rec.push_back(uint8_t(uint32_t(v) >> (8 * i)));
+            rec.insert(rec.end(), packed.begin(), packed.end());
+            OpenBytes(rec);
+            PixelImage back;
+            ASSERT_TRUE(ReadImage(back)) << name;
+            EXPECT_EQ(back.Width(), img.Width()) << name;
+            EXPECT_TRUE(SameBytes(back.Pixels(), img, u)) << name;
+            CloseMenuFile();
+        }
+    }
+}
+
 // Builds a picture record from its parts, for damaged variants.
 std::vector<uint8_t> Record(int32_t w, int32_t h, int32_t n, int32_t u, const std::vector<uint8_t>& z) {
     std::vector<uint8_t> r = {5, 1, 0, 0, 0, 0, 0, 0};
@@ -227,6 +433,18 @@ TEST(MenuPictures, DamagedRecordsAreRefused) {
     const std::vector<uint8_t> zBig = Zlib(64 * 1024 * 1024);  // a 4096 x 4096 picture of zeros
     std::vector<uint8_t> badAdler = z16;
     badAdler.back() ^= 0xFF;
+    // A real picture's stream with one byte of its packed data changed.
+    const PixelImage button = RenderedButton(220, 34);
+    const std::vector<uint8_t> zButton = RecordWith(button, PackEffort::File);
+    std::vector<uint8_t> changedInside(zButton.begin() + 24, zButton.end());
+    changedInside[changedInside.size() / 2] ^= 0x10;
+    const int32_t nButton = static_cast<int32_t>(4 + changedInside.size());
+    std::vector<uint8_t> cutInside(z16.begin(), z16.end() - 6);  // the record says so
+    std::vector<uint8_t> presetDictionary = z16;
+    presetDictionary[1] = 0xF9;  // FDICT set, header check bits still right: 0x78F9 % 31 == 0
+    std::vector<uint8_t> hugeWindow = z16;
+    hugeWindow[0] = 0x88;  // CINFO 8, beyond deflate's 32K window
+    hugeWindow[1] = 0x1C;  // 0x881C % 31 == 0
     struct Case {
         const char* what;
         std::vector<uint8_t> bytes;
@@ -242,6 +460,12 @@ TEST(MenuPictures, DamagedRecordsAreRefused) {
         {"more pixels than the packed data can hold", Record(16384, 16384, n16, 0x40000000, z16), true},
         {"checksum wrong", Record(2, 2, n16, 16, badAdler), false},
         {"not a zlib stream", Record(2, 2, 8, 16, {1, 2, 3, 4}), false},
+        {"more data than the size holds", Record(1, 2, n16, 8, z16), false},
+        {"stream cut short inside its record", Record(2, 2, static_cast<int32_t>(4 + cutInside.size()), 16, cutInside),
+         false},
+        {"a preset dictionary asked for", Record(2, 2, n16, 16, presetDictionary), false},
+        {"a window larger than deflate's", Record(2, 2, n16, 16, hugeWindow), false},
+        {"a byte inside the packed pixels changed", Record(220, 34, nButton, 220 * 34 * 4, changedInside), false},
         {"cut short", [&] { auto r = Record(2, 2, n16, 16, z16); r.resize(r.size() - 3); return r; }(), true},
         {"only the fixed part", {5, 1, 0, 0, 0, 0, 0, 0, 2, 0}, true},
     };

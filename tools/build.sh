@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what the project needs, builds libjpeg-turbo, libpng and libarchive for
-# Windows once, then configures and builds both trees:
+# Installs what the project needs, builds libjpeg-turbo, libpng, libarchive and
+# libdeflate for Windows once, then configures and builds both trees:
 #   build/win     the Windows programs (mingw-w64, static), tests run under Wine
 #   build/native  the portable code with clang, AddressSanitizer, UBSan and libFuzzer
 # Safe to run again: every step skips what is already done.
@@ -11,12 +11,12 @@ cd "$root"
 bash tools/install-deps.sh
 jobs=$(nproc)
 
-# The three libraries build side by side, and beside the native tree, which does
+# The four libraries build side by side, and beside the native tree, which does
 # not use them: most of a library's time from nothing goes to configure steps
 # that use one core.
 libs=$(mktemp -d)
 trap 'rm -rf "$libs"' EXIT
-for lib in libjpeg libpng libarchive; do
+for lib in libjpeg libpng libarchive libdeflate; do
   bash "tools/build-$lib.sh" >"$libs/$lib" &
   echo $! >"$libs/$lib.pid"
 done
@@ -49,13 +49,16 @@ fi
 wait_for_library libjpeg
 wait_for_library libpng
 wait_for_library libarchive
+wait_for_library libdeflate
 jpeg=$(cat "$libs/libjpeg") png=$(cat "$libs/libpng") archive=$(cat "$libs/libarchive")
+deflate=$(cat "$libs/libdeflate")
 if [ ! -f build/win/build.ninja ] || ! grep -q "HALVANE_JPEG_PREFIX:PATH=$jpeg\$" build/win/CMakeCache.txt ||
    ! grep -q "HALVANE_PNG_PREFIX:PATH=$png\$" build/win/CMakeCache.txt ||
-   ! grep -q "HALVANE_ARCHIVE_PREFIX:PATH=$archive\$" build/win/CMakeCache.txt; then
+   ! grep -q "HALVANE_ARCHIVE_PREFIX:PATH=$archive\$" build/win/CMakeCache.txt ||
+   ! grep -q "HALVANE_DEFLATE_PREFIX:PATH=$deflate\$" build/win/CMakeCache.txt; then
   cmake -S . -B build/win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake "${launcher[@]}" \
         -DCMAKE_BUILD_TYPE=Release -DHALVANE_JPEG_PREFIX="$jpeg" -DHALVANE_PNG_PREFIX="$png" \
-        -DHALVANE_ARCHIVE_PREFIX="$archive" >/dev/null
+        -DHALVANE_ARCHIVE_PREFIX="$archive" -DHALVANE_DEFLATE_PREFIX="$deflate" >/dev/null
 fi
 cmake --build build/win -j"$jobs"
 

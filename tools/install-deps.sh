@@ -12,7 +12,7 @@ PKGS=(
   wine64 xvfb xauth x11-utils xdotool imagemagick
   fonts-liberation fonts-dejavu-core
   clang libclang-rt-14-dev
-  googletest zlib1g-dev libjpeg62-turbo-dev libpng-dev libarchive-dev
+  googletest zlib1g-dev libdeflate-dev libjpeg62-turbo-dev libpng-dev libarchive-dev
   valgrind ccache
   zip
   xorriso genisoimage
@@ -25,7 +25,7 @@ for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || need+=("$p")
 done
 
-# Source lists are needed to fetch Debian's libjpeg-turbo, libpng and libarchive sources.
+# Source lists are needed to fetch Debian's libjpeg-turbo, libpng, libarchive and libdeflate sources.
 # They are derived from the machine's own binary lists so no mirror is named here.
 src_list=/etc/apt/sources.list.d/halvane-src.sources
 added_src=0

@@ -166,11 +166,12 @@ std::vector<LeftOverCopy> LeftOverRecoveryCopies(const std::string& folder,
     return copies;
 }
 
-std::vector<uint8_t> MenuFileBytes(const MenuDocument& doc, const std::string& fileName, int level) {
+std::vector<uint8_t> MenuFileBytes(const MenuDocument& doc, const std::string& fileName, PackEffort effort) {
     std::unique_ptr<MenuStream> s = MenuStream::NewMemory();
-    PictureScratch scratch;
-    scratch.level = level;
-    WriteMenuDocumentTo(*s, scratch, doc, fileName, true);
+    PicturePacking packing;
+    packing.effort = effort;
+    packing.threads = 1;
+    WriteMenuDocumentTo(*s, packing, doc, fileName, true);
     return s->MemoryData();
 }
 
@@ -291,9 +292,9 @@ bool RecoveryWriter::Write(const Job& job) {
     try {
         RecoveryInfo info = job.info;
         info.written = NowSince1970Ms();
-        // zlib's fastest level: the copy is written again and again and read at
+        // The fastest packing: the copy is written again and again and read at
         // most once, and the editor renders the pictures again when it opens it.
-        bytes = RecoveryCopyBytes(MenuFileBytes(job.doc, info.fileName, 1), info);
+        bytes = RecoveryCopyBytes(MenuFileBytes(job.doc, info.fileName, PackEffort::Quick), info);
     } catch (...) {
         return false;  // out of memory: the last copy stays
     }

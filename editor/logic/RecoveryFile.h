@@ -63,9 +63,10 @@ std::vector<LeftOverCopy> LeftOverRecoveryCopies(const std::string& folder,
                                                  const std::function<bool(const RecoveryOwner&)>& running);
 
 // The menu file's bytes for a document, with its pictures, as a save writes it
-// under fileName (the pictures packed at zlib's level). Works beside the
-// program's current menu file, on any thread.
-std::vector<uint8_t> MenuFileBytes(const MenuDocument& doc, const std::string& fileName, int level = 9);
+// under fileName (the pictures packed with the given effort). Works beside the
+// program's current menu file, on any thread, and packs on that thread alone.
+std::vector<uint8_t> MenuFileBytes(const MenuDocument& doc, const std::string& fileName,
+                                   PackEffort effort = PackEffort::File);
 
 // When the window hands its document to the writer. The window looks at its
 // document at every tick: the copy follows a document with unsaved changes once
