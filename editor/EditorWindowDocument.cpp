@@ -492,6 +492,10 @@ void EditorWindow::ListRecentMenus() {
 }
 
 void EditorWindow::AddToRecentMenus(const std::string& path) {
+    // The shell puts its link into the Recent folder only when that folder is
+    // there already (a new profile may not have it yet).
+    char recentFolder[MAX_PATH] = {};
+    SHGetFolderPathA(nullptr, CSIDL_RECENT | CSIDL_FLAG_CREATE, nullptr, 0, recentFolder);
     SHAddToRecentDocs(SHARD_PATHA, path.c_str());
     const std::string listPath = RecentMenusPath();
     if (listPath.empty()) return;
