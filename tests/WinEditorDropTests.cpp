@@ -113,6 +113,8 @@ struct OleForTheTest {
 // the save question). Opening and saving put the menu among Windows' recent
 // documents.
 TEST(EditorDrop, FilesFromExplorer) {
+    FILETIME began{};
+    GetSystemTimeAsFileTime(&began);
     OleForTheTest ole;
     testutil::TempDir elsewhere;
     QuietEditor q;
@@ -176,8 +178,19 @@ TEST(EditorDrop, FilesFromExplorer) {
     // Both menus, saved and opened, are among the recent documents.
     char recent[MAX_PATH] = {};
     ASSERT_TRUE(SUCCEEDED(SHGetFolderPathA(nullptr, CSIDL_RECENT, nullptr, 0, recent)));
-    for (const char* link : {"menu.mng.lnk", "other.mng.lnk"})
-        EXPECT_TRUE(pd::WaitUntil([&] { return fs::FileExists(std::string(recent) + "\\" + link); }, 5000)) << link;
+    // The shell numbers a link whose name an earlier document of the same name
+    // had ("menu.mng (2).lnk"): a link of that name written since the test began.
+    auto linkedSince = [&](const std::string& mask) {
+        WIN32_FIND_DATAA found{};
+        HANDLE h = FindFirstFileA((std::string(recent) + "\\" + mask).c_str(), &found);
+        bool recentLink = false;
+        for (bool more = h != INVALID_HANDLE_VALUE; more && !recentLink; more = FindNextFileA(h, &found) != FALSE)
+            recentLink = CompareFileTime(&found.ftLastWriteTime, &began) >= 0;
+        if (h != INVALID_HANDLE_VALUE) FindClose(h);
+        return recentLink;
+    };
+    for (const char* link : {"menu.mng*.lnk", "other.mng*.lnk"})
+        EXPECT_TRUE(pd::WaitUntil([&] { return linkedSince(link); }, 5000)) << link;
     // Closed at once, while the opened menu may still be drawn: nothing to ask.
     ASSERT_TRUE(e.Close());
 
