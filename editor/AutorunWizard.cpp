@@ -156,12 +156,7 @@ bool SameName(const std::string& a, const std::string& b) { return LowerName(a) 
 
 }  // namespace
 
-std::string AutorunWizard::ChoicesPath() const {
-    std::string name = fs::ExtractName(main_.settingsPath_);
-    const size_t dot = name.find_last_of('.');
-    if (dot != std::string::npos) name.erase(dot);
-    return fs::ExtractFolder(main_.settingsPath_) + name + " Discs.ini";
-}
+std::string AutorunWizard::ChoicesPath() const { return main_.BesideSettings(" Discs.ini"); }
 
 void AutorunWizard::ProposeMenus() {
     std::vector<MenuLinks> links;

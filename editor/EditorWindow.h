@@ -125,6 +125,9 @@ public:
     void AddToRecentMenus(const std::string& path);
     void OpenRecentMenu(int n);
     std::string RecentMenusPath() const;
+    // A file of the editor's own beside the settings: the settings file's name
+    // without its extension, then suffix ("Halvane Menu Editor Discs.ini").
+    std::string BesideSettings(const std::string& suffix) const;
     // The document as the window holds it, in the menu file's field order; with
     // pictures for a save.
     MenuDocument GatherDocument(bool withPictures) const;

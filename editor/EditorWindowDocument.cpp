@@ -465,13 +465,15 @@ void EditorWindow::ListSavedMenus() {
     }
 }
 
-std::string EditorWindow::RecentMenusPath() const {
+std::string EditorWindow::BesideSettings(const std::string& suffix) const {
     if (settingsPath_.empty()) return {};
     std::string name = fs::ExtractName(settingsPath_);
     const size_t dot = name.find_last_of('.');
     if (dot != std::string::npos) name.erase(dot);
-    return fs::ExtractFolder(settingsPath_) + name + " Recent Menus.txt";
+    return fs::ExtractFolder(settingsPath_) + name + suffix;
 }
+
+std::string EditorWindow::RecentMenusPath() const { return BesideSettings(" Recent Menus.txt"); }
 
 void EditorWindow::ListRecentMenus() {
     const std::string listPath = RecentMenusPath();
