@@ -252,7 +252,6 @@ void ColorPicker::RgbChange(int n) {
     SetCurrent(color);
     rgbOnEntry_[static_cast<size_t>(n)] = v.Value;
     PutHlsFields(color);
-    ui::Application::Get().ProcessMessages();
     guard_ = false;
 }
 
@@ -270,7 +269,6 @@ void ColorPicker::HlsChange(int which) {
     const uint32_t color = HlsToColor(NumberIn(hls_[0]), NumberIn(hls_[2]), NumberIn(hls_[1]));
     SetCurrent(color);
     for (int i = 0; i < 3; ++i) rgb_[static_cast<size_t>(i)].SetText(std::to_string((color >> (8 * i)) & 0xFF));
-    ui::Application::Get().ProcessMessages();
     guard_ = false;
 }
 

@@ -238,8 +238,6 @@ void CommandWizard::Finish() {
     main_.exitAfterClick.SetChecked(afterClickChoices[2].Checked());
     main_.maximizeOpenedWindow.SetChecked(maximizeWindow.Checked());
     wrote_ = true;
-    ui::Application::Get().ProcessMessages();
-    ui::Application::Get().ProcessMessages();
     const int action = action_;
     EndModal(1);
     if (action <= kOpenFolder)

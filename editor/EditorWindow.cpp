@@ -119,7 +119,9 @@ bool EditorWindow::Start(const std::string& commandLineFile) {
     LayoutClient();
 
     fileDrop_.onAccepts = [this](POINT) { return AcceptsDrop(); };
-    fileDrop_.onDrop = [this](const std::vector<std::string>& files, POINT at) { FilesDropped(files, at); };
+    fileDrop_.onDrop = [this](const std::vector<std::string>& files, POINT at) {
+        RunCommand([this, files, at] { FilesDropped(files, at); });
+    };
     fileDrop_.Register(hwnd_);
     testRunTimer.SetInterval(500);
     testRunTimer.onTimer = [this] {
@@ -137,17 +139,17 @@ bool EditorWindow::Start(const std::string& commandLineFile) {
 
 void EditorWindow::BuildMenus() {
     ui::Menu& file = mainMenu.AddSub("&File");
-    file.Add(cmdNew, "&New", [this] { NewMenuAfterAsking(); }, "Ctrl+N");
-    file.Add(cmdOpen, "&Open...", [this] { OpenMenuAfterAsking(); }, "Ctrl+O");
+    file.Add(cmdNew, "&New", Guarded(&EditorWindow::NewMenuAfterAsking), "Ctrl+N");
+    file.Add(cmdOpen, "&Open...", Guarded(&EditorWindow::OpenMenuAfterAsking), "Ctrl+O");
     ui::Menu& recent = file.AddSub("&Recent Menus");
-    for (int i = 0; i < kRecentMenuItems; ++i) recent.Add(cmdRecentMenuFirst + i, "", [this, i] { OpenRecentMenu(i); });
-    file.Add(cmdSave, "&Save", [this] { SaveMenu(); }, "Ctrl+S");
-    file.Add(cmdSaveAs, "Save &As...", [this] { SaveMenuAs(); }, "Ctrl+Shift+S");
+    for (int i = 0; i < kRecentMenuItems; ++i) recent.Add(cmdRecentMenuFirst + i, "", [this, i] { RunCommand([this, i] { OpenRecentMenu(i); }); });
+    file.Add(cmdSave, "&Save", Guarded(&EditorWindow::SaveCommand), "Ctrl+S");
+    file.Add(cmdSaveAs, "Save &As...", Guarded(&EditorWindow::SaveAsCommand), "Ctrl+Shift+S");
     file.AddSeparator();
-    file.Add(cmdTestMenu, "&Test Menu", [this] { TestMenu(); }, "F5");
-    file.Add(cmdCreateAutorun, "Create Autorun EXE", [this] { OpenAutorunWizard(); }, "Ctrl+E");
+    file.Add(cmdTestMenu, "&Test Menu", Guarded(&EditorWindow::TestMenu), "F5");
+    file.Add(cmdCreateAutorun, "Create Autorun EXE", Guarded(&EditorWindow::OpenAutorunWizard), "Ctrl+E");
     file.AddSeparator();
-    for (int i = 0; i < 20; ++i) file.Add(cmdSavedMenuFirst + i, "", [this, i] { OpenSavedMenu(i); });
+    for (int i = 0; i < 20; ++i) file.Add(cmdSavedMenuFirst + i, "", [this, i] { RunCommand([this, i] { OpenSavedMenu(i); }); });
     file.AddSeparator();
     file.Add(cmdExit, "E&xit", [this] { ExitEditor(); });
 
@@ -211,9 +213,9 @@ void EditorWindow::BuildMenus() {
     helpTopicsMenu.Add(cmdHelpOnline, "Online Troubleshooter...", [this] { OpenWebPage(editor_config::kTroubleshooterPage); });
 
     previewMenu.Add(cmdPreviewAddButton, "Add Button", [this] { AddMenuButton(); }, "Ctrl+B");
-    previewMenu.Add(cmdPreviewSave, "Save Menu", [this] { SaveMenu(); }, "Ctrl+S");
-    previewMenu.Add(cmdPreviewTestMenu, "Test Menu", [this] { TestMenu(); }, "F5");
-    previewMenu.Add(cmdPreviewCreateAutorun, "Create Autorun EXE", [this] { OpenAutorunWizard(); }, "Ctrl+E");
+    previewMenu.Add(cmdPreviewSave, "Save Menu", Guarded(&EditorWindow::SaveCommand), "Ctrl+S");
+    previewMenu.Add(cmdPreviewTestMenu, "Test Menu", Guarded(&EditorWindow::TestMenu), "F5");
+    previewMenu.Add(cmdPreviewCreateAutorun, "Create Autorun EXE", Guarded(&EditorWindow::OpenAutorunWizard), "Ctrl+E");
     previewMenu.Add(cmdAnimateButtons, "Animate Buttons", [this] { AnimateButtonsInPreview(); });
 
     buttonMenu.Add(cmdButtonMenuAdd, "Add Button", [this] { AddMenuButton(); }, "Ctrl+B");
@@ -249,12 +251,12 @@ void EditorWindow::BuildMenus() {
 
 void EditorWindow::BuildMainToolBar() {
     mainToolBar.Create(hwnd_, 0, 0, 600, kToolBarHeight, editor_ids::mainToolBar, images_.handle());
-    mainToolBar.AddButton(toolNew, art::New, "New (Ctrl+N)", [this] { NewMenuAfterAsking(); });
-    mainToolBar.AddButton(toolOpen, art::Open, "Open (Ctrl+O)", [this] { OpenMenuAfterAsking(); });
-    mainToolBar.AddButton(toolSave, art::Save, "Save (Ctrl+S)", [this] { SaveMenu(); });
+    mainToolBar.AddButton(toolNew, art::New, "New (Ctrl+N)", Guarded(&EditorWindow::NewMenuAfterAsking));
+    mainToolBar.AddButton(toolOpen, art::Open, "Open (Ctrl+O)", Guarded(&EditorWindow::OpenMenuAfterAsking));
+    mainToolBar.AddButton(toolSave, art::Save, "Save (Ctrl+S)", Guarded(&EditorWindow::SaveCommand));
     mainToolBar.AddSeparator();
-    mainToolBar.AddButton(toolTestMenu, art::TestMenu, "Test Menu (F5)", [this] { TestMenu(); });
-    mainToolBar.AddButton(toolCreateAutorun, art::Autorun, "Create Autorun EXE (Ctrl+E)", [this] { OpenAutorunWizard(); });
+    mainToolBar.AddButton(toolTestMenu, art::TestMenu, "Test Menu (F5)", Guarded(&EditorWindow::TestMenu));
+    mainToolBar.AddButton(toolCreateAutorun, art::Autorun, "Create Autorun EXE (Ctrl+E)", Guarded(&EditorWindow::OpenAutorunWizard));
     mainToolBar.AddSeparator();
     mainToolBar.AddButton(toolCut, art::Cut, "Cut (Button, Ctrl+X)", [this] { CutMenuButton(); });
     mainToolBar.AddButton(toolCopy, art::Copy, "Copy (Button, Ctrl+C)", [this] { CopyMenuButton(); });
@@ -381,12 +383,11 @@ void EditorWindow::Route(int id) {
 
 void EditorWindow::FinishStartUp() {
     startUpTimer.SetEnabled(false);
-    ui::Application& app = ui::Application::Get();
     splash_ = std::make_unique<SplashWindow>();
     splash_->onClosed = [this] { splashClosed_ = true; };
     splash_->ShowSplash(hwnd_);
-    app.ProcessMessages();
-    app.ProcessMessages();
+    // The splash shows while the styles load.
+    if (splash_->hwnd()) UpdateWindow(splash_->hwnd());
     GetStyles();
     menuPanel.SendToBack(selectionFrame);
     menuPanel.SendToBack(menuImage);
@@ -407,7 +408,6 @@ void EditorWindow::FinishStartUp() {
         TintAndRender(true);
         RenderPreview();
     }
-    app.ProcessMessages();
     ListSavedMenus();
     ListRecentMenus();
     rerender_ = -1;
@@ -433,10 +433,10 @@ void EditorWindow::MarkReady(bool ready) {
 }
 
 void EditorWindow::PreviewTimerTick() {
-    if (rerender_ >= 0 && --rerender_ == 0) {
-        rerender_ = -1;
-        RenderPreview();
-    }
+    // The size bars' render waits for a pause in the dragging, and for the end
+    // of a command that waits for the user.
+    if (rerender_ > 0) --rerender_;
+    if (rerender_ == 0 && !CommandRuns() && !busy_) RenderPreview();
     RunWaitingCommand();
     // A dialog that opened after the cookie came waits for the user now.
     AnswerSync(false);
@@ -449,8 +449,8 @@ void EditorWindow::AfterTopLevelMessage() {
 }
 
 void EditorWindow::AnswerSync(bool atTopLevel) {
-    if (!syncCookie_ || !hwnd_ || rerender_ >= 0) return;
-    if (!waitingCommands_.empty() && IsWindowEnabled(hwnd_)) return;
+    if (!syncCookie_ || !hwnd_ || rerender_ >= 0 || previewAnimationTimer.Enabled()) return;
+    if ((!waitingCommands_.empty() || closeWaiting_) && IsWindowEnabled(hwnd_)) return;
     // Below the main loop a handler is still running, unless it waits in a
     // modal dialog (which disables this window) for an answer.
     if (!atTopLevel && IsWindowEnabled(hwnd_)) return;
@@ -463,13 +463,18 @@ void EditorWindow::CloseAfterAsking() {
     // A close that arrives while an open or a command runs (their drawing lets
     // messages through) waits until it has ended: the question is then about
     // the document as it ends up, and the window outlives the work on it.
-    if (loading_ || commandRunning_) {
-        if (std::find(waitingCommands_.begin(), waitingCommands_.end(), &EditorWindow::CloseAfterAsking) ==
-            waitingCommands_.end())
-            waitingCommands_.push_back(&EditorWindow::CloseAfterAsking);
+    if (CommandRuns()) {
+        closeWaiting_ = true;
         return;
     }
-    if (!AskToSaveChanges()) return;
+    // The question and the save it may start are a command of their own: a
+    // second close, or a command, arriving while they wait for the user waits.
+    bool answered = false;
+    {
+        const CommandScope asking(*this, &EditorWindow::CloseAfterAsking);
+        answered = asking.Runs() && AskToSaveChanges();
+    }
+    if (!answered) return;
     quitting_ = true;
     FinishClosing();
     DestroyWindow(hwnd_);
@@ -487,8 +492,8 @@ void EditorWindow::FinishClosing() {
 }
 
 void EditorWindow::ExitEditor() {
-    ui::Application::Get().ProcessMessages();
-    if (hwnd_) SendMessageA(hwnd_, WM_CLOSE, 0, 0);
+    // The close comes once the menu command that asked for it has returned.
+    if (hwnd_) PostMessageA(hwnd_, WM_CLOSE, 0, 0);
 }
 
 void EditorWindow::ScrollWithWheel(int delta, bool& handled) {

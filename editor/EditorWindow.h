@@ -18,6 +18,7 @@
 
 #include <array>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,7 @@
 #include "StdControls.h"
 #include "TestRun.h"
 #include "FileDrop.h"
+#include "MenuBehavior.h"
 #include "ToolBar.h"
 #include "UndoHistory.h"
 #include "BuiltInStyles.h"
@@ -294,7 +296,6 @@ private:
     bool Loading() const override { return loading_; }
     void MarkDirty() override { dirty_ = true; }
     void SelectTitle() override { selected_ = -1; }
-    void ProcessMessages() override { ui::Application::Get().ProcessMessages(); }
     void RecordUndoStep();
     std::string DocumentBytes();
     // The document as it is now counts as saved (after a save or an open).
@@ -333,6 +334,7 @@ private:
     bool OpenStyle(const std::string& path, std::string* name = nullptr, std::string* message = nullptr);
     StyleParams StyleParamsOf(int s) const;
     void StyleChosen();
+    void AnimationChosen();
     void ApplyStyleFrom(int s);
     bool IsPhotoStyle(int s) const;
     void PresetClick(int n);
@@ -356,16 +358,17 @@ private:
     void AnimateButtonsInPreview();
     void CopyButtonStyle();
 
-    // A command that changes the button list or restores a state runs alone:
-    // recording its undo step and rendering let messages run, and a command
-    // arriving then (a repeated key, a posted command) waits until the running
-    // one has ended, so it never works on a count the first one is about to
-    // change, and a key the user pressed once is not lost. An open in progress
-    // counts as a running command too.
+    // A command that reads or replaces the document runs alone. No message runs
+    // inside a command except in a modal dialog's own loop (a question, a file
+    // dialog, a wizard); a command arriving then (a posted command, a close, a
+    // drop) waits until the running one has ended, so it never works on a
+    // document the first one is about to change, and a key the user pressed
+    // once is not lost. An open in progress counts as a running command too.
     using EditorCommand = void (EditorWindow::*)();
     class CommandScope {
     public:
         CommandScope(EditorWindow& form, EditorCommand command);
+        CommandScope(EditorWindow& form, std::function<void()> again);
         ~CommandScope();
         CommandScope(const CommandScope&) = delete;
         CommandScope& operator=(const CommandScope&) = delete;
@@ -375,6 +378,16 @@ private:
         EditorWindow& form_;
         bool runs_;
     };
+    // Runs a command through the one guard (CommandScope).
+    void RunCommand(EditorCommand command);
+    void RunCommand(const std::function<void()>& command);
+    std::function<void()> Guarded(EditorCommand command) {
+        return [this, command] { RunCommand(command); };
+    }
+    bool CommandRuns() const { return commandRunning_ || loading_; }
+    // Save and Save As from the menus, the tool bar and the keys.
+    void SaveCommand() { SaveMenu(); }
+    void SaveAsCommand() { SaveMenuAs(); }
     // A few presses during a slow render all count; more than this waiting is a
     // held key's repeat, refused with a beep rather than run long after the
     // key was let go.
@@ -384,9 +397,22 @@ private:
     static constexpr UINT kRunWaitingCommandMessage = WM_APP + 0x1000;
     static constexpr UINT kRenderPreviewMessage = WM_APP + 0x1001;
     void RenderPosted();
+    // A save, Test Menu and the recovery copy take the pictures of the fields as
+    // they are now: a render asked for and not yet made is made first.
+    void BringPicturesUpToDate();
+    // The entry animation in the preview runs on a timer, one step a tick.
+    struct PreviewAnimation {
+        std::vector<menu_behavior::AnimTrack> tracks;
+        size_t track = 0, step = 0;
+    } previewAnimation_;
+    ui::Timer previewAnimationTimer;
+    void AnimationStep();
+    // Puts every button at its place at once.
+    void StopPreviewAnimation();
     // A quiet note in the status bar while the menu is wider than a small screen.
     void ShowWidthWarning(int menuWidth);
-    std::deque<EditorCommand> waitingCommands_;
+    std::deque<std::function<void()>> waitingCommands_;
+    bool closeWaiting_ = false;  // a close came while a command ran
     // Runs the first waiting command when nothing else runs.
     void RunWaitingCommand();
     void PostRunWaitingCommand();
@@ -557,9 +583,14 @@ private:
     // another, are one undo step, recorded before the first of them. A run ends
     // when another field is typed in, the field loses the focus, another edit is
     // recorded, or the keys pause for kTypingPauseMs.
-    enum class TypingField { None, Title, MenuText, Caption, Description, Command, Argument };
+    enum class TypingField {
+        None, Title, MenuText, Caption, Description, Command, Argument,
+        MenuWidth, MenuHeight, ButtonWidth, ButtonHeight, ButtonGap, Animation
+    };
     static constexpr DWORD kTypingPauseMs = 1500;
     void TypedIn(TypingField field);
+    // The next change of field is part of the run typed before it.
+    bool TypingRunGoesOn(TypingField field) const;
     TypingField typingField_ = TypingField::None;
     int typingButton_ = 0;
     DWORD lastTypingTick_ = 0;

@@ -139,11 +139,16 @@ void EditorWindow::PlaceSelectionFrame() {
 }
 
 EditorWindow::CommandScope::CommandScope(EditorWindow& form, EditorCommand command)
-    : form_(form), runs_(!form.commandRunning_ && !form.loading_) {
+    : CommandScope(form, [&form, command] { (form.*command)(); }) {}
+
+EditorWindow::CommandScope::CommandScope(EditorWindow& form, std::function<void()> again)
+    : form_(form), runs_(!form.CommandRuns()) {
     if (runs_) {
         form_.commandRunning_ = true;
+    } else if (!again) {
+        // Nothing to run later: the caller gives up.
     } else if (form_.waitingCommands_.size() < kMaxWaitingCommands) {
-        form_.waitingCommands_.push_back(command);
+        form_.waitingCommands_.push_back(std::move(again));
     } else {
         MessageBeep(MB_OK);
     }
@@ -153,20 +158,40 @@ EditorWindow::CommandScope::~CommandScope() {
     if (!runs_) return;
     form_.commandRunning_ = false;
     form_.PostRunWaitingCommand();
+    // A render asked for while the command waited for the user comes now.
+    if (form_.rerender_ >= 0 && form_.rerender_ <= 1) form_.RenderSoon();
+}
+
+void EditorWindow::RunCommand(EditorCommand command) {
+    const CommandScope scope(*this, [this, command] { RunCommand(command); });
+    if (scope.Runs()) (this->*command)();
+}
+
+void EditorWindow::RunCommand(const std::function<void()>& command) {
+    const CommandScope scope(*this, [this, command] { RunCommand(command); });
+    if (scope.Runs()) command();
 }
 
 void EditorWindow::PostRunWaitingCommand() {
-    if (!waitingCommands_.empty() && hwnd_) PostMessageA(hwnd_, kRunWaitingCommandMessage, 0, 0);
+    if ((!waitingCommands_.empty() || closeWaiting_) && hwnd_) PostMessageA(hwnd_, kRunWaitingCommandMessage, 0, 0);
 }
 
 void EditorWindow::RunWaitingCommand() {
     // An open that refused commands posts nothing when it ends: the preview's
     // timer comes here too.
     // Nor does a command run behind a question the user has still to answer.
-    if (commandRunning_ || loading_ || waitingCommands_.empty() || !IsWindowEnabled(hwnd_)) return;
-    const EditorCommand command = waitingCommands_.front();
-    waitingCommands_.pop_front();
-    (this->*command)();
+    if (CommandRuns() || !IsWindowEnabled(hwnd_)) return;
+    if (!waitingCommands_.empty()) {
+        const std::function<void()> command = std::move(waitingCommands_.front());
+        waitingCommands_.pop_front();
+        command();
+        return;
+    }
+    // The close waits for every command that came before it.
+    if (closeWaiting_) {
+        closeWaiting_ = false;
+        CloseAfterAsking();
+    }
 }
 
 void EditorWindow::AddMenuButton() {
@@ -267,7 +292,7 @@ void EditorWindow::SelectNextButton() {
 }
 
 void EditorWindow::CutMenuButton() {
-    if (commandRunning_ || loading_) {  // Delete below is the command
+    if (CommandRuns()) {  // Delete below is the command
         const CommandScope waits(*this, &EditorWindow::CutMenuButton);
         return;
     }
@@ -398,6 +423,9 @@ void EditorWindow::DescriptionChanged() {
         TypedIn(TypingField::Description);
     slots_[static_cast<size_t>(k)].Description = descriptionBox.Text();
     dirty_ = true;
+    // Descriptions show in the menu text's box, which an auto-sized menu makes
+    // large enough for the longest of them.
+    RenderSoon();
 }
 
 void EditorWindow::CommandChanged() {
@@ -421,6 +449,7 @@ void EditorWindow::ArgumentChanged() {
 void EditorWindow::MinimizeAfterClickChanged() {
     const int k = SelectedButton();
     if (updating_ || !k) return;
+    RecordUndoStep();
     slots_[static_cast<size_t>(k)].MinimizeMenu = minimizeAfterClick.Checked() ? 1 : 0;
     dirty_ = true;
 }
@@ -428,6 +457,7 @@ void EditorWindow::MinimizeAfterClickChanged() {
 void EditorWindow::ExitAfterClickChanged() {
     const int k = SelectedButton();
     if (updating_ || !k) return;
+    RecordUndoStep();
     slots_[static_cast<size_t>(k)].ExitMenu = exitAfterClick.Checked() ? 1 : 0;
     dirty_ = true;
 }
@@ -435,6 +465,7 @@ void EditorWindow::ExitAfterClickChanged() {
 void EditorWindow::MaximizeOpenedWindowChanged() {
     const int k = SelectedButton();
     if (updating_ || !k) return;
+    RecordUndoStep();
     slots_[static_cast<size_t>(k)].MaximizeWindow = maximizeOpenedWindow.Checked() ? 1 : 0;
     dirty_ = true;
 }

@@ -247,7 +247,8 @@ void EditorWindow::ShowSavingWindow(const std::string& text) {
     saving_ = std::make_unique<SavingWindow>();
     saving_->Open(hwnd_);
     saving_->SetMessage(text);
-    ui::Application::Get().ProcessMessages();
+    // Painted now: the work it tells of lets no message run until it is done.
+    if (saving_->hwnd()) UpdateWindow(saving_->hwnd());
 }
 
 void EditorWindow::FinishSavingWindow(const std::string& text) {
@@ -288,6 +289,8 @@ bool EditorWindow::WriteMenuFile(const std::string& folder, const std::string& f
             return false;
         }
     }
+    // What is saved is a whole render of the fields as they are now.
+    if (!quiet) BringPicturesUpToDate();
     if (!quiet) ShowSavingWindow("Saving...");
     // The shortcut letters follow the captions.
     for (int k = 1; k <= buttonCount_; ++k) {
@@ -321,8 +324,10 @@ bool EditorWindow::WriteMenuFile(const std::string& folder, const std::string& f
         return false;
     }
     if (quiet) return true;
-    // Written: what is on screen is what the file holds.
+    // Written: what is on screen is what the file holds, and the next key
+    // starts an undo step of its own.
     dirty_ = false;
+    typingField_ = TypingField::None;
     SetDocumentCaption(fileName, doc.Title);
     hasFile_ = true;
     AddToRecentMenus(path);
@@ -347,6 +352,14 @@ bool EditorWindow::ReadMenuFile(const std::string& fileName, const std::string& 
         ~ReadyAgain() { f.MarkReady(f.started_); }
     } readyAgain(*this);
     loading_ = updating_ = busy_ = true;
+    // However the open ends (a report, or an error that the window procedure
+    // catches), the window takes commands again afterwards.
+    struct LoadingEnds {
+        EditorWindow& f;
+        ~LoadingEnds() {
+            if (f.loading_) f.loading_ = f.updating_ = f.busy_ = false;
+        }
+    } loadingEnds{*this};
     FileError = 0;
     auto stop = [this] {
         loading_ = updating_ = busy_ = false;
@@ -431,14 +444,14 @@ bool EditorWindow::ReadMenuFile(const std::string& fileName, const std::string& 
     rerender_ = -1;
     busy_ = false;
     TintAndRender(false);
-    dirty_ = false;
+    // A restore's caller compares the document with the one last saved.
     if (!fromUndo) {
+        dirty_ = false;
         undo_.Reset();
         ShowUndoState();
         MarkUnchanged();
     }
     loading_ = false;
-    ui::Application::Get().ProcessMessages();
     menuPanel.Show(true);
     menuShadowPanel.Show(true);
     return true;
@@ -591,7 +604,6 @@ bool EditorWindow::SaveMenuAs() {
         folder_ = fs::ExtractFolder(path);
         menuFolder_ = folder_;
         const bool saved = WriteMenuFile(folder_, fileName_, false, false);
-        ui::Application::Get().ProcessMessages();
         ListSavedMenus();
         if (saved) return true;
         if (!SaveElsewhere()) return false;
@@ -617,7 +629,8 @@ void EditorWindow::TestMenu() {
         testRun_.BringToFront();
         return;
     }
-    if (!started_ || loading_ || busy_) return;
+    if (!started_ || busy_) return;
+    BringPicturesUpToDate();
     // The folder the menu is saved in is the disc; a menu never saved yet is
     // tested in the folder its menus are kept in.
     std::string folder = hasFile_ ? folder_ : menuFolder_;

@@ -190,12 +190,10 @@ void EditorWindow::PressPaletteButton(int n) { ShowPaletteButton(n, true); }
 void EditorWindow::ReleasePaletteButton(int n) { ShowPaletteButton(n, false); }
 
 void EditorWindow::PaletteButtonClicked(int n) {
-    ui::Application::Get().ProcessMessages();
     TogglePalette(n);
 }
 
 void EditorWindow::TogglePaletteFromView(int n) {
-    ui::Application::Get().ProcessMessages();
     TogglePalette(n);
 }
 
@@ -316,5 +314,13 @@ void EditorWindow::MenuTextChanged() {
     }
 }
 
-void EditorWindow::AnimateTitleClicked() { dirty_ = true; }
+void EditorWindow::AnimateTitleClicked() {
+    if (updating_ || loading_) return;
+    // The step holds the switch as it was before the click.
+    const bool on = animateTitle.Checked();
+    animateTitle.SetCheckedSilently(!on);
+    RecordUndoStep();
+    animateTitle.SetCheckedSilently(on);
+    dirty_ = true;
+}
 

@@ -86,7 +86,8 @@ bool EditorWindow::QueryEndSession(LPARAM reason) {
     // question cannot come now, so the session waits (if it ends all the same,
     // the copy keeps the work).
     if (!IsWindowEnabled(hwnd_) || !ReadyForRecoveryLook()) return false;
-    sessionAnswered_ = AskToSaveChanges();
+    const CommandScope asking(*this, std::function<void()>());
+    sessionAnswered_ = asking.Runs() && AskToSaveChanges();
     return sessionAnswered_;
 }
 

@@ -40,20 +40,32 @@ void EditorWindow::BuildCustomPalette() {
         int valueId, barId;
         const char* caption;
         int y, min, max, large;
+        TypingField field;
     };
     Bar bars[] = {
-        {menuWidth, menuWidthValue, editor_ids::menuWidthValue, editor_ids::menuWidth, "Menu Width:", 66, 80, 1024, 40},
-        {menuHeight, menuHeightValue, editor_ids::menuHeightValue, editor_ids::menuHeight, "Menu Height:", 104, 60, 768, 40},
-        {buttonWidth, buttonWidthValue, editor_ids::buttonWidthValue, editor_ids::buttonWidth, "Button Width:", 190, 10, 240, 10},
-        {buttonHeight, buttonHeightValue, editor_ids::buttonHeightValue, editor_ids::buttonHeight, "Button Height:", 228, 10, 120, 10},
-        {buttonGap, buttonGapValue, editor_ids::buttonGapValue, editor_ids::buttonGap, "Button Gap:", 266, 0, 32, 4},
+        {menuWidth, menuWidthValue, editor_ids::menuWidthValue, editor_ids::menuWidth, "Menu Width:", 66, 80, 1024, 40,
+         TypingField::MenuWidth},
+        {menuHeight, menuHeightValue, editor_ids::menuHeightValue, editor_ids::menuHeight, "Menu Height:", 104, 60, 768,
+         40, TypingField::MenuHeight},
+        {buttonWidth, buttonWidthValue, editor_ids::buttonWidthValue, editor_ids::buttonWidth, "Button Width:", 190, 10,
+         240, 10, TypingField::ButtonWidth},
+        {buttonHeight, buttonHeightValue, editor_ids::buttonHeightValue, editor_ids::buttonHeight, "Button Height:", 228,
+         10, 120, 10, TypingField::ButtonHeight},
+        {buttonGap, buttonGapValue, editor_ids::buttonGapValue, editor_ids::buttonGap, "Button Gap:", 266, 0, 32, 4,
+         TypingField::ButtonGap},
     };
     for (Bar& x : bars) {
         sizeLabels_.push_back(AddPaletteLabel(b, x.caption, 8, x.y, 120, 14));
         x.value.Create(b.hwnd(), std::to_string(x.min), 150, x.y, 57, 14, x.valueId, SS_RIGHT);
         x.bar.Create(b.hwnd(), 8, x.y + 16, 199, 17, x.barId, x.min, x.max, x.large);
-        // Each drag is one undo step: the snapshot is taken when the bar gets the focus.
-        x.bar.onEnter = [this] { RecordUndoStep(); };
+        // A drag, like a run of keys, is one undo step, recorded while the bar
+        // still has its old value; the document counts as changed at once.
+        const TypingField field = x.field;
+        x.bar.beforeUserChange = [this, field] {
+            if (updating_ || loading_) return;
+            TypedIn(field);
+            dirty_ = true;
+        };
     }
     menuWidth.onChange = [this] { MenuWidthChanged(); };
     menuHeight.onChange = [this] { MenuHeightChanged(); };
@@ -118,10 +130,9 @@ void EditorWindow::RenderSoon() {
 
 void EditorWindow::RenderPosted() {
     renderPosted_ = false;
-    // Keys that come while a render lets messages run wait for its end, which
-    // asks again; one render then takes them all.
-    if (rerender_ < 0 || rendering_ > 0) return;
-    rerender_ = -1;
+    // A command that waits for the user in a dialog renders when it needs to;
+    // the render asked for waits until it has ended.
+    if (rerender_ < 0 || rendering_ > 0 || busy_ || CommandRuns()) return;
     RenderPreview();
 }
 
@@ -135,27 +146,22 @@ void EditorWindow::ShowWidthWarning(int menuWidth) {
 
 void EditorWindow::RenderPreview() {
     if (busy_ || styles_.empty()) return;
+    // A render draws the document as the fields hold it now: whatever asked for
+    // a render before is answered by this one.
+    rerender_ = -1;
+    // The buttons fly to the places this render gives them.
+    StopPreviewAnimation();
     ++rendering_;
     struct Done {
         EditorWindow& w;
-        ~Done() {
-            if (--w.rendering_ == 0 && w.rerender_ >= 0 && w.rerender_ <= 1) w.RenderSoon();
-        }
+        ~Done() { --w.rendering_; }
     } done{*this};
     // The controls set below (the size bars, the text labels) must not take
-    // their changes for the user's: they are muted. Messages let through while
-    // drawing are not, for they may be the user's typing or a wizard's result,
-    // which would otherwise show in its box and never reach the button (they
-    // are muted only when the caller mutes them).
+    // their changes for the user's: they are muted. No message runs while the
+    // render draws, so nothing of the user's can come in between.
     const bool callerUpdating = updating_;
-    auto letMessagesRun = [&] {
-        updating_ = callerUpdating;
-        ui::Application::Get().ProcessMessages();
-        updating_ = true;
-    };
     updating_ = true;
     selectionFrame->SetVisible(false);
-    letMessagesRun();
     if (workingSkin_.Width() != kSkinWidth || workingSkin_.Height() != kSkinHeight)
         TintWorkingSkin(autoAdjust.Checked(), false);
 
@@ -192,7 +198,7 @@ void EditorWindow::RenderPreview() {
         engine.RenderAgain(RenderDocumentOf(doc), style, withPhoto ? &photo : nullptr, keptRender_);
     } catch (const std::exception& e) {
         keptRender_.Forget();
-        updating_ = false;
+        updating_ = callerUpdating;
         ShowAppMessage(std::string("The menu could not be drawn: ") + e.what(), mtError, mbOKOnly);
         return;
     }
@@ -254,14 +260,15 @@ void EditorWindow::RenderPreview() {
     }
     if (L.TitleAreaSet)
         titleHotspot->SetBounds(L.TitleArea.Left, L.TitleArea.Top, L.TitleArea.Width, L.TitleArea.Height);
-    for (int round = 0; round < 2; ++round) {
-        previewArea.Place(menuPanel.hwnd(), 4, 4, L.MenuWidth, L.MenuHeight);
-        previewArea.Place(menuShadowPanel.hwnd(), 8, 8, L.MenuWidth, L.MenuHeight);
-        previewArea.SetContentSize(L.MenuWidth + 12, L.MenuHeight + 12);
-        if (round == 0) letMessagesRun();
-    }
+    previewArea.Place(menuPanel.hwnd(), 4, 4, L.MenuWidth, L.MenuHeight);
+    previewArea.Place(menuShadowPanel.hwnd(), 8, 8, L.MenuWidth, L.MenuHeight);
+    previewArea.SetContentSize(L.MenuWidth + 12, L.MenuHeight + 12);
     if (SelectedButton()) PlaceSelectionFrame();
-    updating_ = false;
+    updating_ = callerUpdating;
+}
+
+void EditorWindow::BringPicturesUpToDate() {
+    if (rerender_ >= 0) RenderPreview();
 }
 
 bool EditorWindow::LoadPhoto(const std::string& path) {
@@ -285,7 +292,6 @@ bool EditorWindow::LoadPhoto(const std::string& path) {
 }
 
 void EditorWindow::SetBackgroundImage() {
-    ui::Application::Get().ProcessMessages();
     std::string file;
     if (!ui::RunOpenDialog(hwnd_, "Photo or Image (*.jpg;*.jpeg;*.png;*.bmp)|*.JPG;*.JPEG;*.PNG;*.BMP",
                            "Open Photo...", file))
@@ -319,7 +325,6 @@ void EditorWindow::AutoSizeMenuClicked() {
 
 void EditorWindow::AutoSizeButtonsClicked() {
     RecordUndoStep();
-    ui::Application::Get().ProcessMessages();
     const bool manual = !autoSizeButtons.Checked();
     buttonWidth.SetEnabled(manual);
     buttonHeight.SetEnabled(manual);
@@ -380,41 +385,64 @@ void EditorWindow::ToggleHighQualityScaling() {
 }
 
 void EditorWindow::AnimateButtonsInPreview() {
-    if (rerender_ >= 0) {
-        rerender_ = -1;
-        RenderPreview();
-    }
-    busy_ = true;
-    animateNowBar.SetHint(toolAnimateNow, "");
+    BringPicturesUpToDate();
+    StopPreviewAnimation();
     std::vector<menu_behavior::AnimButton> buttons;
     for (int k = 1; k <= buttonCount_; ++k) {
         const ButtonSlot& s = slots_[static_cast<size_t>(k)];
         buttons.push_back({s.Left, s.Top, s.Control->Width(), s.Control->Height()});
     }
-    ui::Application& app = ui::Application::Get();
-    // Every button waits outside the picture first.
+    const int code = std::max(0, animationList.ItemIndex());
+    previewAnimation_.tracks = menu_behavior::AnimationPlan(code, buttons, menuPicture_.Width(), menuPicture_.Height());
+    previewAnimation_.track = previewAnimation_.step = 0;
+    if (previewAnimation_.tracks.empty()) return;
+    // Every button waits outside the picture first. The flight goes on at the
+    // timer's pace while the window takes keys and commands as usual.
     const int outside = ClientWidth();
     for (int k = 1; k <= buttonCount_; ++k) {
-        app.ProcessMessages();
         ui::Image* c = slots_[static_cast<size_t>(k)].Control;
         c->SetPos(outside, -c->Height());
         c->SetVisible(true);
     }
-    const int code = std::max(0, animationList.ItemIndex());
-    for (const menu_behavior::AnimTrack& t :
-         menu_behavior::AnimationPlan(code, buttons, menuPicture_.Width(), menuPicture_.Height())) {
+    animateNowBar.SetHint(toolAnimateNow, "");
+    previewAnimationTimer.SetInterval(menu_behavior::kAnimSleepMs);
+    previewAnimationTimer.onTimer = [this] { AnimationStep(); };
+    previewAnimationTimer.SetEnabled(true);
+    AnimationStep();
+}
+
+void EditorWindow::AnimationStep() {
+    PreviewAnimation& a = previewAnimation_;
+    // Each tick moves one button one step; the last step of a button, its exact
+    // place, takes no tick of its own.
+    while (a.track < a.tracks.size()) {
+        const menu_behavior::AnimTrack& t = a.tracks[a.track];
+        if (t.button + 1 > buttonCount_ || a.step >= t.steps.size()) {
+            ++a.track;
+            a.step = 0;
+            continue;
+        }
         ui::Image* c = slots_[static_cast<size_t>(t.button + 1)].Control;
-        for (size_t s = 0; s < t.steps.size(); ++s) {
-            c->SetPos(t.steps[s].x, t.steps[s].y);
-            if (s + 1 == t.steps.size()) break;  // the exact final place needs no pause
+        c->SetPos(t.steps[a.step].x, t.steps[a.step].y);
+        const bool last = ++a.step >= t.steps.size();
+        if (!last) {
             menuPanel.Repaint();
-            Sleep(menu_behavior::kAnimSleepMs);
-            app.ProcessMessages();
-            if (!hwnd_) return;
+            return;
         }
     }
+    StopPreviewAnimation();
+}
+
+void EditorWindow::StopPreviewAnimation() {
+    if (previewAnimation_.tracks.empty() && !previewAnimationTimer.Enabled()) return;
+    previewAnimationTimer.SetEnabled(false);
+    previewAnimation_ = PreviewAnimation();
+    // Every button at its place, whatever step the flight had reached.
+    for (int k = 1; k <= buttonCount_; ++k) {
+        ButtonSlot& s = slots_[static_cast<size_t>(k)];
+        s.Control->SetPos(s.Left, s.Top);
+    }
     menuPanel.Repaint();
-    busy_ = false;
     animateNowBar.SetHint(toolAnimateNow, "Animate buttons now");
 }
 

@@ -54,12 +54,12 @@ void EditorWindow::BuildStylePalette() {
     ui::Form& b = palettes_[2].Body;
     AddPaletteLabel(b, "Menu Style", 8, 12, 199, 14);
     styleList.Create(b.hwnd(), 8, 28, 199, 300, editor_ids::styleList, false, 28);
-    styleList.onSelect = [this] { StyleChosen(); };
+    styleList.onSelect = Guarded(&EditorWindow::StyleChosen);
     AddPaletteLabel(b, "Presets", 8, 58, 199, 14);
     for (int i = 0; i < 5; ++i) {
         ui::ColorBox* p = b.Add(std::make_unique<ui::ColorBox>(&b));
         p->SetBounds(8 + i * 30, 74, 26, 22);
-        p->onClick = [this, i] { PresetClick(i); };
+        p->onClick = [this, i] { RunCommand([this, i] { PresetClick(i); }); };
         presets_[static_cast<size_t>(i)] = p;
     }
     AddPaletteLabel(b, "Menu Color", 8, 104, 199, 14);
@@ -83,10 +83,7 @@ void EditorWindow::BuildStylePalette() {
     animationList.Create(b.hwnd(), 8, 192, 171, 300, editor_ids::animationList, false, 15);
     for (const char* a : kAnimations) animationList.AddItem(a);
     animationList.SetItemIndex(0);
-    animationList.onEnter = [this] { RecordUndoStep(); };
-    animationList.onSelect = [this] {
-        if (!updating_) AnimateButtonsInPreview();
-    };
+    animationList.onSelect = [this] { AnimationChosen(); };
     animateNowBar.Create(b.hwnd(), 182, 190, 26, 26, 0, images_.handle());
     animateNowBar.AddButton(toolAnimateNow, art::Animate, "Animate buttons now", [this] { AnimateButtonsInPreview(); });
 }
@@ -185,7 +182,6 @@ void EditorWindow::StyleChosen() {
             ShowFormatsOf(FormatTarget::Text);
             updating_ = true;
             if (photoStyle_ && !photoLoaded_) SetBackgroundImage();
-            ui::Application::Get().ProcessMessages();
             if (photoStyle_ && !photoLoaded_) {
                 // No photo, no photo style.
                 s = 0;
@@ -203,6 +199,19 @@ void EditorWindow::StyleChosen() {
     ShowTip(2);
     if (photoStyle_) ShowTip(settings_.TipFlags[3] ? 4 : 3);
     if (s == kMyBackgroundStyle) ShowTip(8);
+}
+
+void EditorWindow::AnimationChosen() {
+    if (updating_ || loading_) return;
+    // The step is recorded with the animation chosen before; arrow keys that
+    // run through the list one after another are one step.
+    const int chosen = animationList.ItemIndex();
+    const bool recorded = !TypingRunGoesOn(TypingField::Animation);
+    if (recorded) animationList.SetItemIndex(animationList.PreviousIndex());
+    TypedIn(TypingField::Animation);
+    if (recorded) animationList.SetItemIndex(chosen);
+    dirty_ = true;
+    AnimateButtonsInPreview();
 }
 
 void EditorWindow::SetMenuColor(COLORREF c) { menuColorBox->SetColor(c); }

@@ -64,16 +64,17 @@ void EditorWindow::ShowChangedInCaption() {
     if (dirty_ != captionChanged_) SetDocumentCaption(captionFile_, captionTitle_);
 }
 
+bool EditorWindow::TypingRunGoesOn(TypingField field) const {
+    return field == typingField_ && SelectedButton() == typingButton_ && GetTickCount() - lastTypingTick_ < kTypingPauseMs;
+}
+
 void EditorWindow::TypedIn(TypingField field) {
-    const DWORD now = GetTickCount();
-    const int button = SelectedButton();
-    const bool sameRun = field == typingField_ && button == typingButton_ && now - lastTypingTick_ < kTypingPauseMs;
-    if (!sameRun) {
+    if (!TypingRunGoesOn(field)) {
         RecordUndoStep();
         typingField_ = field;
-        typingButton_ = button;
+        typingButton_ = SelectedButton();
     }
-    lastTypingTick_ = now;
+    lastTypingTick_ = GetTickCount();
 }
 
 // The document as a snapshot file's bytes (no pictures); empty when it cannot be

@@ -49,7 +49,6 @@ void ShadowDepthPicker::Mark(int k) {
 
 void ShadowDepthPicker::Choose(int k) {
     main_.SetShadowDepth(k == 6 ? 0 : k);
-    ui::Application::Get().ProcessMessages();
     Show(false);
 }
 

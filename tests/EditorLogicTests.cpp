@@ -705,7 +705,7 @@ class FakeWindow : public UndoHost {
 public:
     std::string document = "state 0";
     bool loading = false;
-    int dirtyMarks = 0, titleSelections = 0, messageRuns = 0, saves = 0, opens = 0;
+    int dirtyMarks = 0, titleSelections = 0, saves = 0, opens = 0;
     UndoHistory* history = nullptr;
     bool editDuringRestore = false;  // the controls' change handlers firing
     bool failOpen = false;
@@ -726,7 +726,6 @@ public:
     bool Loading() const override { return loading; }
     void MarkDirty() override { ++dirtyMarks; }
     void SelectTitle() override { ++titleSelections; }
-    void ProcessMessages() override { ++messageRuns; }
 };
 
 struct UndoFixture {
@@ -846,7 +845,7 @@ TEST(UndoHistory, EmptyHistoryDoesNothing) {
     f.history.Undo();
     f.history.Redo();
     EXPECT_EQ(f.window.document, "state 0");
-    EXPECT_EQ(f.window.saves + f.window.opens + f.window.messageRuns + f.window.titleSelections, 0);
+    EXPECT_EQ(f.window.saves + f.window.opens + f.window.titleSelections, 0);
     EXPECT_TRUE(fs::ListFiles(f.dir.Folder(), "*").empty());
 }
 

@@ -7,10 +7,15 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 
 #include "EditorDriver.h"
+#include "GdiTextRenderer.h"
 #include "MenuDocument.h"
+#include "MenuRender.h"
+#include "SkinResources.h"
 
 using namespace editor_driver;
 using namespace editor_ids;
@@ -40,7 +45,179 @@ bool CaptionStartsWith(EditorProcess& e, const std::string& start) {
     return pd::WaitUntil([&] { return e.Caption().rfind(start, 0) == 0; }, 5000);
 }
 
+bool SamePixels(const PixelImage& a, const PixelImage& b) {
+    return a.Width() == b.Width() && a.Height() == b.Height() &&
+           std::equal(a.Pixels(), a.Pixels() + size_t(a.Width()) * a.Height(), b.Pixels());
+}
+
+// The pictures of a saved menu are those a whole render of its own fields makes.
+void ExpectPicturesOfItsFields(const std::string& folder, const std::string& name) {
+    MenuDocument shown;
+    ASSERT_TRUE(LoadMenuDocument(shown, name, folder, true));
+    MenuDocument whole = shown;
+    GdiTextRenderer text;
+    PhotoScaler scaler;
+    std::string error;
+    ASSERT_TRUE(RenderMenuDocument(whole, text, SkinsFromResources(), scaler,
+                                   RenderOptions{QuietSettings(folder).FastScaling}, error))
+        << error;
+    EXPECT_TRUE(SamePixels(shown.Background, whole.Background)) << "the background";
+    ASSERT_EQ(shown.Buttons.size(), whole.Buttons.size());
+    for (size_t k = 0; k < whole.Buttons.size(); ++k) {
+        EXPECT_EQ(shown.Buttons[k].Left, whole.Buttons[k].Left) << "button " << k + 1;
+        EXPECT_EQ(shown.Buttons[k].Top, whole.Buttons[k].Top) << "button " << k + 1;
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_TRUE(SamePixels(shown.Buttons[k].Images[i], whole.Buttons[k].Images[i]))
+                << "button " << k + 1 << ", picture " << i;
+    }
+}
+
+bool Unchanged(EditorProcess& e, const std::string& file) {
+    return pd::WaitUntil([&] { return e.Caption().rfind(file + " (", 0) == 0; }, 5000);
+}
+
+bool Changed(EditorProcess& e, const std::string& file) {
+    return pd::WaitUntil([&] { return e.Caption().rfind(file + "* (", 0) == 0; }, 5000);
+}
+
 }  // namespace
+
+// A change followed at once by Ctrl+S is in the file, and the file's pictures are
+// a whole render of its own fields: the first key after a pause (its step is
+// recorded as it comes), a long description that widens an auto-sized menu, a
+// size bar moved within the delay its render waits for.
+TEST(EditorKeys, ChangeThenCtrlSSavesWhatIsShown) {
+    struct Case {
+        const char* what;
+        std::function<void(EditorProcess&)> change;
+        std::function<void(const MenuDocument&)> check;
+    };
+    const Case cases[] = {
+        {"one key in the title after a pause",
+         [](EditorProcess& e) {
+             ClickToEnd(e.Control(titleBox));
+             Sleep(1700);
+             pd::TypeText("s");
+         },
+         [](const MenuDocument& d) { EXPECT_EQ(d.Title, "Discs"); }},
+        {"a long description in an auto-sized menu",
+         [](EditorProcess& e) {
+             OpenPalette(e, 5);
+             ClickToEnd(e.Control(descriptionBox));
+             pd::TypeText(" opens the whole guide, with every chapter and every picture in it");
+         },
+         [](const MenuDocument& d) {
+             EXPECT_EQ(d.Buttons.at(0).Description,
+                       "Guide opens the whole guide, with every chapter and every picture in it");
+         }},
+        {"the button gap moved", [](EditorProcess& e) { e.PageRight(buttonGap); },
+         [](const MenuDocument& d) { EXPECT_EQ(d.ButtonGap, 12); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QuietEditor q;
+        EditorProcess& e = q.e;
+        e.SetText(titleBox, "Disc");
+        e.SetText(descriptionBox, "Guide");
+        q.Saved("menu.mng");
+        ASSERT_TRUE(pd::BringToFront(e.Main()));
+        c.change(e);
+        pd::PressCtrlKey('S');
+        ASSERT_TRUE(e.Sync());
+        c.check(ReadMenu(q.dir.Path("menu.mng")));
+        ExpectPicturesOfItsFields(q.dir.Folder(), "menu.mng");
+        EXPECT_TRUE(Unchanged(e, "menu.mng")) << e.Caption();
+        ASSERT_TRUE(e.Close()) << "closing asked a question";
+    }
+}
+
+// A choice in the animation list, a size bar or a tick changed with the keys of
+// the control that has the focus is a change when it happens: Ctrl+S from that
+// control saves it, the next key marks the document changed again, Undo takes
+// back only that key, an edit after it leaves nothing to redo, and close asks.
+TEST(EditorKeys, ChangesInFocusedControlsCountAtOnce) {
+    struct Case {
+        const char* what;
+        int palette, control;
+        std::function<void(EditorProcess&)> first;  // also gives the control the focus
+        WORD key;                                   // the next change
+        std::function<int(const MenuDocument&)> value;
+        int firstValue, nextValue;
+    };
+    const Case cases[] = {
+        {"the animation list", 3, animationList,
+         [](EditorProcess& e) {
+             ClickWindow(e.Control(animationList));  // the list opens
+             pd::PressKey(VK_DOWN);
+             pd::PressKey(VK_RETURN);
+         },
+         VK_DOWN, [](const MenuDocument& d) { return d.ButtonAnimation; }, 1, 2},
+        {"the button gap", 4, buttonGap,
+         [](EditorProcess& e) {
+             RECT r{};
+             GetWindowRect(e.Control(buttonGap), &r);
+             pd::Click(r.right - 6, (r.top + r.bottom) / 2);  // its right arrow
+         },
+         VK_RIGHT, [](const MenuDocument& d) { return d.ButtonGap; }, 9, 10},
+        {"a tick of the button", 5, minimizeAfterClick,
+         [](EditorProcess& e) { ClickWindow(e.Control(minimizeAfterClick)); }, VK_SPACE,
+         [](const MenuDocument& d) { return d.Buttons.at(0).MinimizeMenu; }, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QuietEditor q;
+        EditorProcess& e = q.e;
+        q.Saved("menu.mng");
+        ASSERT_TRUE(pd::BringToFront(e.Main()));
+        OpenPalette(e, c.palette);
+        c.first(e);
+        ASSERT_TRUE(e.Sync());
+        pd::PressCtrlKey('S');
+        ASSERT_TRUE(e.Sync());
+        EXPECT_EQ(c.value(ReadMenu(q.dir.Path("menu.mng"))), c.firstValue) << "Ctrl+S saved from the control";
+        EXPECT_TRUE(Unchanged(e, "menu.mng")) << e.Caption();
+
+        pd::PressKey(c.key);
+        ASSERT_TRUE(e.Sync());
+        EXPECT_TRUE(Changed(e, "menu.mng")) << "changed at once: " << e.Caption();
+        pd::PressCtrlKey('Z');
+        ASSERT_TRUE(e.Sync());
+        EXPECT_TRUE(Unchanged(e, "menu.mng")) << "Undo took back the key alone: " << e.Caption();
+        EXPECT_TRUE(ToolEnabled(e, mainToolBar, toolRedo));
+        pd::PressKey(c.key);
+        ASSERT_TRUE(e.Sync());
+        EXPECT_FALSE(ToolEnabled(e, mainToolBar, toolRedo)) << "an edit after Undo leaves nothing to redo";
+        PostMessageA(e.Main(), WM_CLOSE, 0, 0);
+        EXPECT_EQ(e.Answer(IDNO), "Do you want to save the changes you made to menu.mng");
+        EXPECT_TRUE(e.WaitForExit(15000));
+        EXPECT_EQ(c.value(ReadMenu(q.dir.Path("menu.mng"))), c.firstValue);
+    }
+}
+
+// Right after a Test Menu session, a key typed and the window closed at once: the
+// question comes, and the key is among the changes it asks about.
+TEST(EditorKeys, TypedAndClosedRightAfterATest) {
+    QuietEditor q;
+    EditorProcess& e = q.e;
+    e.SetText(titleBox, "Tested");
+    q.Saved("menu.mng");
+    ASSERT_TRUE(pd::BringToFront(e.Main()));
+    pd::PressKey(VK_F5);
+    HWND player = pd::WaitForTitledWindow({"Tested"}, 20000);
+    ASSERT_TRUE(player) << "the test plays";
+    PostMessageA(player, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(pd::WaitUntil([&] { return !IsWindow(player); }, 10000));
+    ASSERT_TRUE(pd::BringToFront(e.Main()));
+    ClickToEnd(e.Control(titleBox));
+    pd::TypeText("!");
+    PostMessageA(e.Main(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(e.Answer(IDCANCEL), "Do you want to save the changes you made to menu.mng");
+    ASSERT_TRUE(e.Sync());
+    EXPECT_EQ(e.Text(titleBox), "Tested!");
+    PostMessageA(e.Main(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(e.Answer(IDNO), "Do you want to save the changes you made to menu.mng");
+    EXPECT_TRUE(e.WaitForExit(15000));
+}
 
 // In a box, Ctrl+A selects its text and Ctrl+Z undoes its typing (they used to
 // open Save As and take back a whole edit); elsewhere Ctrl+Z and Ctrl+Y are the

@@ -175,6 +175,7 @@ bool ComboBox::Create(HWND parent, int x, int y, int w, int h, int id, bool edit
 
 void ComboBox::Clear() {
     if (hwnd_) SendMessageA(hwnd_, CB_RESETCONTENT, 0, 0);
+    shownIndex_ = -1;
 }
 
 void ComboBox::AddItem(const std::string& text) {
@@ -208,12 +209,15 @@ int ComboBox::ItemIndex() const { return hwnd_ ? static_cast<int>(SendMessageA(h
 
 void ComboBox::SetItemIndex(int index) {
     if (hwnd_) SendMessageA(hwnd_, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    shownIndex_ = ItemIndex();
 }
 
 bool ComboBox::Notified(UINT msg, WPARAM wp, LPARAM) {
     if (msg != WM_COMMAND) return false;
     switch (HIWORD(wp)) {
     case CBN_SELCHANGE:
+        previousIndex_ = shownIndex_;
+        shownIndex_ = ItemIndex();
         changedText_ = Item(ItemIndex());
         if (onSelect) onSelect();
         if (onChange) onChange();
@@ -273,6 +277,7 @@ void ScrollBar::Scrolled(UINT, WPARAM wp) {
     }
     default: return;
     }
+    if (std::max(min_, std::min(max_, pos)) != pos_ && beforeUserChange) beforeUserChange();
     SetPosition(pos);
 }
 

@@ -114,12 +114,15 @@ public:
     // The box's new text while onChange runs (the box itself still shows the old
     // one while a choice from the list is being made).
     const std::string& ChangedText() const { return changedText_; }
+    // While onSelect runs: the item chosen before this choice.
+    int PreviousIndex() const { return previousIndex_; }
 
 protected:
     bool Notified(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
     std::string changedText_;
+    int shownIndex_ = -1, previousIndex_ = -1;
 };
 
 // A horizontal scroll bar holding a whole number.
@@ -132,6 +135,9 @@ public:
     // Held to Min..Max; runs onChange when the position changes.
     void SetPosition(int pos);
     std::function<void()> onChange;
+    // The user is about to move the bar (a drag, a click, a key): runs while the
+    // bar still has its old position.
+    std::function<void()> beforeUserChange;
 
 protected:
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;

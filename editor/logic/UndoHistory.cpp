@@ -43,13 +43,11 @@ void UndoHistory::Make() {
     // A snapshot that could not be written is no step: Undo would open whatever
     // an earlier history left under its name.
     if (!host_.SaveSnapshot(folder_, UndoFileName(undo_))) --undo_;
-    host_.ProcessMessages();
 }
 
 void UndoHistory::Undo() {
     if (undo_ == 0 || host_.Loading()) return;
     RestoringScope restoring(restoring_);
-    host_.ProcessMessages();
     host_.SelectTitle();
     ++redo_;
     if (!host_.SaveSnapshot(folder_, RedoFileName(redo_))) --redo_;
@@ -61,7 +59,6 @@ void UndoHistory::Undo() {
 void UndoHistory::Redo() {
     if (redo_ == 0 || host_.Loading()) return;
     RestoringScope restoring(restoring_);
-    host_.ProcessMessages();
     host_.SelectTitle();
     ++undo_;
     if (!host_.SaveSnapshot(folder_, UndoFileName(undo_))) --undo_;

@@ -23,8 +23,6 @@ public:
     virtual void MarkDirty() = 0;
     // Selected element := the title.
     virtual void SelectTitle() = 0;
-    // Lets pending window messages run.
-    virtual void ProcessMessages() = 0;
 };
 
 class UndoHistory {
