@@ -3,8 +3,10 @@
 //   open until the preview is rendered  vs  what mngtool render does with the
 //                                           same file (read, render, save)   at most 1.5
 //   save (fields and 64 pictures)        vs  zlib level 9 of the same pixels  at most 0.4
+//   (and, for a person to compare, the save with a key's render pending)
 //   and the saved file's size            vs  the same file with its pictures
 //                                            packed by zlib level 9          at most 1.0
+//   the same save and size of a drawn 20-button "Professional" menu (size at most 1.0)
 //   undo, redo                           vs  the open above                  at most 1.5
 //   a typed key while the recovery copy  vs  the same typing without it     at most 1.1
 //   is kept (median and slowest 5%)
@@ -235,7 +237,13 @@ int main() {
     if (!form.Start("")) return 1;
     while (!form.Started()) app.HandleMessage();
 
-    std::vector<double> open, render, save, zlib, undo, redo;
+    HWND titleBox = ControlWithId(form.hwnd(), editor_ids::titleBox);
+    // A key in the title just before the save: the save draws it first.
+    auto keyThenSave = [&](int i) {
+        SetWindowTextA(titleBox, i % 2 ? "My Disc Menu" : "My Disc Menus");
+        return TimeMs([&] { form.WriteMenuFile(dir, "saved.mng", false, false); });
+    };
+    std::vector<double> open, render, save, zlib, undo, redo, pending;
     uint64_t zlibStreamBytes = 0, savedStreamBytes = 0;
     for (int i = 0; i < 5; ++i) {
         // What mngtool render does with the file.
@@ -258,7 +266,27 @@ int main() {
         undo.push_back(TimeMs([&] { form.History().Undo(); }));
         redo.push_back(TimeMs([&] { form.History().Redo(); }));
         app.ProcessMessages();
+        pending.push_back(keyThenSave(i));
+        app.ProcessMessages();
     }
+    // A drawn menu: gradients and flat colour, whose pictures pack very small.
+    SaveMenuDocument(TwentyButtonProfessionalMenu(), "drawn.mng", dir, false, false);
+    form.ReadMenuFile("drawn.mng", dir, false);
+    std::vector<double> drawnSave, drawnZlib, drawnPending;
+    uint64_t drawnZlibBytes = 0, drawnSavedBytes = 0;
+    for (int i = 0; i < 5; ++i) {
+        drawnSave.push_back(TimeMs([&] { form.WriteMenuFile(dir, "drawn-saved.mng", false, false); }));
+        MenuDocument saved;
+        LoadMenuDocument(saved, "drawn-saved.mng", dir, true);
+        drawnZlib.push_back(ZlibOfPictures(saved, drawnZlibBytes));
+        drawnSavedBytes = SavedStreamBytes(saved);
+        app.ProcessMessages();
+        drawnPending.push_back(keyThenSave(i));
+        app.ProcessMessages();
+    }
+    const uint64_t drawnFile = std::filesystem::file_size(dir + "drawn-saved.mng");
+    // The photo menu again, for the typing below.
+    form.ReadMenuFile("menu.mng", dir, false);
     const double openMs = Median(open), renderMs = Median(render), saveMs = Median(save), zlibMs = Median(zlib);
     const double undoMs = Median(undo), redoMs = Median(redo);
     auto line = [](const char* what, double ms, const char* base, double baseMs, double target) {
@@ -277,6 +305,19 @@ int main() {
                 "%s\n",
                 static_cast<unsigned long long>(savedFile), static_cast<unsigned long long>(zlibFile), sizeRatio,
                 savedFile <= zlibFile ? "met" : "NOT MET");
+    std::printf("save with a key's render pending: median %.1f ms (%.2f of zlib level 9)\n", Median(pending),
+                Median(pending) / zlibMs);
+    std::printf("20-button \"Professional\" menu (drawn):\n");
+    line("  save", Median(drawnSave), "zlib level 9 of its pictures", Median(drawnZlib), 0.4);
+    std::printf("  save with a key's render pending: median %.1f ms\n", Median(drawnPending));
+    {
+        const uint64_t zlibDrawn = drawnFile - drawnSavedBytes + drawnZlibBytes;
+        const double ratio = double(drawnFile) / double(zlibDrawn);
+        std::printf("  saved file: %llu bytes; with zlib level 9 pictures: %llu bytes; ratio %.3f (target at most "
+                    "1.0): %s\n",
+                    static_cast<unsigned long long>(drawnFile), static_cast<unsigned long long>(zlibDrawn), ratio,
+                    drawnFile <= zlibDrawn ? "met" : "NOT MET");
+    }
     line("undo", undoMs, "open", openMs, 1.5);
     line("redo", redoMs, "open", openMs, 1.5);
 

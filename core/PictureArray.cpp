@@ -74,12 +74,13 @@ bool PixelsToBitmap(const PictureArray& a, PixelSurface& bmp) {
 // Packing for saved files. Measured on rendered menus (drawn styles and photo
 // styles), libdeflate's lazy level 6 packs about as small as zlib's level 9 in a
 // fifth of its time or less. A picture that packs to under a tenth (gradients,
-// flat colour) is packed again at level 9, whose longer searches cost little
-// there and find what zlib's 9 finds. One that packs worse (cut from a photo) is
-// packed again with near-optimal parsing (level 10), which saves about a tenth on
-// it but costs about what zlib's level 9 does: only for small pictures such as
-// buttons; a large photo stays at level 6, which already packs it as small as
-// zlib did. The smaller of the two streams is kept.
+// flat colour: a drawn style's background and buttons) is packed again: level 9
+// still leaves it 3 to 4 % larger than zlib's 9 does, near-optimal parsing
+// (level 10) 4 to 8 % smaller, at about zlib's own time; only a very large one
+// (a drawn menu several screens in size) takes level 9, whose time stays small.
+// One that packs worse (cut from a photo) is packed again at level 10 too when it
+// is small, such as a button; a large photo stays at level 6, which already
+// packs it as small as zlib did. The smaller of the two streams is kept.
 namespace {
 constexpr int kQuickLevel = 1;
 constexpr int kFirstLevel = 6;
@@ -87,6 +88,7 @@ constexpr int kRedundantLevel = 9;
 constexpr int kPhotoLevel = 10;
 constexpr size_t kRedundantRatio = 10;
 constexpr size_t kSmallPictureBytes = 256 * 1024;
+constexpr size_t kNearOptimalRedundantBytes = 4 * 1024 * 1024;
 }  // namespace
 
 PicturePacker::~PicturePacker() {
@@ -120,7 +122,9 @@ PicturePacker::Bytes PicturePacker::Pack(const uint32_t* pixels, int width, int 
     } else {
         PackAt(kFirstLevel, raw, n, record_);
         const size_t first = record_.size - 16;
-        const int again = first * kRedundantRatio < n ? kRedundantLevel : n <= kSmallPictureBytes ? kPhotoLevel : 0;
+        const bool redundant = first * kRedundantRatio < n;
+        const int again = redundant ? (n <= kNearOptimalRedundantBytes ? kPhotoLevel : kRedundantLevel)
+                                    : n <= kSmallPictureBytes ? kPhotoLevel : 0;
         if (again) {
             PackAt(again, raw, n, trial_);
             if (trial_.size < record_.size) std::swap(trial_, record_);
