@@ -119,9 +119,7 @@ bool EditorWindow::Start(const std::string& commandLineFile) {
     LayoutClient();
 
     fileDrop_.onAccepts = [this](POINT) { return AcceptsDrop(); };
-    fileDrop_.onDrop = [this](const std::vector<std::string>& files, POINT at) {
-        RunCommand([this, files, at] { FilesDropped(files, at); });
-    };
+    fileDrop_.onDrop = [this](const std::vector<std::string>& files, POINT at) { FilesDropped(files, at); };
     fileDrop_.Register(hwnd_);
     testRunTimer.SetInterval(500);
     testRunTimer.onTimer = [this] {

@@ -681,6 +681,8 @@ int EditorWindow::ButtonAt(POINT screen) const {
 
 void EditorWindow::FilesDropped(const std::vector<std::string>& files, POINT at) {
     if (!AcceptsDrop()) return;
+    const CommandScope command(*this, std::function<void()>());
+    if (!command.Runs()) return;
     SetForegroundWindow(hwnd_);
     const int button = ButtonAt(at);
     const DropPlan plan = PlanDrop(files, button > 0);

@@ -41,6 +41,16 @@ void OpenPalette(EditorProcess& e, int n) {
     EXPECT_TRUE(pd::WaitUntil([&] { return e.PaletteHeight(n) > 21; }, 5000)) << "palette " << n;
 }
 
+// Palette n alone open, so that its controls are on the screen to be clicked.
+void OpenPaletteAlone(EditorProcess& e, int n) {
+    for (int m = 1; m <= 5; ++m)
+        if (m != n && e.PaletteHeight(m) > 21) {
+            e.CommandAndWait(cmdShowPaletteFirst + m - 1);
+            EXPECT_TRUE(pd::WaitUntil([&] { return e.PaletteHeight(m) <= 21; }, 5000)) << "palette " << m;
+        }
+    OpenPalette(e, n);
+}
+
 bool CaptionStartsWith(EditorProcess& e, const std::string& start) {
     return pd::WaitUntil([&] { return e.Caption().rfind(start, 0) == 0; }, 5000);
 }
@@ -95,6 +105,7 @@ TEST(EditorKeys, ChangeThenCtrlSSavesWhatIsShown) {
     const Case cases[] = {
         {"one key in the title after a pause",
          [](EditorProcess& e) {
+             OpenPaletteAlone(e, 1);
              ClickToEnd(e.Control(titleBox));
              Sleep(1700);
              pd::TypeText("s");
@@ -102,9 +113,11 @@ TEST(EditorKeys, ChangeThenCtrlSSavesWhatIsShown) {
          [](const MenuDocument& d) { EXPECT_EQ(d.Title, "Discs"); }},
         {"a long description in an auto-sized menu",
          [](EditorProcess& e) {
-             OpenPalette(e, 5);
+             OpenPaletteAlone(e, 5);
              ClickToEnd(e.Control(descriptionBox));
              pd::TypeText(" opens the whole guide, with every chapter and every picture in it");
+             // Every key in the box first: the save is then the first render.
+             ASSERT_TRUE(pd::WaitUntil([&] { return e.Text(descriptionBox).size() > 60; }, 5000));
          },
          [](const MenuDocument& d) {
              EXPECT_EQ(d.Buttons.at(0).Description,
@@ -118,7 +131,7 @@ TEST(EditorKeys, ChangeThenCtrlSSavesWhatIsShown) {
         QuietEditor q;
         EditorProcess& e = q.e;
         e.SetText(titleBox, "Disc");
-        e.SetText(descriptionBox, "Guide");
+        EditorProcess::TypeInto(e.Control(descriptionBox), "Guide");
         q.Saved("menu.mng");
         ASSERT_TRUE(pd::BringToFront(e.Main()));
         c.change(e);
@@ -138,30 +151,30 @@ TEST(EditorKeys, ChangeThenCtrlSSavesWhatIsShown) {
 TEST(EditorKeys, ChangesInFocusedControlsCountAtOnce) {
     struct Case {
         const char* what;
-        int palette, control;
+        int palette;
         std::function<void(EditorProcess&)> first;  // also gives the control the focus
         WORD key;                                   // the next change
         std::function<int(const MenuDocument&)> value;
-        int firstValue, nextValue;
+        int firstValue;
     };
     const Case cases[] = {
-        {"the animation list", 3, animationList,
+        {"the animation list", 3,
          [](EditorProcess& e) {
              ClickWindow(e.Control(animationList));  // the list opens
              pd::PressKey(VK_DOWN);
              pd::PressKey(VK_RETURN);
          },
-         VK_DOWN, [](const MenuDocument& d) { return d.ButtonAnimation; }, 1, 2},
-        {"the button gap", 4, buttonGap,
+         VK_DOWN, [](const MenuDocument& d) { return d.ButtonAnimation; }, 1},
+        {"the button gap", 4,
          [](EditorProcess& e) {
              RECT r{};
              GetWindowRect(e.Control(buttonGap), &r);
              pd::Click(r.right - 6, (r.top + r.bottom) / 2);  // its right arrow
          },
-         VK_RIGHT, [](const MenuDocument& d) { return d.ButtonGap; }, 9, 10},
-        {"a tick of the button", 5, minimizeAfterClick,
-         [](EditorProcess& e) { ClickWindow(e.Control(minimizeAfterClick)); }, VK_SPACE,
-         [](const MenuDocument& d) { return d.Buttons.at(0).MinimizeMenu; }, 1, 0},
+         VK_RIGHT, [](const MenuDocument& d) { return d.ButtonGap; }, 9},
+        {"the title's animation tick", 1,
+         [](EditorProcess& e) { ClickWindow(e.Control(animateTitle)); }, VK_SPACE,
+         [](const MenuDocument& d) { return d.AnimateTitle; }, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -169,7 +182,7 @@ TEST(EditorKeys, ChangesInFocusedControlsCountAtOnce) {
         EditorProcess& e = q.e;
         q.Saved("menu.mng");
         ASSERT_TRUE(pd::BringToFront(e.Main()));
-        OpenPalette(e, c.palette);
+        OpenPaletteAlone(e, c.palette);
         c.first(e);
         ASSERT_TRUE(e.Sync());
         pd::PressCtrlKey('S');
@@ -208,6 +221,7 @@ TEST(EditorKeys, TypedAndClosedRightAfterATest) {
     PostMessageA(player, WM_CLOSE, 0, 0);
     ASSERT_TRUE(pd::WaitUntil([&] { return !IsWindow(player); }, 10000));
     ASSERT_TRUE(pd::BringToFront(e.Main()));
+    OpenPaletteAlone(e, 1);
     ClickToEnd(e.Control(titleBox));
     pd::TypeText("!");
     PostMessageA(e.Main(), WM_CLOSE, 0, 0);
