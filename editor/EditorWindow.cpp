@@ -448,6 +448,9 @@ void EditorWindow::AfterTopLevelMessage() {
 
 void EditorWindow::AnswerSync(bool atTopLevel) {
     if (!syncCookie_ || !hwnd_ || rerender_ >= 0 || previewAnimationTimer.Enabled()) return;
+    // Keys and clicks already on their way are handled first: posted messages
+    // overtake input, and the cookie comes after what the user did before it.
+    if (HIWORD(GetQueueStatus(QS_KEY | QS_MOUSEBUTTON)) != 0) return;
     if ((!waitingCommands_.empty() || closeWaiting_) && IsWindowEnabled(hwnd_)) return;
     // Below the main loop a handler is still running, unless it waits in a
     // modal dialog (which disables this window) for an answer.

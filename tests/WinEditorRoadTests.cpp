@@ -271,6 +271,9 @@ TEST(EditorRoad, FromANewMenuToAPlayedDisc) {
     ASSERT_TRUE(pd::WaitForFile(disc + "Autorun.inf", 20000));
     EXPECT_EQ(pd::ReadText(disc + "Autorun.inf"), "[autorun]\r\nopen=Autorun.exe\r\nicon=Autorun.exe\r\n");
     ClickInDialog(build, "&Close");
+    // The editor closes once the wizard has gone (a close that comes while the
+    // wizard waits for the user waits for it).
+    ASSERT_TRUE(pd::WaitUntil([&] { return !IsWindow(build) || !IsWindowVisible(build); }, 10000));
     ASSERT_TRUE(e.Close());
 
     // The disc, played from its own drive.
