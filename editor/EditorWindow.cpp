@@ -459,7 +459,7 @@ void EditorWindow::AnswerSync(bool atTopLevel) {
 }
 
 void EditorWindow::CloseAfterAsking() {
-    if (quitting_) return;
+    if (quitting_ || DropHoldsClose()) return;
     // A close that arrives while an open or a command runs (their drawing lets
     // messages through) waits until it has ended: the question is then about
     // the document as it ends up, and the window outlives the work on it.
