@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "DropCopyWindow.h"
+#include "DropPlan.h"
 #include "EditorConfig.h"
 #include "EditorWindow.h"
 #include "FileSys.h"
@@ -39,12 +40,6 @@ constexpr int kGroupX = 8, kGroupY = 6, kGroupW = 321, kGroupH = 276;
 constexpr int kFirstActionId = 3100, kFirstAfterClickId = 3200, kMaximizeId = 3210, kTargetBoxId = 3220,
               kBrowseId = 3221, kAddressBoxId = 3230, kSubjectBoxId = 3231, kMessageBoxId = 3240, kBackId = 3250,
               kNextId = 3251;
-
-// A folder as a message names it: without the backslash that ends it, but for a drive's root.
-std::string FolderForText(std::string folder) {
-    if (folder.size() > 3 && folder.back() == '\\') folder.pop_back();
-    return folder;
-}
 
 bool Blank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
 

@@ -24,17 +24,6 @@ std::string DiscCommand(const std::string& path, bool folder) {
     return folder && !path.empty() ? WithBackslash(path) : path;
 }
 
-std::string FolderForText(std::string folder) {
-    if (folder.size() > 3 && folder.back() == '\\') folder.pop_back();
-    return folder;
-}
-
-std::string Lines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += (text.empty() ? "" : "\r") + line;
-    return text;
-}
-
 }  // namespace
 
 bool EditorWindow::AcceptsDrop() const {
@@ -199,7 +188,7 @@ void EditorWindow::MakeDroppedButtons() {
                        mtInformation, mbOKOnly);
     if (!drop.Failures.empty())
         ShowAppMessage("These could not be copied into " + FolderForText(drop.MenuFolder) +
-                           ", so they are used where they are:\r\r" + Lines(drop.Failures),
+                           ", so they are used where they are:\r\r" + ListedPaths(drop.Failures, kPathsShownInMessages),
                        mtError, mbOKOnly);
     // A Cancel that stopped the whole drop needs no word; one that stopped it
     // part way says what has no button.

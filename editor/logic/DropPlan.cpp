@@ -32,12 +32,6 @@ std::string Lower(std::string s) {
     return s;
 }
 
-// A folder as a message names it: without the backslash that ends it, but for a drive's root.
-std::string FolderForText(std::string folder) {
-    if (folder.size() > 3 && folder.back() == '\\') folder.pop_back();
-    return folder;
-}
-
 // "3 files", "1 folder", "2 files and 1 folder".
 std::string CountOfItems(size_t files, size_t folders) {
     auto count = [](size_t n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); };
@@ -86,6 +80,11 @@ bool OffersCopyIntoMenuFolder(const std::string& path, const std::string& menuFo
     if (FileNamePart(trimmed).empty()) return false;
     // The menu folder inside the dropped one: a copy would go on copying itself.
     return Lower(WithBackslash(menuFolder)).rfind(Lower(WithBackslash(trimmed)), 0) != 0;
+}
+
+std::string FolderForText(std::string folder) {
+    if (folder.size() > 3 && folder.back() == '\\') folder.pop_back();
+    return folder;
 }
 
 std::string ListedPaths(const std::vector<std::string>& paths, size_t shown) {

@@ -38,6 +38,10 @@ std::string CaptionForDroppedFile(const std::string& path);
 // into itself). menuFolder empty: nothing is offered, there is nowhere to copy.
 bool OffersCopyIntoMenuFolder(const std::string& path, const std::string& menuFolder);
 
+// A folder as a message names it: without the backslash that ends it, but for
+// a drive's root.
+std::string FolderForText(std::string folder);
+
 // Paths as a message lists them, one a line: all of them when there are at most
 // shown, else the first shown - 1 and "and N more".
 std::string ListedPaths(const std::vector<std::string>& paths, size_t shown);
