@@ -272,8 +272,8 @@ TEST(EditorDrop, FilesFromExplorer) {
 }
 
 // A dropped folder is copied on a thread of its own behind a progress window:
-// the editor goes on answering (and refuses another drop) while it runs, and
-// the folder's button comes when the copy has ended.
+// the editor goes on answering while it runs, and the folder's button comes
+// when the copy has ended.
 TEST(EditorDrop, AFolderIsCopiedWhileTheEditorAnswers) {
     OleForTheTest ole;
     testutil::TempDir elsewhere;
@@ -285,7 +285,6 @@ TEST(EditorDrop, AFolderIsCopiedWhileTheEditorAnswers) {
     pd::WriteText(videos + "\\Extras\\notes.txt", "notes");
     constexpr int64_t kFilm = int64_t{3} << 30;
     ASSERT_TRUE(WriteSparseFile(videos + "\\film.bin", kFilm));
-    pd::WriteText(elsewhere.Path("late.txt"), "late");
     ASSERT_EQ(q.Saved("menu.mng").Buttons.size(), 1u);
 
     RECT preview{};
@@ -299,8 +298,6 @@ TEST(EditorDrop, AFolderIsCopiedWhileTheEditorAnswers) {
     ASSERT_TRUE(copying) << "no progress while copying";
     pd::SaveScreen("drop-copy-progress.bmp");  // for a person to look at
     EXPECT_TRUE(e.Sync(5000)) << "the editor does not answer while it copies";
-    EXPECT_EQ(DragFilesTo({elsewhere.Path("late.txt")}, empty), static_cast<DWORD>(DROPEFFECT_NONE))
-        << "a drop while the copy runs";
     EXPECT_TRUE(IsWindowVisible(copying)) << "the copy ended too soon to show the editor answering";
 
     ASSERT_TRUE(CopyEnded(e));
@@ -311,13 +308,13 @@ TEST(EditorDrop, AFolderIsCopiedWhileTheEditorAnswers) {
     EXPECT_EQ(pd::ReadText(q.dir.Path("Videos\\Extras\\notes.txt")), "notes");
     EXPECT_EQ(pd::ReadText(q.dir.Path("Videos\\Read Me.txt")), "read me");
     EXPECT_EQ(FileSizeOf(q.dir.Path("Videos\\film.bin")), kFilm);
-    EXPECT_FALSE(fs::FileExists(q.dir.Path("late.txt")));
     ASSERT_TRUE(e.Close());
 }
 
-// Cancel in the question drops nothing; Cancel while a large file is copied
-// stops within it and leaves neither half a file nor a button; closing the
-// editor during a copy asks to stop it, and stops it.
+// Cancel in the question drops nothing; another drop is refused while a copy
+// runs; Cancel while a large file is copied stops within it and leaves neither
+// half a file nor a button; closing the editor during a copy asks to stop it,
+// and stops it.
 TEST(EditorDrop, CancelLeavesNoHalfFileAndNoButton) {
     OleForTheTest ole;
     testutil::TempDir elsewhere;
@@ -331,6 +328,7 @@ TEST(EditorDrop, CancelLeavesNoHalfFileAndNoButton) {
     const POINT empty{preview.right - 60, preview.bottom - 60};
     auto nothingLeft = [&] {
         EXPECT_TRUE(fs::ListFiles(q.dir.Folder(), "large*").empty());
+        EXPECT_FALSE(fs::FileExists(q.dir.Path("late.txt")));
         EXPECT_EQ(q.Saved("menu.mng").Buttons.size(), 1u);
     };
 
@@ -346,6 +344,10 @@ TEST(EditorDrop, CancelLeavesNoHalfFileAndNoButton) {
     HWND copying = CopyUnderWay(e);
     ASSERT_TRUE(copying);
     ASSERT_TRUE(fs::FileExists(q.dir.Path("large.bin"))) << "the copy is under way";
+    pd::WriteText(elsewhere.Path("late.txt"), "late");
+    EXPECT_EQ(DragFilesTo({elsewhere.Path("late.txt")}, empty), static_cast<DWORD>(DROPEFFECT_NONE))
+        << "another drop while the copy runs";
+    ASSERT_TRUE(IsWindowVisible(copying));
     EditorProcess::Press(copying, dropCopyCancel);
     ASSERT_TRUE(CopyEnded(e, 20000)) << "Cancel did not stop the copy within the file";
     EXPECT_FALSE(e.FindDialog("")) << "a Cancel that stopped the whole drop needs no word";
