@@ -237,7 +237,7 @@ bool DropCopyWindow::Start(HWND owner, std::vector<CopyItem> items, const std::s
         intoText.Create(hwnd_, "", 12, 12, 356, 16, editor_ids::dropCopyInto, SS_PATHELLIPSIS);
         fileText.Create(hwnd_, "", 12, 34, 356, 16, editor_ids::dropCopyFile, SS_PATHELLIPSIS);
         progressBar.Create(hwnd_, 12, 58, 356, 18, editor_ids::dropCopyProgress);
-        cancelButton.Create(hwnd_, "Cancel", 288, 86, 80, 24, editor_ids::dropCopyCancel);
+        cancelButton.Create(hwnd_, "&Cancel", 288, 86, 80, 24, editor_ids::dropCopyCancel);
         cancelButton.onClick = [this] { Cancel(); };
         onClose = [this] { Cancel(); };
     }
@@ -273,8 +273,16 @@ LRESULT DropCopyWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case kProgressMessage: ShowProgress(); return 0;
     case kEndedMessage: Ended(); return 0;
-    default: return ui::Form::HandleMessage(msg, wp, lp);
+    case WM_COMMAND:
+        // Escape, from the dialog manager.
+        if (LOWORD(wp) == IDCANCEL && !lp) {
+            Cancel();
+            return 0;
+        }
+        break;
+    default: break;
     }
+    return ui::Form::HandleMessage(msg, wp, lp);
 }
 
 void DropCopyWindow::ShowProgress() {
