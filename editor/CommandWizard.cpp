@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "DropCopyWindow.h"
+#include "DropPlan.h"
 #include "EditorConfig.h"
 #include "EditorWindow.h"
 #include "FileSys.h"
@@ -38,12 +40,6 @@ constexpr int kGroupX = 8, kGroupY = 6, kGroupW = 321, kGroupH = 276;
 constexpr int kFirstActionId = 3100, kFirstAfterClickId = 3200, kMaximizeId = 3210, kTargetBoxId = 3220,
               kBrowseId = 3221, kAddressBoxId = 3230, kSubjectBoxId = 3231, kMessageBoxId = 3240, kBackId = 3250,
               kNextId = 3251;
-
-// A folder as a message names it: without the backslash that ends it, but for a drive's root.
-std::string FolderForText(std::string folder) {
-    if (folder.size() > 3 && folder.back() == '\\') folder.pop_back();
-    return folder;
-}
 
 bool Blank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
 
@@ -269,21 +265,6 @@ void CommandWizard::BrowseForTarget() {
 
 namespace {
 
-bool SameContents(const std::string& a, const std::string& b) {
-    std::FILE* fa = fs::OpenRead(a);
-    std::FILE* fb = fa ? fs::OpenRead(b) : nullptr;
-    bool same = fa && fb;
-    char ba[16384], bb[16384];
-    while (same) {
-        const size_t na = std::fread(ba, 1, sizeof ba, fa), nb = std::fread(bb, 1, sizeof bb, fb);
-        same = na == nb && std::equal(ba, ba + na, bb);
-        if (na < sizeof ba) break;
-    }
-    if (fa) std::fclose(fa);
-    if (fb) std::fclose(fb);
-    return same;
-}
-
 // A whole folder tree, as Explorer copies it, without its questions.
 bool CopyFolder(const std::string& from, const std::string& to) {
     std::string src = from, dst = to;
@@ -320,7 +301,7 @@ std::string CommandPathForDisc(const std::string& chosen, bool folder, const std
     // A file of that name already there is used when it is the same file, and
     // never replaced when it is another: the copy takes a free name.
     const std::string root = WithBackslash(menuFolder);
-    if (!folder && fs::FileExists(root + name) && SameContents(chosen, root + name)) return "\\" + name;
+    if (!folder && fs::FileExists(root + name) && SameFileContents(chosen, root + name)) return "\\" + name;
     name = FreeName(name, [&](const std::string& n) { return fs::FileExists(root + n) || fs::FolderExists(root + n); });
     const bool copied = folder ? CopyFolder(chosen, root + name)
                                : fs::CopyFileOver(chosen, root + name, fs::Durability::Flushed);

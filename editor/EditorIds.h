@@ -76,6 +76,8 @@ enum Control : int {
     tipText = 2201, tipDontShowAgain,
     // The saving window.
     savingText = 2211,
+    // The copy of dropped files into the menu folder.
+    dropCopyInto = 2221, dropCopyFile, dropCopyProgress, dropCopyCancel,
 };
 
 }  // namespace editor_ids

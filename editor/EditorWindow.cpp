@@ -434,7 +434,7 @@ void EditorWindow::PreviewTimerTick() {
     // The size bars' render waits for a pause in the dragging, and for the end
     // of a command that waits for the user.
     if (rerender_ > 0) --rerender_;
-    if (rerender_ == 0 && !CommandRuns() && !busy_) RenderPreview();
+    if (rerender_ == 0 && !commandRunning_ && !loading_ && !busy_) RenderPreview();
     RunWaitingCommand();
     // A dialog that opened after the cookie came waits for the user now.
     AnswerSync(false);
@@ -460,7 +460,7 @@ void EditorWindow::AnswerSync(bool atTopLevel) {
 }
 
 void EditorWindow::CloseAfterAsking() {
-    if (quitting_) return;
+    if (quitting_ || DropHoldsClose()) return;
     // A close that arrives while an open or a command runs (their drawing lets
     // messages through) waits until it has ended: the question is then about
     // the document as it ends up, and the window outlives the work on it.

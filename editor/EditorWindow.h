@@ -7,6 +7,7 @@
 //   EditorWindow.cpp          layout, command routing, start-up, timers, closing
 //   EditorWindowPalettes.cpp  the palettes, the View menu, Display Position, Menu Description
 //   EditorWindowDocument.cpp  New, Open, Save, Save As, the saved-menus list, the caption
+//   EditorWindowDrop.cpp      files dropped from Explorer, and their copy into the menu folder
 //   EditorWindowUndo.cpp      undo and redo
 //   EditorWindowRecovery.cpp  the recovery copy, and the end of the Windows session
 //   EditorWindowSettings.cpp  the settings file
@@ -37,6 +38,7 @@
 #include "ScrollBox.h"
 #include "StdControls.h"
 #include "TestRun.h"
+#include "DropCopyWindow.h"
 #include "FileDrop.h"
 #include "MenuBehavior.h"
 #include "ToolBar.h"
@@ -167,10 +169,15 @@ public:
     // Plays the document as it is now in the carried player, the menu folder
     // standing for the disc; a second time while it plays brings it to the front.
     void TestMenu();
-    // Files dropped from Explorer (DropPlan.h): opened, set as the photo, or made
-    // into buttons or the command of the button under the pointer.
+    // Files dropped from Explorer (EditorWindowDrop.cpp, DropPlan.h): opened, set
+    // as the photo, or made into buttons or the command of the button under the
+    // pointer. Those from outside the menu folder are copied in, when the user
+    // agrees, on a thread of their own; their buttons come when the copy ends.
     void FilesDropped(const std::vector<std::string>& files, POINT at);
     bool AcceptsDrop() const;
+    // While dropped files are being copied into the menu folder, no command may
+    // replace the document their buttons are going into.
+    bool CopyRunning() const { return copyRunning_; }
     // The button of the preview at a screen point; 0 for none.
     int ButtonAt(POINT screen) const;
     // Sets file as the photo background (empty: keeps the photo) and a photo style.
@@ -384,7 +391,9 @@ private:
     std::function<void()> Guarded(EditorCommand command) {
         return [this, command] { RunCommand(command); };
     }
-    bool CommandRuns() const { return commandRunning_ || loading_; }
+    // A copy of dropped files holds the document too: what it copies becomes
+    // buttons of this document when it ends.
+    bool CommandRuns() const { return commandRunning_ || loading_ || copyRunning_; }
     // Save and Save As from the menus, the tool bar and the keys.
     void SaveCommand() { SaveMenu(); }
     void SaveAsCommand() { SaveMenuAs(); }
@@ -612,6 +621,35 @@ private:
     // A button picture was double-clicked: its release opens the command wizard.
     bool wizardOnRelease_ = false;
     FileDrop fileDrop_;
+    // A drop as a command (EditorWindowDrop.cpp): the files wait in droppedFiles_
+    // for DropFiles, which turns them into drop_; a copy into the menu folder
+    // fills in the commands of those it copies, and FinishDrop makes the buttons.
+    struct DroppedFile {
+        std::string Path;
+        bool Folder = false;
+        bool Copy = false;     // goes into the menu folder first
+        std::string Command;   // empty: no button (not copied)
+    };
+    struct PendingDrop {
+        int Button = 0;  // whose command the file becomes; 0: new buttons
+        std::vector<DroppedFile> Files;
+        size_t OverLimit = 0;  // files left out: the menu had no room for them
+        std::string MenuFolder;
+        std::vector<std::string> Failures, NotCopied;
+    };
+    void DropFiles();
+    void DropCopyEnded(const std::vector<CopyResult>& results);
+    void FinishDrop();
+    void MakeDroppedButtons();
+    // A close while the copy runs asks to stop it, then waits until its buttons
+    // are made; true when the close must not go on now.
+    bool DropHoldsClose();
+    std::vector<std::string> droppedFiles_;
+    POINT droppedAt_{};
+    PendingDrop drop_;
+    DropCopyWindow dropCopy_;
+    bool copyRunning_ = false;
+    bool finishDropWaits_ = false;  // the buttons of a finished copy wait for a command to end
     // Removes what a test run wrote once its player has ended.
     ui::Timer testRunTimer;
     std::unique_ptr<SplashWindow> splash_;

@@ -132,7 +132,7 @@ void EditorWindow::RenderPosted() {
     renderPosted_ = false;
     // A command that waits for the user in a dialog renders when it needs to;
     // the render asked for waits until it has ended.
-    if (rerender_ < 0 || rendering_ > 0 || busy_ || CommandRuns()) return;
+    if (rerender_ < 0 || rendering_ > 0 || busy_ || commandRunning_ || loading_) return;
     RenderPreview();
 }
 

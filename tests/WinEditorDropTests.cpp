@@ -104,6 +104,48 @@ struct OleForTheTest {
     ~OleForTheTest() { OleUninitialize(); }
 };
 
+const char* const kCopyWindow = "Copying into the Menu Folder";
+
+// A file of size bytes that takes no room on the disk (the system reads zeros),
+// yet takes its full time to copy.
+bool WriteSparseFile(const std::string& path, int64_t size) {
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    LARGE_INTEGER end{};
+    end.QuadPart = size;
+    const bool ok = SetFilePointerEx(h, end, nullptr, FILE_BEGIN) && SetEndOfFile(h);
+    CloseHandle(h);
+    return ok;
+}
+
+int64_t FileSizeOf(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return -1;
+    return (static_cast<int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+// The copy's window once its bar has moved (the copy is under way), asked with
+// a time limit: a window that does not answer fails the wait.
+HWND CopyUnderWay(const EditorProcess& e) {
+    HWND window = nullptr;
+    pd::WaitUntil(
+        [&] {
+            window = e.FindWindowTitled(kCopyWindow);
+            DWORD_PTR position = 0;
+            return window &&
+                   SendMessageTimeoutA(GetDlgItem(window, dropCopyProgress), PBM_GETPOS, 0, 0, SMTO_ABORTIFHUNG, 2000,
+                                       &position) &&
+                   position > 0;
+        },
+        30000);
+    return window;
+}
+
+// Waits until the copy's window has gone and the buttons it brings are made.
+bool CopyEnded(const EditorProcess& e, int ms = 120000) {
+    return pd::WaitUntil([&] { return !e.FindWindowTitled(kCopyWindow); }, ms) && e.Sync();
+}
+
 }  // namespace
 
 // Documents dropped on the preview become buttons named after them, their
@@ -140,21 +182,41 @@ TEST(EditorDrop, FilesFromExplorer) {
     EXPECT_EQ(d.Buttons[2].Caption, "Read Me");
     EXPECT_EQ(d.Buttons[2].Command, "\\docs\\Read Me.txt");
 
-    // From outside the menu folder: copied in on Yes.
-    DragFilesTo({elsewhere.Path("price list.txt")}, empty);
+    // From outside the menu folder: one question names them all, and Yes copies
+    // them all in. A name taken by another file in the menu folder gives the copy
+    // a free one; a file there with the same bytes is used as it is.
+    pd::WriteText(elsewhere.Path("notes.txt"), "other notes");
+    pd::WriteText(elsewhere.Path("order form.txt"), "order");
+    pd::WriteText(q.dir.Path("order form.txt"), "order");
+    const std::vector<std::string> outside = {elsewhere.Path("price list.txt"), elsewhere.Path("notes.txt"),
+                                              elsewhere.Path("order form.txt")};
+    DragFilesTo(outside, empty);
+    ASSERT_TRUE(e.WaitForDialog(""));
+    pd::SaveScreen("drop-copy-question.bmp");  // for a person to look at
     const std::string question = e.Answer(IDYES);
-    EXPECT_NE(question.find("will not be on the disc"), std::string::npos) << question;
+    EXPECT_EQ(question.rfind("These 3 files are not in the menu's folder, so they will not be on the disc", 0), 0u)
+        << question;
+    for (const std::string& path : outside) EXPECT_NE(question.find(path), std::string::npos) << question;
+    ASSERT_TRUE(e.Sync());
+    ASSERT_TRUE(CopyEnded(e));
+    EXPECT_FALSE(e.FindDialog("")) << "one question for the whole drop, and no word after a copy that went well";
     d = q.Saved("menu.mng");
-    ASSERT_EQ(d.Buttons.size(), 4u);
+    ASSERT_EQ(d.Buttons.size(), 6u);
     EXPECT_EQ(d.Buttons[3].Caption, "price list");
     EXPECT_EQ(d.Buttons[3].Command, "\\price list.txt");
+    EXPECT_EQ(d.Buttons[4].Caption, "notes");
+    EXPECT_EQ(d.Buttons[4].Command, "\\notes (2).txt");
+    EXPECT_EQ(d.Buttons[5].Command, "\\order form.txt");
     EXPECT_EQ(pd::ReadText(q.dir.Path("price list.txt")), "prices");
+    EXPECT_EQ(pd::ReadText(q.dir.Path("notes (2).txt")), "other notes");
+    EXPECT_EQ(pd::ReadText(q.dir.Path("notes.txt")), "notes");
+    EXPECT_FALSE(fs::FileExists(q.dir.Path("order form (2).txt")));
 
     // On a button: its command, no new button.
     DragFilesTo({q.dir.Path("notes.txt")}, ButtonOnScreen(e, d, 2));
     ASSERT_TRUE(e.Sync());
     d = q.Saved("menu.mng");
-    ASSERT_EQ(d.Buttons.size(), 4u);
+    ASSERT_EQ(d.Buttons.size(), 6u);
     EXPECT_EQ(d.Buttons[1].Command, "\\notes.txt");
     EXPECT_EQ(d.Buttons[1].Caption, "Guide");
 
@@ -207,4 +269,96 @@ TEST(EditorDrop, FilesFromExplorer) {
     e.CommandAndWait(cmdRecentMenuFirst);
     EXPECT_TRUE(pd::WaitUntil([&] { return e.Caption().rfind("menu.mng (", 0) == 0; }, 10000)) << e.Caption();
     ASSERT_TRUE(e.Close());
+}
+
+// A dropped folder is copied on a thread of its own behind a progress window:
+// the editor goes on answering while it runs, and the folder's button comes
+// when the copy has ended.
+TEST(EditorDrop, AFolderIsCopiedWhileTheEditorAnswers) {
+    OleForTheTest ole;
+    testutil::TempDir elsewhere;
+    QuietEditor q;
+    EditorProcess& e = q.e;
+    const std::string videos = elsewhere.Path("Videos");
+    ASSERT_TRUE(fs::MakeFolder(videos + "\\Extras"));
+    pd::WriteText(videos + "\\Read Me.txt", "read me");
+    pd::WriteText(videos + "\\Extras\\notes.txt", "notes");
+    constexpr int64_t kFilm = int64_t{3} << 30;
+    ASSERT_TRUE(WriteSparseFile(videos + "\\film.bin", kFilm));
+    ASSERT_EQ(q.Saved("menu.mng").Buttons.size(), 1u);
+
+    RECT preview{};
+    GetWindowRect(e.Control(previewArea), &preview);
+    const POINT empty{preview.right - 60, preview.bottom - 60};
+    DragFilesTo({videos}, empty);
+    const std::string question = e.Answer(IDYES);
+    EXPECT_NE(question.find("\"" + videos + "\\\""), std::string::npos) << question;
+    ASSERT_TRUE(e.Sync());
+    HWND copying = CopyUnderWay(e);
+    ASSERT_TRUE(copying) << "no progress while copying";
+    pd::SaveScreen("drop-copy-progress.bmp");  // for a person to look at
+    EXPECT_TRUE(e.Sync(5000)) << "the editor does not answer while it copies";
+    EXPECT_TRUE(IsWindowVisible(copying)) << "the copy ended too soon to show the editor answering";
+
+    ASSERT_TRUE(CopyEnded(e));
+    const MenuDocument d = q.Saved("menu.mng");
+    ASSERT_EQ(d.Buttons.size(), 2u);
+    EXPECT_EQ(d.Buttons[1].Caption, "Videos");
+    EXPECT_EQ(d.Buttons[1].Command, "\\Videos\\");
+    EXPECT_EQ(pd::ReadText(q.dir.Path("Videos\\Extras\\notes.txt")), "notes");
+    EXPECT_EQ(pd::ReadText(q.dir.Path("Videos\\Read Me.txt")), "read me");
+    EXPECT_EQ(FileSizeOf(q.dir.Path("Videos\\film.bin")), kFilm);
+    ASSERT_TRUE(e.Close());
+}
+
+// Cancel in the question drops nothing; another drop is refused while a copy
+// runs; Cancel while a large file is copied stops within it and leaves neither
+// half a file nor a button; closing the editor during a copy asks to stop it,
+// and stops it.
+TEST(EditorDrop, CancelLeavesNoHalfFileAndNoButton) {
+    OleForTheTest ole;
+    testutil::TempDir elsewhere;
+    QuietEditor q;
+    EditorProcess& e = q.e;
+    constexpr int64_t kLarge = int64_t{8} << 30;
+    ASSERT_TRUE(WriteSparseFile(elsewhere.Path("large.bin"), kLarge));
+    ASSERT_EQ(q.Saved("menu.mng").Buttons.size(), 1u);
+    RECT preview{};
+    GetWindowRect(e.Control(previewArea), &preview);
+    const POINT empty{preview.right - 60, preview.bottom - 60};
+    auto nothingLeft = [&] {
+        EXPECT_TRUE(fs::ListFiles(q.dir.Folder(), "large*").empty());
+        EXPECT_FALSE(fs::FileExists(q.dir.Path("late.txt")));
+        EXPECT_EQ(q.Saved("menu.mng").Buttons.size(), 1u);
+    };
+
+    DragFilesTo({elsewhere.Path("large.bin")}, empty);
+    EXPECT_NE(e.Answer(IDCANCEL).find("Cancel drops nothing"), std::string::npos);
+    ASSERT_TRUE(e.Sync());
+    EXPECT_FALSE(e.FindWindowTitled(kCopyWindow));
+    nothingLeft();
+
+    DragFilesTo({elsewhere.Path("large.bin")}, empty);
+    e.Answer(IDYES);
+    ASSERT_TRUE(e.Sync());
+    HWND copying = CopyUnderWay(e);
+    ASSERT_TRUE(copying);
+    ASSERT_TRUE(fs::FileExists(q.dir.Path("large.bin"))) << "the copy is under way";
+    pd::WriteText(elsewhere.Path("late.txt"), "late");
+    EXPECT_EQ(DragFilesTo({elsewhere.Path("late.txt")}, empty), static_cast<DWORD>(DROPEFFECT_NONE))
+        << "another drop while the copy runs";
+    ASSERT_TRUE(IsWindowVisible(copying));
+    EditorProcess::Press(copying, dropCopyCancel);
+    ASSERT_TRUE(CopyEnded(e, 20000)) << "Cancel did not stop the copy within the file";
+    EXPECT_FALSE(e.FindDialog("")) << "a Cancel that stopped the whole drop needs no word";
+    nothingLeft();
+
+    DragFilesTo({elsewhere.Path("large.bin")}, empty);
+    e.Answer(IDYES);
+    ASSERT_TRUE(e.Sync());
+    ASSERT_TRUE(CopyUnderWay(e));
+    PostMessageA(e.Main(), WM_CLOSE, 0, 0);
+    EXPECT_NE(e.Answer(IDYES).find("Stop copying and close"), std::string::npos);
+    EXPECT_TRUE(e.WaitForExit(20000));
+    EXPECT_TRUE(fs::ListFiles(q.dir.Folder(), "large*").empty());
 }

@@ -256,3 +256,43 @@ TEST(DropPlan, WhatDroppedFilesDo) {
     };
     for (const auto& [path, caption] : captions) EXPECT_EQ(CaptionForDroppedFile(path), caption) << path;
 }
+
+// Dropped files from outside the menu folder: which are offered a copy, and the
+// one question that names them all.
+TEST(DropPlan, OneQuestionForTheFilesOutsideTheMenuFolder) {
+    const std::string menus = "C:\\Discs\\Menu\\";
+    const struct {
+        const char* path;
+        const char* menuFolder;
+        bool offered;
+    } offers[] = {
+        {"D:\\Docs\\price list.txt", "C:\\Discs\\Menu\\", true},
+        {"D:\\Docs\\Photos", "C:\\Discs\\Menu", true},
+        {"c:\\discs\\menu\\docs\\a.pdf", "C:\\Discs\\Menu\\", false},  // on the disc already
+        {"C:\\Discs\\Menu", "C:\\Discs\\Menu\\", false},                  // the menu folder itself
+        {"C:\\Discs", "C:\\Discs\\Menu\\", false},                          // holds the menu folder
+        {"C:\\Discs\\", "C:\\Discs\\Menu\\", false},
+        {"C:\\Disc", "C:\\Discs\\Menu\\", true},                            // only a name alike
+        {"D:\\", "C:\\Discs\\Menu\\", false},                               // a drive has no name to copy under
+        {"D:\\Docs\\a.txt", "", false},                                     // no menu folder yet
+    };
+    for (const auto& c : offers) EXPECT_EQ(OffersCopyIntoMenuFolder(c.path, c.menuFolder), c.offered) << c.path;
+
+    const std::string one = CopyIntoMenuFolderQuestion({"D:\\Docs\\price list.txt"}, menus);
+    EXPECT_EQ(one, "\"D:\\Docs\\price list.txt\" is not in the menu's folder, so it will not be on the disc.\r\r"
+                   "Copy it into C:\\Discs\\Menu?\r\rNo keeps it where it is; Cancel drops nothing.");
+    const std::string three = CopyIntoMenuFolderQuestion({"D:\\a.txt", "D:\\Photos\\", "D:\\b.txt"}, "E:\\");
+    EXPECT_EQ(three, "These 2 files and 1 folder are not in the menu's folder, so they will not be on the disc:\r\r"
+                     "D:\\a.txt\rD:\\Photos\\\rD:\\b.txt\r\rCopy them into E:\\?\r\r"
+                     "No keeps them where they are; Cancel drops nothing.");
+
+    // Nineteen files: the first several and how many more, never a wall of names.
+    std::vector<std::string> many;
+    for (int i = 1; i <= 19; ++i) many.push_back("D:\\f" + std::to_string(i) + ".txt");
+    const std::string listed = ListedPaths(many, kPathsShownInMessages);
+    EXPECT_EQ(listed.substr(0, 16), "D:\\f1.txt\rD:\\f2.") << listed;
+    EXPECT_NE(listed.find("D:\\f7.txt\rand 12 more"), std::string::npos) << listed;
+    EXPECT_EQ(listed.find("f8.txt"), std::string::npos) << listed;
+    EXPECT_EQ(ListedPaths(std::vector<std::string>(many.begin(), many.begin() + 8), 8).find("more"), std::string::npos);
+    EXPECT_NE(CopyIntoMenuFolderQuestion(many, menus).find("These 19 files are"), std::string::npos);
+}
