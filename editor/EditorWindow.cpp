@@ -387,6 +387,8 @@ void EditorWindow::FinishStartUp() {
     splash_->ShowSplash(hwnd_);
     app.ProcessMessages();
     app.ProcessMessages();
+    // Closed while the splash came up: nothing more to start.
+    if (quitting_ || !hwnd_) return;
     GetStyles();
     menuPanel.SendToBack(selectionFrame);
     menuPanel.SendToBack(menuImage);
@@ -408,6 +410,9 @@ void EditorWindow::FinishStartUp() {
         RenderPreview();
     }
     app.ProcessMessages();
+    if (quitting_ || !hwnd_) return;
+    // Before this editor's own first test run.
+    TestRun::RemoveLeftOverFolders();
     ListSavedMenus();
     ListRecentMenus();
     rerender_ = -1;
@@ -419,6 +424,9 @@ void EditorWindow::FinishStartUp() {
     started_ = true;
     if (!withFile && !WaitForSplash()) return;
     const bool restored = OfferRecovery();
+    // Closed during the splash or a question, or the session ended: the copies
+    // left over stay for the next editor.
+    if (quitting_ || !hwnd_) return;
     recovery_.Arm(true);
     MarkReady(true);
     if (!withFile && !restored) ShowTip(settings_.TipFlags[0] ? 1 : 0);

@@ -316,6 +316,11 @@ private:
     bool OfferRecovery();
     // Opens this editor's own copy; false when it could not be opened.
     bool RestoreRecoveryCopy(const RecoveryInfo& info);
+    // A left-over copy this editor cannot read: set aside, and the user told where.
+    void ReportUnreadableCopy(const std::string& path);
+    // Whether path is a recovery copy: never listed among the recent menus, never
+    // saved over.
+    bool IsRecoveryCopy(const std::string& path) const;
     // WM_QUERYENDSESSION: false refuses the end of the session.
     bool QueryEndSession(LPARAM reason);
     // WM_ENDSESSION
