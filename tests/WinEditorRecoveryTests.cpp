@@ -176,7 +176,7 @@ TEST(EditorRecovery, ACopyStaysUntilTheUserAnswers) {
     ASSERT_TRUE(next.Start(ed.dir.Folder()));
     EXPECT_EQ(next.Answer(IDYES, 30000), kQuestionAboutMenu);
     ASSERT_TRUE(next.WaitReady());
-    EXPECT_EQ(next.Text(captionBox), "&Left Over");
+    EXPECT_EQ(next.Caption(), "menu.mng* (My Disc Menu) - Halvane Menu Editor") << "restored";
 }
 
 // A left-over copy this editor cannot read (a newer editor's) is kept, set aside
