@@ -18,6 +18,9 @@ bool RemoveFile(const std::string& path);
 // Moves src over dst, replacing dst if it exists, in one step where the system can.
 // Another program holding dst open for a moment is waited for (up to two seconds).
 bool MoveOver(const std::string& src, const std::string& dst);
+// MoveOver without the wait: one try. For a caller that waits between tries
+// itself, with nothing held that another thread may need meanwhile.
+bool MoveOverOnce(const std::string& src, const std::string& dst);
 // Opens for binary reading, shared for reading and writing by other programs.
 std::FILE* OpenRead(const std::string& path);
 // Creates a new file for binary writing; fails if it exists.

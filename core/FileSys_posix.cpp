@@ -35,6 +35,8 @@ bool MoveOver(const std::string& src, const std::string& dst) {
     return std::rename(src.c_str(), dst.c_str()) == 0;
 }
 
+bool MoveOverOnce(const std::string& src, const std::string& dst) { return MoveOver(src, dst); }
+
 std::FILE* OpenRead(const std::string& path) { return std::fopen(path.c_str(), "rb"); }
 
 std::FILE* CreateNew(const std::string& path) {

@@ -24,6 +24,10 @@ bool ClearAttributes(const std::string& path) {
 
 bool RemoveFile(const std::string& path) { return DeleteFileA(path.c_str()) != 0; }
 
+bool MoveOverOnce(const std::string& src, const std::string& dst) {
+    return MoveFileExA(src.c_str(), dst.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
 bool MoveOver(const std::string& src, const std::string& dst) {
     // A program that has the old file open for a moment (a virus scanner, the
     // search indexer, a player or another editor reading the menu) keeps it from
@@ -32,7 +36,7 @@ bool MoveOver(const std::string& src, const std::string& dst) {
     constexpr int kAttempts = 40;
     constexpr DWORD kPauseMs = 50;
     for (int attempt = 1;; ++attempt) {
-        if (MoveFileExA(src.c_str(), dst.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+        if (MoveOverOnce(src, dst)) return true;
         const DWORD error = GetLastError();
         const bool held = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
                           (error == ERROR_ACCESS_DENIED && !IsReadOnly(dst));

@@ -45,6 +45,17 @@ bool Replaceable(const std::string& path) {
     return true;
 }
 
+// What the wizard says of a disc image or zip whose writing stopped on an error
+// of the program's own (out of memory).
+std::string DiscCopyFailure(bool iso, const std::string& path) noexcept {
+    try {
+        return std::string(iso ? "The disc image " : "The zip archive ") + path +
+               " could not be written: there is not enough memory.";
+    } catch (...) {
+        return {};
+    }
+}
+
 }  // namespace
 
 void AutorunWizard::Run() {
@@ -426,13 +437,20 @@ void AutorunWizard::WriteDiscCopy(bool iso) {
     DiscCopy* c = copy.get();
     const std::string label = DiscVolumeLabel(title);
     copy->thread = std::thread([c, disc, label] {
-        const DiscWriteProgress progress = [c](uint64_t done, uint64_t total) {
-            c->total = total;
-            c->done = done;
-            return !c->cancel;
-        };
-        c->written = c->iso ? WriteDiscImage(disc, c->path, label, c->error, &c->report, progress)
-                            : WriteDiscZip(disc, c->path, c->error, &c->report, progress);
+        try {
+            const DiscWriteProgress progress = [c](uint64_t done, uint64_t total) {
+                c->total = total;
+                c->done = done;
+                return !c->cancel;
+            };
+            c->written = c->iso ? WriteDiscImage(disc, c->path, label, c->error, &c->report, progress)
+                                : WriteDiscZip(disc, c->path, c->error, &c->report, progress);
+        } catch (...) {
+            // The wizard reports it as any failed writing.
+            c->written = false;
+            c->report.cancelled = false;
+            c->error = DiscCopyFailure(c->iso, c->path);
+        }
         c->finished = true;
     });
     copy_ = std::move(copy);

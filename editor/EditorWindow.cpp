@@ -344,6 +344,9 @@ LRESULT EditorWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case kRenderPreviewMessage:
         RenderPosted();
         return 0;
+    case kSplashClosedMessage:
+        FinishAfterSplash();
+        return 0;
     case WM_GETMINMAXINFO: {
         auto* mm = reinterpret_cast<MINMAXINFO*>(lp);
         RECT r{0, 0, 600, 400};
@@ -382,10 +385,15 @@ void EditorWindow::Route(int id) {
 void EditorWindow::FinishStartUp() {
     startUpTimer.SetEnabled(false);
     splash_ = std::make_unique<SplashWindow>();
-    splash_->onClosed = [this] { splashClosed_ = true; };
+    // The rest of start-up comes once the splash has gone, from the main loop.
+    splash_->onClosed = [this] {
+        splashClosed_ = true;
+        if (hwnd_) PostMessageA(hwnd_, kSplashClosedMessage, 0, 0);
+    };
     splash_->ShowSplash(hwnd_);
     // The splash shows while the styles load.
     if (splash_->hwnd()) UpdateWindow(splash_->hwnd());
+    else splashClosed_ = true;
     GetStyles();
     menuPanel.SendToBack(selectionFrame);
     menuPanel.SendToBack(menuImage);
@@ -406,6 +414,8 @@ void EditorWindow::FinishStartUp() {
         TintAndRender(true);
         RenderPreview();
     }
+    // Before this editor's own first test run.
+    TestRun::RemoveLeftOverFolders();
     ListSavedMenus();
     ListRecentMenus();
     rerender_ = -1;
@@ -415,10 +425,23 @@ void EditorWindow::FinishStartUp() {
     ShowUndoState();
     MarkUnchanged();
     started_ = true;
-    if (!withFile && !WaitForSplash()) return;
+    if (splashClosed_) FinishAfterSplash();
+}
+
+void EditorWindow::FinishAfterSplash() {
+    // Once, and as a command of its own: a dialog a command opened meanwhile
+    // is answered first.
+    if (!started_ || startUpFinished_ || quitting_ || !hwnd_) return;
+    const CommandScope command(*this, &EditorWindow::FinishAfterSplash);
+    if (!command.Runs()) return;
+    startUpFinished_ = true;
     const bool restored = OfferRecovery();
+    // Closed during a question, or the session ended: the copies left over
+    // stay for the next editor.
+    if (quitting_ || !hwnd_) return;
     recovery_.Arm(true);
     MarkReady(true);
+    const bool withFile = !commandLineFile_.empty() && commandLineFile_ != "\"\"";
     if (!withFile && !restored) ShowTip(settings_.TipFlags[0] ? 1 : 0);
 }
 

@@ -244,6 +244,9 @@ private:
     void LayoutClient();
     void Route(int id);
     void FinishStartUp();
+    // After the splash: the recovery copies' offer, the first tip.
+    void FinishAfterSplash();
+    bool startUpFinished_ = false;
     void PreviewTimerTick();
     void MarkReady(bool ready);
     void CloseAfterAsking();
@@ -324,12 +327,15 @@ private:
     bool OfferRecovery();
     // Opens this editor's own copy; false when it could not be opened.
     bool RestoreRecoveryCopy(const RecoveryInfo& info);
+    // A left-over copy this editor cannot read: set aside, and the user told where.
+    void ReportUnreadableCopy(const std::string& path);
+    // Whether path is a recovery copy: never listed among the recent menus, never
+    // saved over.
+    bool IsRecoveryCopy(const std::string& path) const;
     // WM_QUERYENDSESSION: false refuses the end of the session.
     bool QueryEndSession(LPARAM reason);
     // WM_ENDSESSION
     void EndSession(bool ending);
-    // Until the splash has gone; false when the program is ending.
-    bool WaitForSplash();
 
     // EditorWindowSettings.cpp
     void ChooseSettingsPath();
@@ -405,6 +411,7 @@ private:
     // range ui::Form uses to hand notifications back to their controls).
     static constexpr UINT kRunWaitingCommandMessage = WM_APP + 0x1000;
     static constexpr UINT kRenderPreviewMessage = WM_APP + 0x1001;
+    static constexpr UINT kSplashClosedMessage = WM_APP + 0x1010;
     void RenderPosted();
     // A save, Test Menu and the recovery copy take the pictures of the fields as
     // they are now: a render asked for and not yet made is made first.

@@ -507,6 +507,7 @@ void EditorWindow::ListRecentMenus() {
 }
 
 void EditorWindow::AddToRecentMenus(const std::string& path) {
+    if (IsRecoveryCopy(path)) return;
     // The shell puts its link into the Recent folder only when that folder is
     // there already (a new profile may not have it yet).
     char recentFolder[MAX_PATH] = {};
@@ -586,7 +587,7 @@ void EditorWindow::OpenSavedMenu(int n) {
 }
 
 bool EditorWindow::SaveMenu() {
-    if (SaveNeedsSaveAs(fileName_)) return SaveMenuAs();
+    if (SaveNeedsSaveAs(fileName_) || IsRecoveryCopy(folder_ + fileName_)) return SaveMenuAs();
     return WriteMenuFile(folder_, fileName_, false, false) || (SaveElsewhere() && SaveMenuAs());
 }
 

@@ -4,6 +4,7 @@
 // the window is, with the copy keeping the work where Windows leaves no time to
 // ask.
 #include <windows.h>
+#include <shellapi.h>
 
 #include "DocumentNames.h"
 #include "FileSys.h"
@@ -12,7 +13,10 @@
 #include "SharedRoutines.h"
 
 bool EditorWindow::ReadyForRecoveryLook() const {
-    return started_ && !quitting_ && !loading_ && !busy_ && !updating_ && !commandRunning_ && !undo_.Restoring();
+    // While the user is asked about a left-over copy, the copy in this editor's
+    // place is that one, not the window's document.
+    return started_ && !quitting_ && !loading_ && !busy_ && !updating_ && !commandRunning_ && !undo_.Restoring() &&
+           !recovery_.HoldsClaim();
 }
 
 MenuDocument EditorWindow::DocumentForRecovery(bool withPictures) const {
@@ -31,34 +35,56 @@ RecoveryInfo EditorWindow::DocumentIdentity() const {
     return info;
 }
 
-bool EditorWindow::WaitForSplash() {
-    ui::Application& app = ui::Application::Get();
-    while (splash_ && !splashClosed_ && !app.Terminated() && hwnd_) {
-        if (!app.HandleMessage()) return false;
-    }
-    return true;
-}
-
 bool EditorWindow::OfferRecovery() {
-    const std::vector<LeftOverCopy> copies = recovery_.LeftOvers();
-    if (copies.empty()) return false;
-    // The question comes after the splash, over the window it is about.
-    if (!WaitForSplash()) return false;
+    const LeftOverCopies found = recovery_.LeftOvers();
+    if (found.copies.empty() && found.unreadable.empty()) return false;
+    // The question comes after the splash (start-up calls this once it has
+    // gone), over the window it is about. A window closed meanwhile leaves
+    // every copy for the next editor.
+    const auto stillStarting = [this] { return hwnd_ && !quitting_ && !ui::Application::Get().Terminated(); };
+    if (!stillStarting()) return false;
+    for (const std::string& path : found.unreadable) {
+        ReportUnreadableCopy(path);
+        if (!stillStarting()) return false;
+    }
     // Newest first. The window holds one document: after one is restored, the
     // others wait for the next editor that starts (which may be started to
     // restore them).
-    for (const LeftOverCopy& copy : copies) {
+    for (const LeftOverCopy& copy : found.copies) {
         // Another editor starting at the same moment may have taken it.
-        if (!recovery_.Claim(copy.path)) continue;
-        if (ShowAppMessage(RecoveryQuestion(copy.info), mtConfirmation, mbYes | mbNo) == mrYes &&
-            RestoreRecoveryCopy(copy.info))
-            return true;
-        recovery_.Forget();
+        if (!recovery_.Claim(copy)) continue;
+        const int answer = ShowAppMessage(RecoveryQuestion(copy.info), mtConfirmation, mbYes | mbNo);
+        // Only the user's own answer decides. A question that met the window's
+        // close or the end of the session (which then released the copy) leaves it
+        // for the next editor.
+        if (!stillStarting() || !recovery_.HoldsClaim() || (answer != mrYes && answer != mrNo)) {
+            recovery_.ReleaseClaim();
+            return false;
+        }
+        if (answer == mrYes && RestoreRecoveryCopy(copy.info)) return true;
+        recovery_.Declined();
     }
     return false;
 }
 
+void EditorWindow::ReportUnreadableCopy(const std::string& path) {
+    // Under a name of its own it is reported once, and no editor removes it.
+    std::string keptAs;
+    if (!SetAsideUnreadableCopy(path, keptAs)) return;
+    const std::string text =
+        "Halvane Menu Editor found a copy of changes that were not saved, but cannot read it (a newer version of the "
+        "editor may have written it). It has been kept as:\r\r" +
+        keptAs + "\r\rDo you want to open its folder?";
+    if (ShowAppMessage(text, mtWarning, mbYes | mbNo) != mrYes || !hwnd_) return;
+    const std::string select = "/select,\"" + keptAs + "\"";
+    ShellExecuteA(hwnd_, "open", "explorer.exe", select.c_str(), nullptr, SW_SHOWNORMAL);
+}
+
+bool EditorWindow::IsRecoveryCopy(const std::string& path) const { return recovery_.IsCopy(path); }
+
 bool EditorWindow::RestoreRecoveryCopy(const RecoveryInfo& info) {
+    // Opened as any menu, except that the copy's own path joins no list of
+    // recent documents (AddToRecentMenus): it is no place to open or save a menu.
     const std::string path = recovery_.Path();
     if (!ReadMenuFile(fs::ExtractName(path), fs::ExtractFolder(path), false)) return false;
     // The document takes back its own name and folder, so that Save writes where
@@ -103,6 +129,8 @@ void EditorWindow::EndSession(bool ending) {
     const bool readable = ReadyForRecoveryLook();
     quitting_ = true;
     previewTimer.SetEnabled(false);
+    testRunTimer.SetEnabled(false);
+    testRun_.End(true);
     recovery_.Arm(false);
     SaveSettings();
     DiscardUndoHistory();

@@ -61,11 +61,33 @@ RecoveryKeeper::RecoveryKeeper(RecoveryHost& host)
 
 void RecoveryKeeper::Arm(bool armed) { timer_.SetEnabled(armed); }
 
-std::vector<LeftOverCopy> RecoveryKeeper::LeftOvers() const {
+LeftOverCopies RecoveryKeeper::LeftOvers() const {
     return LeftOverRecoveryCopies(fs::ExtractFolder(writer_.Path()), EditorRunning);
 }
 
+bool RecoveryKeeper::IsCopy(const std::string& path) const {
+    return IsRecoveryCopyPath(path, fs::ExtractFolder(writer_.Path()));
+}
+
+bool RecoveryKeeper::Claim(const LeftOverCopy& copy) {
+    if (!writer_.Claim(copy.path, copy.info.written)) return false;
+    claimedFrom_ = copy.path;
+    return true;
+}
+
+void RecoveryKeeper::ReleaseClaim() {
+    if (!HoldsClaim()) return;
+    writer_.Release(claimedFrom_);
+    claimedFrom_.clear();
+}
+
+void RecoveryKeeper::Declined() {
+    claimedFrom_.clear();
+    Forget();
+}
+
 void RecoveryKeeper::Restored() {
+    claimedFrom_.clear();
     lastLook_ = host_.DocumentForRecovery(false);
     schedule_.Written(GetTickCount64());
 }
@@ -80,12 +102,17 @@ void RecoveryKeeper::KeepNow() {
 }
 
 void RecoveryKeeper::Forget() {
+    if (HoldsClaim()) {
+        ReleaseClaim();
+        return;
+    }
     writer_.Remove();
     schedule_.Removed();
     lastLook_ = MenuDocument{};
 }
 
 void RecoveryKeeper::Tick() {
+    if (writer_.TakeFailure()) schedule_.WriteFailed(GetTickCount64());
     if (!host_.ReadyForRecoveryLook()) return;
     const bool dirty = host_.HasUnsavedChanges();
     bool changed = false;

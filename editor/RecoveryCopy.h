@@ -42,18 +42,28 @@ public:
     const std::string& Path() const { return writer_.Path(); }
     RecoveryWriter& Writer() { return writer_; }
 
-    // The copies of editors that are no longer running, newest first (see
-    // LeftOverRecoveryCopies).
-    std::vector<LeftOverCopy> LeftOvers() const;
-    // Takes a left-over copy as this editor's own; false when another took it.
-    bool Claim(const std::string& path) { return writer_.Claim(path); }
+    // What editors that are no longer running left (see LeftOverRecoveryCopies).
+    LeftOverCopies LeftOvers() const;
+    // Whether path is a recovery copy, this editor's or another's.
+    bool IsCopy(const std::string& path) const;
+    // Takes a left-over copy as this editor's own while the user is asked about
+    // it; false when another took it.
+    bool Claim(const LeftOverCopy& copy);
+    // A copy is claimed and the user has not answered yet.
+    bool HoldsClaim() const { return !claimedFrom_.empty(); }
+    // The question got no real answer (the window closed, the session ended):
+    // the copy goes back for the next editor that starts.
+    void ReleaseClaim();
+    // The user chose not to restore the claimed copy: it goes.
+    void Declined();
     // The document was restored from this editor's own copy, which holds it.
     void Restored();
     // Brings the copy up to date before returning (the session ends): written
     // when the document has unsaved changes, removed when it has none.
     void KeepNow();
     // The copy is no longer wanted: the document was saved or its changes let go.
-    // If the document still has changes afterwards, they are kept again.
+    // If the document still has changes afterwards, they are kept again. A copy
+    // claimed and not yet answered for is released instead.
     void Forget();
 
 private:
@@ -63,5 +73,6 @@ private:
     RecoveryWriter writer_;
     RecoverySchedule schedule_;
     MenuDocument lastLook_;
+    std::string claimedFrom_;  // the claimed copy's own path, until it is answered for
     ui::Timer timer_;
 };

@@ -5,6 +5,11 @@
 #include <algorithm>
 #include <chrono>
 #include <set>
+#include <thread>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include "FileSys.h"
 #include "RecoveryFile.h"
@@ -76,6 +81,24 @@ TEST(RecoveryFile, NamesTellTheirOwner) {
         EXPECT_EQ(read.started, owner.started) << c.name;
         EXPECT_EQ(copy, c.copy) << c.name;
     }
+
+    // Where a copy lives, no menu is saved: only a copy's name in the folder
+    // itself counts, letter case aside.
+    const std::string sep(1, fs::Separator());
+    const std::string folder = "C:" + sep + "Users" + sep + "Ann" + sep + "Recovery" + sep;
+    struct Place {
+        std::string path;
+        bool copy;
+    };
+    const Place places[] = {
+        {folder + name, true},
+        {"c:" + sep + "users" + sep + "ann" + sep + "recovery" + sep + name, true},
+        {folder + "menu.mng", false},
+        {folder + name + ".~saved", false},
+        {"C:" + sep + "Discs" + sep + name, false},
+        {folder + "Old" + sep + name, false},
+    };
+    for (const Place& p : places) EXPECT_EQ(IsRecoveryCopyPath(p.path, folder), p.copy) << p.path;
 }
 
 TEST(RecoveryFile, TheQuestionNamesTheDocument) {
@@ -171,39 +194,72 @@ TEST(RecoveryFile, DamagedCopiesAreNotRead) {
 }
 
 // An editor is offered only what editors that are no longer running left,
-// newest first; what of theirs cannot be read goes; nothing else is touched.
+// newest first. What of theirs cannot be read is kept and named, set aside once
+// under a name no editor touches; what a writer left half-way goes, and so does a
+// copy its writer let go (the document was saved) but could not remove, unless a
+// newer copy was written after; nothing else is touched.
 TEST(RecoveryFile, LeftOverCopiesOfEditorsNoLongerRunning) {
     TempDir dir;
-    const RecoveryOwner older{10, 1}, newer{11, 1}, running{12, 1}, damaged{13, 1}, reused{12, 2};
+    const RecoveryOwner older{10, 1}, newer{11, 1}, running{12, 1}, damaged{13, 1}, reused{12, 2}, saved{14, 1},
+        savedThenEdited{15, 1};
     auto copyOf = [&](const RecoveryOwner& o, const std::string& name, uint64_t written) {
         WriteBytes(dir.Path(RecoveryFileName(o)), CopyBytes(SampleMenu(1), Info(name, dir.Folder(), written)));
+    };
+    auto letGo = [&](const RecoveryOwner& o, const std::string& written) {
+        const std::string text = written;
+        WriteBytes(dir.Path(RecoveryFileName(o) + ".~saved"), std::vector<uint8_t>(text.begin(), text.end()));
     };
     copyOf(older, "old.mng", 1000);
     copyOf(newer, "", 2000);
     copyOf(running, "busy.mng", 3000);
     copyOf(reused, "gone.mng", 500);  // the number of a running editor, started at another time
+    copyOf(saved, "saved.mng", 700);
+    letGo(saved, "700");
+    copyOf(savedThenEdited, "edited.mng", 900);
+    letGo(savedThenEdited, "800");
+    letGo(running, "3000");
     WriteBytes(dir.Path(RecoveryFileName(damaged)), {1, 2, 3});
     WriteBytes(dir.Path(RecoveryFileName(older) + ".~10-3.tmp"), {4});
     WriteBytes(dir.Path(RecoveryFileName(running) + ".~12-0.tmp"), {5});
+    WriteBytes(dir.Path(RecoveryFileName(newer) + ".~saved"), {'1'});  // its copy's is newer
     WriteBytes(dir.Path("notes.txt"), {6});
     WriteBytes(dir.Path("menu.mng"), {7});
 
     const auto isRunning = [&](const RecoveryOwner& o) {
         return o.processId == running.processId && o.started == running.started;
     };
-    const std::vector<LeftOverCopy> copies = LeftOverRecoveryCopies(dir.Folder(), isRunning);
-    ASSERT_EQ(copies.size(), 3u);
+    const LeftOverCopies found = LeftOverRecoveryCopies(dir.Folder(), isRunning);
+    const std::vector<LeftOverCopy>& copies = found.copies;
+    ASSERT_EQ(copies.size(), 4u);
     EXPECT_EQ(copies[0].path, dir.Path(RecoveryFileName(newer)));
     EXPECT_EQ(copies[0].info.fileName, "");
     EXPECT_EQ(copies[1].path, dir.Path(RecoveryFileName(older)));
     EXPECT_EQ(copies[1].info.fileName, "old.mng");
     EXPECT_EQ(copies[1].info.folder, dir.Folder());
-    EXPECT_EQ(copies[2].info.fileName, "gone.mng");
-    EXPECT_EQ(FilesIn(dir.Folder()),
-              (std::set<std::string>{RecoveryFileName(older), RecoveryFileName(newer), RecoveryFileName(running),
-                                     RecoveryFileName(reused), RecoveryFileName(running) + ".~12-0.tmp", "notes.txt",
-                                     "menu.mng"}));
-    EXPECT_TRUE(LeftOverRecoveryCopies(dir.Path("missing"), isRunning).empty());
+    EXPECT_EQ(copies[2].info.fileName, "edited.mng");
+    EXPECT_EQ(copies[3].info.fileName, "gone.mng");
+    EXPECT_EQ(found.unreadable, std::vector<std::string>{dir.Path(RecoveryFileName(damaged))});
+    const std::set<std::string> ofRunning = {RecoveryFileName(running), RecoveryFileName(running) + ".~12-0.tmp",
+                                            RecoveryFileName(running) + ".~saved"};
+    std::set<std::string> expected = {RecoveryFileName(older),           RecoveryFileName(newer),
+                                      RecoveryFileName(reused),          RecoveryFileName(savedThenEdited),
+                                      RecoveryFileName(damaged),         "notes.txt",
+                                      "menu.mng"};
+    expected.insert(ofRunning.begin(), ofRunning.end());
+    EXPECT_EQ(FilesIn(dir.Folder()), expected);
+
+    // Reported once: set aside, it is neither offered nor named again.
+    std::string keptAs;
+    ASSERT_TRUE(SetAsideUnreadableCopy(found.unreadable[0], keptAs));
+    EXPECT_EQ(keptAs, dir.Path("13-1 (unreadable).mng"));
+    EXPECT_EQ(ReadBytes(keptAs), (std::vector<uint8_t>{1, 2, 3}));
+    std::string second;
+    EXPECT_FALSE(SetAsideUnreadableCopy(found.unreadable[0], second)) << "another editor set it aside first";
+    const LeftOverCopies again = LeftOverRecoveryCopies(dir.Folder(), isRunning);
+    EXPECT_EQ(again.copies.size(), 4u);
+    EXPECT_TRUE(again.unreadable.empty());
+    EXPECT_TRUE(fs::FileExists(keptAs));
+    EXPECT_TRUE(LeftOverRecoveryCopies(dir.Path("missing"), isRunning).copies.empty());
 }
 
 // When the window hands its document over: ticks of (time, unsaved changes,
@@ -257,6 +313,13 @@ TEST(RecoverySchedule, WritesAfterAPauseAtMostEveryFewSeconds) {
     EXPECT_EQ(s.Tick(0, true, false), RecoverySchedule::Action::Write);
     s.Removed();
     EXPECT_EQ(s.Tick(gap, true, false), RecoverySchedule::Action::Write);
+    // A write that did not reach the disk is tried again after the gap.
+    RecoverySchedule failed;
+    EXPECT_EQ(failed.Tick(0, true, false), RecoverySchedule::Action::Write);
+    failed.WriteFailed(200);
+    EXPECT_EQ(failed.Tick(500, true, false), RecoverySchedule::Action::None);
+    EXPECT_EQ(failed.Tick(gap, true, false), RecoverySchedule::Action::Write);
+    EXPECT_EQ(failed.Tick(gap + 500, true, false), RecoverySchedule::Action::None);
     RecoverySchedule restored;
     restored.Written(0);
     EXPECT_EQ(restored.Tick(gap, true, false), RecoverySchedule::Action::None);
@@ -295,9 +358,13 @@ TEST(RecoveryWriter, LastHandOverWinsAndRemovalWinsOverAll) {
     WriteBytes(dir.Path("plain"), {1});
     RecoveryWriter blocked(dir.Path("plain") + fs::Separator() + "1-1.mng");
     EXPECT_FALSE(blocked.KeepNow(SampleMenu(1), Info("", "")));
+    EXPECT_TRUE(blocked.TakeFailure()) << "the keeper hands it over again";
+    EXPECT_FALSE(blocked.TakeFailure());
+    EXPECT_FALSE(writer.TakeFailure());
 }
 
-// Claiming moves a left-over copy into this editor's own place, once.
+// Claiming moves a left-over copy into this editor's own place, once; released
+// (the question got no answer) it goes back for the next editor.
 TEST(RecoveryWriter, ClaimTakesACopyOnce) {
     TempDir dir;
     const std::vector<uint8_t> bytes = CopyBytes(SampleMenu(2), Info("menu.mng", dir.Folder(), 9));
@@ -307,6 +374,40 @@ TEST(RecoveryWriter, ClaimTakesACopyOnce) {
     EXPECT_FALSE(second.Claim(dir.Path("3-4.mng")));
     EXPECT_EQ(ReadBytes(first.Path()), bytes);
     EXPECT_FALSE(fs::FileExists(second.Path()));
-    first.Remove();
+    EXPECT_TRUE(first.Release(dir.Path("3-4.mng")));
+    EXPECT_EQ(FilesIn(dir.Folder()), std::set<std::string>{"3-4.mng"});
+    EXPECT_TRUE(second.Claim(dir.Path("3-4.mng")));
+    second.Remove();
     EXPECT_TRUE(fs::ListFiles(dir.Folder(), "*").empty());
+}
+
+// Another program holding the copy open (a virus scanner) keeps it from being
+// replaced or removed for a while: the window's calls return at once all the
+// same while the writer tries again, and a copy that could not be removed once
+// its document was saved is not offered as unsaved work.
+TEST(RecoveryWriter, ACopyHeldByAnotherProgram) {
+#ifndef _WIN32
+    GTEST_SKIP() << "only Windows keeps an open file from being replaced or removed";
+#else
+    TempDir dir;
+    RecoveryWriter writer(dir.Path("21-22.mng"));
+    ASSERT_TRUE(writer.KeepNow(SampleMenu(1), Info("menu.mng", dir.Folder())));
+    HANDLE held =
+        CreateFileA(writer.Path().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    writer.Keep(SampleMenu(2), Info("menu.mng", dir.Folder()));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the writer is trying to replace it
+    const auto start = std::chrono::steady_clock::now();
+    writer.Remove();  // the document was saved
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(ms, 300.0) << "the window waited for the writer's retries";
+    writer.Wait();
+    CloseHandle(held);
+    EXPECT_TRUE(fs::FileExists(writer.Path())) << "held, it could not be removed";
+
+    const LeftOverCopies found = LeftOverRecoveryCopies(dir.Folder(), [](const RecoveryOwner&) { return false; });
+    EXPECT_TRUE(found.copies.empty()) << "the saved document's copy was offered";
+    EXPECT_TRUE(found.unreadable.empty());
+    EXPECT_TRUE(fs::ListFiles(dir.Folder(), "*").empty()) << "it goes once it can";
+#endif
 }

@@ -6,6 +6,7 @@
 
 #include "EditorDriver.h"
 #include "FileSys.h"
+#include "RecoveryCopy.h"
 #include "RecoveryFile.h"
 #include "TestUtil.h"
 
@@ -58,6 +59,56 @@ LRESULT Result(std::future<LRESULT>& f) {
     return f.get();
 }
 
+// A visible top-level window of a process, before the driver knows the main
+// window: the splash (a tool window without a caption), the main window (the one
+// with the menu bar) or a message box.
+enum class Shown { Splash, Main, MessageBox };
+HWND WaitForWindowOf(DWORD process, Shown which, int ms = 30000) {
+    struct Search {
+        DWORD process;
+        Shown which;
+        HWND found;
+    } search{process, which, nullptr};
+    pd::WaitUntil(
+        [&] {
+            EnumWindows(
+                [](HWND h, LPARAM p) -> BOOL {
+                    auto* s = reinterpret_cast<Search*>(p);
+                    DWORD owner = 0;
+                    GetWindowThreadProcessId(h, &owner);
+                    if (owner != s->process || !IsWindowVisible(h)) return TRUE;
+                    char cls[64] = {};
+                    GetClassNameA(h, cls, sizeof cls);
+                    const bool match =
+                        s->which == Shown::Splash   ? (GetWindowLongPtrA(h, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) != 0
+                        : s->which == Shown::Main   ? GetMenu(h) != nullptr
+                                                    : std::string(cls) == "#32770";
+                    if (!match) return TRUE;
+                    s->found = h;
+                    return FALSE;
+                },
+                reinterpret_cast<LPARAM>(&search));
+            return search.found != nullptr;
+        },
+        ms);
+    return search.found;
+}
+
+// Removes files at the end of a test, however it ended.
+struct RemovedAtEnd {
+    std::vector<std::string> paths;
+    ~RemovedAtEnd() {
+        for (const std::string& p : paths) fs::RemoveFile(p);
+    }
+};
+
+// The editor's list of recent menus beside its settings.
+std::string RecentMenusText(const std::string& folder) {
+    std::string list = SettingsPath(folder);
+    list.replace(list.size() - 4, 4, " Recent Menus.txt");
+    return pd::ReadText(list);
+}
+
 }  // namespace
 
 // A crash after an edit: the next editor asks about the menu by its name; Yes
@@ -79,6 +130,8 @@ TEST(EditorRecovery, AfterACrashTheNextEditorRestoresTheChanges) {
     EXPECT_EQ(next.Caption(), "menu.mng* (My Disc Menu) - Halvane Menu Editor") << "restored, not saved";
     EXPECT_FALSE(fs::FileExists(copy)) << "the new editor took the copy as its own";
     EXPECT_TRUE(fs::FileExists(next.RecoveryCopy()));
+    EXPECT_EQ(RecentMenusText(ed.dir.Folder()).find(next.RecoveryCopy()), std::string::npos)
+        << "the copy's own path among the recent menus";
     EXPECT_EQ(FirstCaption(path), "&Close Menu") << "the file is as it was saved";
 
     PostMessageA(next.Main(), WM_CLOSE, 0, 0);
@@ -87,6 +140,89 @@ TEST(EditorRecovery, AfterACrashTheNextEditorRestoresTheChanges) {
     EXPECT_TRUE(pd::WaitUntil([&] { return FirstCaption(path) == "&Restored Caption"; }, 20000));
     EXPECT_TRUE(pd::WaitUntil([&] { return !fs::FileExists(next.RecoveryCopy()); }, 10000))
         << "a saved document needs no copy";
+}
+
+// A left-over copy goes only on the user's own answer. A window closed while the
+// splash shows asks nothing and leaves it; a session that ends while the question
+// waits gives it back for the next editor, which asks again.
+TEST(EditorRecovery, ACopyStaysUntilTheUserAnswers) {
+    QuietEditor ed;
+    ed.Saved("menu.mng");
+    EditCaption(ed.e, "&Left Over");
+    ASSERT_TRUE(WaitForCopyWith(ed.e, "&Left Over"));
+    const std::string copy = ed.e.RecoveryCopy();
+    RemovedAtEnd removed{{copy}};
+    ed.e.Crash();
+
+    EditorProcess next;
+    ASSERT_TRUE(next.Start(ed.dir.Folder()));
+    ASSERT_TRUE(WaitForWindowOf(next.Id(), Shown::Splash));
+    PostMessageA(WaitForWindowOf(next.Id(), Shown::Main), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(next.WaitForExit(15000));
+    EXPECT_TRUE(fs::FileExists(copy)) << "closed during the splash, the editor removed the copy";
+
+    ASSERT_TRUE(next.Start(ed.dir.Folder()));
+    HWND question = WaitForWindowOf(next.Id(), Shown::MessageBox);
+    ASSERT_TRUE(question);
+    EXPECT_EQ(EditorProcess::DialogText(question), kQuestionAboutMenu);
+    HWND main = WaitForWindowOf(next.Id(), Shown::Main);
+    std::future<LRESULT> asked = SendAside(main, WM_QUERYENDSESSION, 0, 0);
+    EXPECT_EQ(Result(asked), TRUE) << "nothing of the user's to ask about";
+    std::future<LRESULT> ended = SendAside(main, WM_ENDSESSION, TRUE, 0);
+    Result(ended);
+    next.Crash();  // as Windows ends it
+    EXPECT_TRUE(fs::FileExists(copy)) << "the session's end removed the copy the question was about";
+
+    ASSERT_TRUE(next.Start(ed.dir.Folder()));
+    EXPECT_EQ(next.Answer(IDYES, 30000), kQuestionAboutMenu);
+    ASSERT_TRUE(next.WaitReady());
+    EXPECT_EQ(next.Caption(), "menu.mng* (My Disc Menu) - Halvane Menu Editor") << "restored";
+}
+
+// A left-over copy this editor cannot read (a newer editor's) is kept, set aside
+// under a name no editor touches, and the user is told where, once.
+TEST(EditorRecovery, ACopyThisEditorCannotReadIsKeptAndNamed) {
+    const std::string folder = RecoveryFolder();
+    ASSERT_TRUE(fs::MakeFolder(folder));
+    const std::string path = folder + RecoveryFileName(RecoveryOwner{4242, 1});  // an editor that has ended
+    const std::string keptAs = folder + "4242-1 (unreadable).mng";
+    RemovedAtEnd removed{{path, keptAs}};
+    const std::vector<uint8_t> bytes = {'M', 'E', 'N', 'U', 99, 99, 1, 2, 3};
+    testutil::WriteBytes(path, bytes);
+
+    QuietEditor ed("", false);
+    const std::string told = ed.e.Answer(IDNO, 30000);
+    EXPECT_NE(told.find("cannot read"), std::string::npos) << told;
+    EXPECT_NE(told.find(keptAs), std::string::npos) << told;
+    ASSERT_TRUE(ed.e.WaitReady());
+    EXPECT_EQ(testutil::ReadBytes(keptAs), bytes);
+    EXPECT_FALSE(fs::FileExists(path));
+    ASSERT_TRUE(ed.e.Close());
+
+    ASSERT_TRUE(ed.e.Start(ed.dir.Folder()));
+    ASSERT_TRUE(ed.e.WaitReady()) << "told again";
+    EXPECT_TRUE(fs::FileExists(keptAs));
+}
+
+// The copy itself is no place for a menu: opened from there (an old entry of a
+// recent list), it joins no recent list, and Save asks for a name.
+TEST(EditorRecovery, TheCopyItselfIsNoPlaceForAMenu) {
+    // The copy of a running editor (this test), which no editor offers.
+    const std::string path = RecoveryFolder() + RecoveryFileName(ProcessOwner(GetCurrentProcess()));
+    ASSERT_TRUE(fs::MakeFolder(RecoveryFolder()));
+    RemovedAtEnd removed{{path}};
+    WriteMenu(path, "Copy Menu", 2);
+    const std::vector<uint8_t> bytes = testutil::ReadBytes(path);
+
+    QuietEditor q("\"" + path + "\"");
+    ASSERT_TRUE(q.e.WaitIdle());
+    EXPECT_EQ(q.e.Text(titleBox), "Copy Menu");
+    EditCaption(q.e, "&Changed");
+    q.e.Command(cmdSave);
+    EXPECT_TRUE(q.e.CancelFileDialog("Save Menu As...")) << "Save wrote over the copy";
+    EXPECT_TRUE(q.e.Sync());
+    EXPECT_EQ(testutil::ReadBytes(path), bytes);
+    EXPECT_EQ(RecentMenusText(q.dir.Folder()).find(path), std::string::npos);
 }
 
 // A copy belongs to its editor while that runs: another editor starts without a

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <string>
 #include <vector>
@@ -60,6 +61,24 @@ std::vector<HWND> WindowsTitled(const std::string& title) {
 void PressF5(EditorProcess& e) {
     ASSERT_TRUE(pd::BringToFront(e.Main()));
     pd::PressKey(VK_F5);
+}
+
+// Stops every thread of a process, as a player that hangs would: it answers no
+// message any more.
+void Freeze(DWORD process) {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    ASSERT_NE(snapshot, INVALID_HANDLE_VALUE);
+    THREADENTRY32 t{};
+    t.dwSize = sizeof t;
+    for (BOOL more = Thread32First(snapshot, &t); more; more = Thread32Next(snapshot, &t)) {
+        if (t.th32OwnerProcessID != process) continue;
+        HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, t.th32ThreadID);
+        if (thread) {
+            SuspendThread(thread);
+            CloseHandle(thread);
+        }
+    }
+    CloseHandle(snapshot);
 }
 
 }  // namespace
@@ -139,15 +158,53 @@ TEST(EditorTestMenu, PlaysTheDocumentAsTheDiscWill) {
     EXPECT_EQ(testutil::ReadBytes(menus.Path("main.mng")), file) << "the menu file was written";
     EXPECT_EQ(e.Text(titleBox), "Not Saved Yet");
 
-    // A second run, still playing when the editor closes, is closed with it.
+    // A second run, still playing when the editor closes, is ended with it,
+    // without holding the window up: a player that answers nothing (stopped
+    // here) is ended after a few seconds, once the window has gone.
     PressF5(e);
     player = pd::WaitForTitledWindow({"Not Saved Yet"}, 20000);
     ASSERT_TRUE(player);
     EXPECT_NE(ProcessOf(player), first);
-    PostMessageA(e.Main(), WM_CLOSE, 0, 0);
+    Freeze(ProcessOf(player));
+    HWND editor = e.Main();
+    PostMessageA(editor, WM_CLOSE, 0, 0);
     EXPECT_EQ(e.Answer(IDNO).rfind("Do you want to save the changes", 0), 0u);
+    EXPECT_TRUE(pd::WaitUntil([&] { return !IsWindow(editor); }, 1500)) << "the window waited for the player";
     EXPECT_TRUE(e.WaitForExit(15000));
     EXPECT_FALSE(IsWindow(player)) << "the player outlived the editor";
     EXPECT_TRUE(RunFolders(e.Id()).empty()) << "the run's files stay";
     EXPECT_EQ(testutil::ReadBytes(menus.Path("main.mng")), file);
+}
+
+// Where a run's files are left behind: after a crash they go when the next editor
+// starts (unless their player still plays); when the session ends, the editor
+// ends its player and removes them before Windows ends it.
+TEST(EditorTestMenu, NoRunLeavesItsFilesBehind) {
+    char temp[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, temp);
+    // No process has this number.
+    const std::string stale = std::string(temp) + "Halvane Test Menu 4294967292-1\\";
+    ASSERT_TRUE(fs::MakeFolder(stale));
+    pd::WriteText(stale + "menu.mng", "left by a crash");
+    struct Cleanup {
+        std::string folder;
+        ~Cleanup() { pd::RemoveTree(folder); }
+    } cleanup{stale};
+
+    QuietEditor q;
+    EditorProcess& e = q.e;
+    EXPECT_FALSE(fs::FolderExists(stale)) << "a crashed editor's run stays";
+
+    e.SetText(titleBox, "Session Ends");
+    ASSERT_TRUE(e.Sync());
+    PressF5(e);
+    HWND player = pd::WaitForTitledWindow({"Session Ends"}, 20000);
+    ASSERT_TRUE(player);
+    ASSERT_EQ(RunFolders(e.Id()).size(), 1u);
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(e.Main(), WM_ENDSESSION, TRUE, ENDSESSION_CRITICAL, SMTO_NORMAL,
+                        static_cast<UINT>(testutil::Deadline(30000)), &result);
+    e.Crash();  // as Windows ends it
+    EXPECT_TRUE(pd::WaitUntil([&] { return !IsWindow(player); }, 5000)) << "the player plays on";
+    EXPECT_TRUE(RunFolders(e.Id()).empty()) << "the run's files stay";
 }

@@ -20,7 +20,12 @@ constexpr size_t kMaxTrailerText = 4 * 1024;   // two paths and a number
 // is not one, and is not read into memory to find out.
 constexpr int64_t kMaxCopySize = 256 * 1024 * 1024;
 const char* const kCopyExtension = ".mng";
-constexpr int kMoveAttempts = 20;
+// Beside a copy its writer let go but could not remove: the time in the trailer
+// of the copy it lets go. A name the half-way files' rule covers too.
+const char* const kLetGoMark = ".~saved";
+const char* const kSetAsideEnd = " (unreadable).mng";
+// Two seconds for another program to let go of the old copy.
+constexpr int kMoveAttempts = 40;
 constexpr int kMoveRetryMs = 50;
 
 // A run of decimal digits from pos that fits in 64 bits; pos moves past it.
@@ -69,6 +74,23 @@ bool ReadWhole(const std::string& path, std::vector<uint8_t>& bytes) {
 
 // A name the document can be saved under again: no folder in it.
 bool IsBareName(const std::string& name) { return name.find_first_of("\\/:") == std::string::npos; }
+
+bool EndsWith(const std::string& s, const std::string& end) {
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+std::string LowerAscii(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+// The time a let-go mark names; false when it names none.
+bool ReadLetGoMark(const std::string& path, uint64_t& written) {
+    const std::string text = fs::ReadSmallFile(path, 64);
+    size_t pos = 0;
+    return ReadNumber(text, pos, written) && pos == text.size();
+}
 
 uint64_t NowSince1970Ms() {
     return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -150,20 +172,66 @@ std::string RecoveryQuestion(const RecoveryInfo& info) {
     return "Halvane Menu Editor closed before changes to \"" + name + "\" were saved. Restore them?";
 }
 
-std::vector<LeftOverCopy> LeftOverRecoveryCopies(const std::string& folder,
-                                                 const std::function<bool(const RecoveryOwner&)>& running) {
-    std::vector<LeftOverCopy> copies;
-    for (const std::string& name : fs::ListFiles(folder, "*")) {
+LeftOverCopies LeftOverRecoveryCopies(const std::string& folder,
+                                      const std::function<bool(const RecoveryOwner&)>& running) {
+    LeftOverCopies found;
+    const std::vector<std::string> names = fs::ListFiles(folder, "*");
+    auto present = [&](const std::string& name) { return std::find(names.begin(), names.end(), name) != names.end(); };
+    for (const std::string& name : names) {
         RecoveryOwner owner;
         bool isCopy = false;
         if (!RecoveryOwnerOf(name, owner, &isCopy) || running(owner)) continue;
-        LeftOverCopy copy{folder + name, {}};
-        if (isCopy && ReadRecoveryCopy(copy.path, copy.info)) copies.push_back(copy);
-        else fs::RemoveFile(copy.path);
+        const std::string path = folder + name;
+        if (!isCopy) {
+            // A mark goes with the copy it lets go.
+            const bool mark = EndsWith(name, kLetGoMark);
+            if (!mark || !present(name.substr(0, name.size() - std::strlen(kLetGoMark)))) fs::RemoveFile(path);
+            continue;
+        }
+        LeftOverCopy copy{path, {}};
+        if (!ReadRecoveryCopy(path, copy.info)) {
+            found.unreadable.push_back(path);
+            continue;
+        }
+        const std::string markPath = path + kLetGoMark;
+        uint64_t letGo = 0;
+        if (present(name + kLetGoMark)) {
+            if (ReadLetGoMark(markPath, letGo) && copy.info.written <= letGo) {
+                if (fs::RemoveFile(path)) fs::RemoveFile(markPath);
+                continue;
+            }
+            // The mark of an older copy: this one was written after it.
+            fs::RemoveFile(markPath);
+        }
+        found.copies.push_back(copy);
     }
-    std::stable_sort(copies.begin(), copies.end(),
+    std::stable_sort(found.copies.begin(), found.copies.end(),
                      [](const LeftOverCopy& a, const LeftOverCopy& b) { return a.info.written > b.info.written; });
-    return copies;
+    return found;
+}
+
+bool SetAsideUnreadableCopy(const std::string& path, std::string& keptAs) {
+    keptAs.clear();
+    if (!EndsWith(path, kCopyExtension)) return false;
+    const std::string target = path.substr(0, path.size() - std::strlen(kCopyExtension)) + kSetAsideEnd;
+    // The new name is taken first, so that of two editors starting together only
+    // one reports the copy.
+    std::FILE* reserved = fs::CreateNew(target);
+    if (!reserved) return false;
+    std::fclose(reserved);
+    if (!fs::MoveOver(path, target)) {
+        fs::RemoveFile(target);
+        return false;
+    }
+    keptAs = target;
+    return true;
+}
+
+bool IsRecoveryCopyPath(const std::string& path, const std::string& folder) {
+    RecoveryOwner owner;
+    bool isCopy = false;
+    return LowerAscii(fs::ExtractFolder(path)) == LowerAscii(folder) &&
+           RecoveryOwnerOf(fs::ExtractName(path), owner, &isCopy) && isCopy;
 }
 
 std::vector<uint8_t> MenuFileBytes(const MenuDocument& doc, const std::string& fileName, PackEffort effort) {
@@ -208,6 +276,12 @@ void RecoverySchedule::Written(uint64_t now) {
     everWritten_ = true;
 }
 
+void RecoverySchedule::WriteFailed(uint64_t now) {
+    if (pending_) return;
+    pending_ = true;
+    firstPending_ = now;
+}
+
 // ---------------------------------------------------------------------------
 
 RecoveryWriter::RecoveryWriter(std::string path, std::function<void()> threadStart)
@@ -227,16 +301,40 @@ void RecoveryWriter::Keep(MenuDocument doc, RecoveryInfo info) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         waiting_.reset(new Job{std::move(doc), std::move(info), ++generation_});
-        if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+        StartThread();
     }
     wake_.notify_all();
+}
+
+void RecoveryWriter::StartThread() {
+    if (thread_.joinable() && !threadEnded_) return;
+    // A thread that stopped on an error of its own is replaced; one that cannot
+    // be started now is tried again at the next hand-over.
+    if (thread_.joinable()) thread_.join();
+    threadEnded_ = false;
+    try {
+        thread_ = std::thread([this] {
+            try {
+                Run();
+            } catch (...) {
+                std::lock_guard<std::mutex> lock(mutex_);
+                threadEnded_ = true;
+                writing_ = false;
+                failed_ = true;
+                idle_.notify_all();
+            }
+        });
+    } catch (...) {
+        threadEnded_ = true;
+        failed_ = true;
+    }
 }
 
 bool RecoveryWriter::KeepNow(MenuDocument doc, RecoveryInfo info) {
     Keep(std::move(doc), std::move(info));
     std::unique_lock<std::mutex> lock(mutex_);
     const uint64_t mine = generation_;
-    idle_.wait(lock, [this] { return !waiting_ && !writing_; });
+    idle_.wait(lock, [this] { return Idle(); });
     return lastWritten_ == mine;
 }
 
@@ -245,20 +343,38 @@ void RecoveryWriter::Remove() {
     // What is being written now was handed over before this and is dropped.
     removedAt_ = ++generation_;
     waiting_.reset();
-    fs::RemoveFile(path_);
+    failed_ = false;
+    const std::string mark = path_ + kLetGoMark;
+    if (fs::RemoveFile(path_) || !fs::FileExists(path_)) {
+        if (marked_) marked_ = !fs::RemoveFile(mark);
+    } else {
+        // Another program holds it (a virus scanner), or it is not ours to
+        // delete: the next editor learns from the mark that it holds no unsaved
+        // work, and removes both once it can.
+        marked_ = fs::ReplaceWithText(mark, std::to_string(diskWritten_));
+    }
     idle_.notify_all();
 }
 
-bool RecoveryWriter::Claim(const std::string& path) {
+bool RecoveryWriter::Claim(const std::string& path, uint64_t written) {
     std::lock_guard<std::mutex> lock(mutex_);
     removedAt_ = ++generation_;
     waiting_.reset();
-    return fs::MoveOver(path, path_);
+    if (!fs::MoveOver(path, path_)) return false;
+    diskWritten_ = written;
+    return true;
+}
+
+bool RecoveryWriter::Release(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    removedAt_ = ++generation_;
+    waiting_.reset();
+    return fs::MoveOver(path_, path);
 }
 
 void RecoveryWriter::Wait() {
     std::unique_lock<std::mutex> lock(mutex_);
-    idle_.wait(lock, [this] { return !waiting_ && !writing_; });
+    idle_.wait(lock, [this] { return Idle(); });
 }
 
 double RecoveryWriter::LastWriteMs() const {
@@ -266,8 +382,19 @@ double RecoveryWriter::LastWriteMs() const {
     return lastWriteMs_;
 }
 
+bool RecoveryWriter::TakeFailure() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const bool failed = failed_;
+    failed_ = false;
+    return failed;
+}
+
 void RecoveryWriter::Run() {
-    if (threadStart_) threadStart_();
+    try {
+        if (threadStart_) threadStart_();
+    } catch (...) {
+        // Only the thread's priority: the copy is written all the same.
+    }
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return stop_ || waiting_; });
@@ -280,6 +407,8 @@ void RecoveryWriter::Run() {
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         lock.lock();
         if (written) lastWriteMs_ = ms;
+        // Unless something newer came meanwhile, the keeper hands it over again.
+        failed_ = !written && job->generation > removedAt_ && !waiting_;
         writing_ = false;
         if (!waiting_) idle_.notify_all();
     }
@@ -288,35 +417,39 @@ void RecoveryWriter::Run() {
 }
 
 bool RecoveryWriter::Write(const Job& job) {
-    std::vector<uint8_t> bytes;
+    std::string temp;
     try {
         RecoveryInfo info = job.info;
         info.written = NowSince1970Ms();
         // The fastest packing: the copy is written again and again and read at
         // most once, and the editor renders the pictures again when it opens it.
-        bytes = RecoveryCopyBytes(MenuFileBytes(job.doc, info.fileName, PackEffort::Quick), info);
-    } catch (...) {
-        return false;  // out of memory: the last copy stays
-    }
-    fs::MakeFolder(fs::ExtractFolder(path_));
-    std::string temp;
-    std::FILE* f = fs::CreateTempBeside(path_, temp);
-    if (!f) return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = fs::FlushToDisk(f) && ok;
-    ok = std::fclose(f) == 0 && ok;
-    // Another program reading the old copy (a virus scanner, an indexer) keeps it
-    // from being replaced for a moment: the move is tried again for a while.
-    for (int attempt = 0; ok && attempt < kMoveAttempts; ++attempt) {
-        if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(kMoveRetryMs));
-        std::lock_guard<std::mutex> lock(mutex_);
-        // A removal since the hand-over wins; a newer hand-over only follows this one.
-        if (job.generation <= removedAt_) break;
-        if (fs::MoveOver(temp, path_)) {
-            lastWritten_ = job.generation;
-            return true;
+        const std::vector<uint8_t> bytes =
+            RecoveryCopyBytes(MenuFileBytes(job.doc, info.fileName, PackEffort::Quick), info);
+        fs::MakeFolder(fs::ExtractFolder(path_));
+        std::FILE* f = fs::CreateTempBeside(path_, temp);
+        if (!f) return false;
+        bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+        ok = fs::FlushToDisk(f) && ok;
+        ok = std::fclose(f) == 0 && ok;
+        // Another program reading the old copy (a virus scanner, an indexer) keeps
+        // it from being replaced for a moment: the move is tried again for a
+        // while, one try at a time under the lock, so that the window never waits
+        // for the pauses between them.
+        for (int attempt = 0; ok && attempt < kMoveAttempts; ++attempt) {
+            if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(kMoveRetryMs));
+            std::lock_guard<std::mutex> lock(mutex_);
+            // A removal since the hand-over wins; a newer hand-over only follows this one.
+            if (job.generation <= removedAt_) break;
+            if (fs::MoveOverOnce(temp, path_)) {
+                lastWritten_ = job.generation;
+                diskWritten_ = info.written;
+                return true;
+            }
         }
+    } catch (...) {
+        // Out of memory on the way: the last copy stays, and the keeper hands the
+        // document over again.
     }
-    fs::RemoveFile(temp);
+    if (!temp.empty()) fs::RemoveFile(temp);
     return false;
 }

@@ -55,12 +55,26 @@ struct LeftOverCopy {
     std::string path;
     RecoveryInfo info;
 };
-// The copies in folder (with its trailing separator) whose owners are no longer
-// running, newest first. On the way, of the owners that are gone, the copies that
-// cannot be read and the files a writer left half-way are removed. Files of
+struct LeftOverCopies {
+    std::vector<LeftOverCopy> copies;    // newest first
+    std::vector<std::string> unreadable;  // paths of copies this editor cannot read
+};
+// What editors that are no longer running left in folder (with its trailing
+// separator). A copy that cannot be read is kept, whatever it holds: a newer
+// editor may have written it. On the way, of the owners that are gone, the files
+// a writer left half-way are removed, and so are the copies their writer let go
+// (their documents were saved, but the copy could not be removed then). Files of
 // running owners and files of other names are never touched.
-std::vector<LeftOverCopy> LeftOverRecoveryCopies(const std::string& folder,
-                                                 const std::function<bool(const RecoveryOwner&)>& running);
+LeftOverCopies LeftOverRecoveryCopies(const std::string& folder,
+                                      const std::function<bool(const RecoveryOwner&)>& running);
+// Renames a copy that cannot be read to "<its name> (unreadable).mng" beside it,
+// a name no editor offers or removes, so that it is reported once and then left
+// to the user. False when another editor did so first or it cannot be renamed.
+bool SetAsideUnreadableCopy(const std::string& path, std::string& keptAs);
+// Whether path names a recovery copy in folder (with its trailing separator;
+// letter case aside, as Windows compares names): a file the writer replaces and
+// housekeeping removes, never a place to save a menu.
+bool IsRecoveryCopyPath(const std::string& path, const std::string& folder);
 
 // The menu file's bytes for a document, with its pictures, as a save writes it
 // under fileName (the pictures packed with the given effort). Works beside the
@@ -88,6 +102,9 @@ public:
     void Removed();
     // The copy holds the document as it is now (a copy that was restored).
     void Written(uint64_t now);
+    // The write handed over last did not reach the disk: it is tried again once
+    // the user pauses and the gap has passed.
+    void WriteFailed(uint64_t now);
 
 private:
     bool exists_ = false;    // a copy was written and not removed
@@ -101,7 +118,8 @@ private:
 // pictures and waiting for the disk never hold up the window. Each copy replaces
 // the last in one step, once it is on the disk. A copy handed over while another
 // is being written replaces any that waits; removing the copy drops what waits
-// and what is being written.
+// and what is being written. The window's calls never wait for the writer's
+// retries (another program holding the old copy open).
 class RecoveryWriter {
 public:
     // threadStart runs first on the writer's thread (the window lowers its
@@ -116,15 +134,23 @@ public:
     void Keep(MenuDocument doc, RecoveryInfo info);
     // Writes it before returning; true when the copy is in place.
     bool KeepNow(MenuDocument doc, RecoveryInfo info);
-    // Removes the copy now; nothing handed over before is written afterwards.
+    // Removes the copy now; nothing handed over before is written afterwards. A
+    // copy that cannot be removed (another program holds it) is marked as let
+    // go, so that no editor offers it as unsaved work.
     void Remove();
     // Takes a file as this process's copy (moving it into place); false when it
-    // is gone (another editor took it).
-    bool Claim(const std::string& path);
+    // is gone (another editor took it). written: the time in its trailer.
+    bool Claim(const std::string& path, uint64_t written = 0);
+    // Gives a claimed copy back under its old name (path), for the next editor
+    // that starts.
+    bool Release(const std::string& path);
     // Until nothing waits and nothing is being written.
     void Wait();
     // The time the last copy took on the writer's thread, encoding and writing.
     double LastWriteMs() const;
+    // Whether the document handed over last failed to reach the disk (asked
+    // once: true only the first time after a failure).
+    bool TakeFailure();
 
 private:
     struct Job {
@@ -134,6 +160,8 @@ private:
     };
     void Run();
     bool Write(const Job& job);
+    void StartThread();
+    bool Idle() const { return threadEnded_ || (!waiting_ && !writing_); }
 
     const std::string path_;
     const std::function<void()> threadStart_;
@@ -145,6 +173,10 @@ private:
     uint64_t generation_ = 0;   // raised by every hand-over, removal and claim
     uint64_t removedAt_ = 0;    // the generation of the last removal or claim
     uint64_t lastWritten_ = 0;  // the generation of the copy on disk
+    uint64_t diskWritten_ = 0;  // the time in the trailer of the copy on disk
+    bool marked_ = false;       // a mark lets the copy on disk go
+    bool failed_ = false;       // the last hand-over did not reach the disk
+    bool threadEnded_ = false;  // the thread stopped on an error of its own
     double lastWriteMs_ = 0;
     std::thread thread_;
 };
