@@ -184,9 +184,10 @@ void EditorWindow::StyleChosen() {
             ShowButtonProperties();
             ShowFormatsOf(FormatTarget::Text);
             updating_ = true;
-            if (photoStyle_ && !photoLoaded_) SetBackgroundImage();
+            // The document's own photo; another is asked for when it has none.
+            if (photoStyle_ && !UseDocumentPhoto()) SetBackgroundImage();
             ui::Application::Get().ProcessMessages();
-            if (photoStyle_ && !photoLoaded_) {
+            if (photoStyle_ && !PhotoReady()) {
                 // No photo, no photo style.
                 s = 0;
                 styleList.SetItemIndex(0);

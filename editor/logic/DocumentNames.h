@@ -11,6 +11,22 @@ bool SaveNeedsSaveAs(const std::string& fileName);
 // Save As appends ".mng" unless the name ends in exactly ".mng" (case-sensitive:
 // "MENU.MNG" becomes "MENU.MNG.mng").
 std::string SaveAsFileName(const std::string& chosen);
+// The name Save As proposes for a menu that has no file yet: its title with the
+// characters Windows forbids in a file name (and control characters) taken out,
+// spaces and dots at either end trimmed (Windows drops those at the end), a
+// device name (CON, NUL, COM1, ...) kept from naming a device, at most 120
+// characters, and ".mng" added. A title that leaves nothing gives "New Menu.mng".
+std::string MenuFileNameFromTitle(const std::string& title);
+
+// The photo path a menu file stores. A photo in the menu's folder or below it is
+// named from that folder ("beach.jpg", "photos\beach.jpg"), so the folder can
+// move to another machine whole; any other photo keeps its full path.
+// menuFolder ends with a backslash; empty when the menu has no folder yet.
+std::string PhotoPathForMenu(const std::string& photo, const std::string& menuFolder);
+// The file a stored photo path names: a full path ("C:\...", "\\server\...",
+// as older files store it) as it is, any other against the menu's folder.
+std::string ResolvePhotoPath(const std::string& stored, const std::string& menuFolder);
+
 // fileName + " (" + title + ") - " + appTitle; with unsaved changes a "*"
 // follows the file name.
 std::string DocumentCaption(const std::string& fileName, const std::string& title, const std::string& appTitle,
