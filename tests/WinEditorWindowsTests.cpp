@@ -195,11 +195,10 @@ TEST(EditorWindows, TipsComeOnceAndNeverInTheWay) {
     Sleep(2000);
     EXPECT_FALSE(e.FindDialog(" Tip")) << "tip 13 came a second time";
 
-    const HMENU menu = GetMenu(e.Main());
-    EXPECT_TRUE(GetMenuState(menu, cmdShowTips, MF_BYCOMMAND) & MF_CHECKED);
+    // The item's check mark lives in the editor's process (menus are not shared
+    // under Wine): the settings written at the end show the switch.
     e.Command(cmdShowTips);
     e.Sync();
-    EXPECT_FALSE(GetMenuState(menu, cmdShowTips, MF_BYCOMMAND) & MF_CHECKED);
     ClickWindow(e.Control(titleBox));
     e.Sync();
     Sleep(2000);
