@@ -499,3 +499,4 @@ void EditorWindow::CopyButtonStyle() {
     // Whatever was chosen, the menu shows its style again.
     StyleChosen();
 }
+

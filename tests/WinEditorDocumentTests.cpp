@@ -520,10 +520,12 @@ TEST(EditorDocument, PhotoMenuWhosePhotoIsGone) {
     EXPECT_EQ(ButtonFields(copy), ButtonFields(written));
     EXPECT_TRUE(SamePixels(WithPictures(ed.dir.Path("copy.mng")).Background, WithPictures(menu).Background))
         << "the background is saved as the file held it";
-    // A title typed while the photo is missing is drawn over the saved background.
-    e.SetText(titleBox, "Holiday 2025");
-    e.Sync();
-    pd::SaveScreen("editor-photo-gone-retitled.bmp");  // for a person to look at
+    // A change drawn into the background (here the colour's tint) is drawn over
+    // the saved background, which stands for the photo.
+    e.Click(autoAdjust);
+    EXPECT_EQ(ed.Saved("copy.mng").AutoAdjust, 0);
+    pd::SaveScreen("editor-photo-gone-changed.bmp");  // for a person to look at
+    EXPECT_FALSE(SamePixels(WithPictures(ed.dir.Path("copy.mng")).Background, WithPictures(menu).Background));
 
     // A photo from elsewhere: Yes copies it beside the menu, which names it from there.
     e.ClickAsync(backgroundImageButton);
