@@ -75,13 +75,6 @@ std::string PhotoPathForMenu(const std::string& photo, const std::string& menuFo
     return onDisc.OnDisc && onDisc.Path.size() > 1 ? onDisc.Path.substr(1) : photo;
 }
 
-std::string ResolvePhotoPath(const std::string& stored, const std::string& menuFolder) {
-    const bool full = (stored.size() >= 2 && stored[1] == ':') || stored.rfind("\\\\", 0) == 0;
-    if (stored.empty() || full || menuFolder.empty()) return stored;
-    // A path from the root of the disc, as the commands write theirs.
-    return WithBackslash(menuFolder) + (stored[0] == '\\' ? stored.substr(1) : stored);
-}
-
 std::string DocumentCaption(const std::string& fileName, const std::string& title, const std::string& appTitle,
                             bool changed) {
     return fileName + (changed ? "*" : "") + " (" + title + ") - " + appTitle;

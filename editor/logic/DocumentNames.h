@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "MenuDocument.h"
+
 // Save runs Save As when the name does not end in ".mng" in any letter case
 // ("New Menu" has no file yet).
 bool SaveNeedsSaveAs(const std::string& fileName);
@@ -23,9 +25,8 @@ std::string MenuFileNameFromTitle(const std::string& title);
 // move to another machine whole; any other photo keeps its full path.
 // menuFolder ends with a backslash; empty when the menu has no folder yet.
 std::string PhotoPathForMenu(const std::string& photo, const std::string& menuFolder);
-// The file a stored photo path names: a full path ("C:\...", "\\server\...",
-// as older files store it) as it is, any other against the menu's folder.
-std::string ResolvePhotoPath(const std::string& stored, const std::string& menuFolder);
+// The way back from the stored path to the file is ResolvePhotoPath
+// (MenuDocument.h), which the renders outside the editor use too.
 
 // fileName + " (" + title + ") - " + appTitle; with unsaved changes a "*"
 // follows the file name.
