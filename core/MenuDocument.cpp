@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "FileSys.h"
 #include "MenuStream.h"
 #include "MenuFile.h"
 
@@ -212,4 +213,14 @@ bool LoadMenuDocument(MenuDocument& doc, const std::string& fileName, const std:
     ReadMenuDocumentFromStream(doc, withPictures);
     CloseMenuFile();
     return FileError == 0;
+}
+
+std::string ResolvePhotoPath(const std::string& stored, const std::string& menuFolder) {
+    const bool full = (stored.size() >= 2 && stored[1] == ':') || stored.rfind("\\\\", 0) == 0 ||
+                      (!stored.empty() && stored[0] == '/');
+    if (stored.empty() || full || menuFolder.empty()) return stored;
+    std::string folder = menuFolder;
+    if (folder.back() != '\\' && folder.back() != '/')
+        folder += folder.find('\\') != std::string::npos ? '\\' : fs::Separator();
+    return folder + (stored[0] == '\\' ? stored.substr(1) : stored);
 }

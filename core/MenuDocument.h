@@ -88,6 +88,13 @@ FieldRef ButtonField(MenuButtonData& button, int n);
 uint8_t MenuFieldType(int n);
 uint8_t ButtonFieldType(int n);
 
+// The file a menu's stored photo path names. The editor stores a photo in the
+// menu's folder (or below) from that folder, so the folder can move whole; a
+// full path ("C:\...", "\\server\...", "/..."), as older files store every
+// photo, is taken as it is; any other path against menuFolder (a leading
+// backslash, as the commands' paths from the root of the disc have, too).
+std::string ResolvePhotoPath(const std::string& stored, const std::string& menuFolder);
+
 // Whether two documents hold the same fields (their pictures are not compared).
 bool SameFields(const MenuDocument& a, const MenuDocument& b);
 

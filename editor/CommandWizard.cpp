@@ -242,7 +242,20 @@ void CommandWizard::Finish() {
                        mtInformation, mbOKOnly);
 }
 
+// The menu's folder is the disc: until the menu has one, there is nothing to
+// name a file from, so it is saved first (Save As, in the folder the disc is
+// made from).
+bool CommandWizard::MenuHasFolder() {
+    if (main_.hasFile_ && !main_.folder_.empty()) return true;
+    if (ShowAppMessage("The folder this menu is saved in becomes the disc, and the files its buttons open belong in "
+                       "that folder.\r\rSave the menu now, in the folder you will make the disc from?",
+                       mtConfirmation, mbYes | mbNo) != mrYes)
+        return false;
+    return main_.SaveMenuAs() && !main_.folder_.empty();
+}
+
 void CommandWizard::BrowseForTarget() {
+    if (!MenuHasFolder()) return;
     std::string path;
     switch (action_) {
     case kOpenFolder:
@@ -282,32 +295,38 @@ bool CopyFolder(const std::string& from, const std::string& to) {
 }  // namespace
 
 std::string CommandWizard::PathForDisc(const std::string& chosen, bool folder) {
-    // The disc is made from the menu's folder; a menu not saved yet goes where
-    // menus were saved last, which is where its Save As starts.
-    return CommandPathForDisc(chosen, folder, !main_.folder_.empty() ? main_.folder_ : main_.menuFolder_);
+    // The disc is made from the menu's folder, which Browse has asked for first.
+    return CommandPathForDisc(chosen, folder, main_.folder_);
 }
 
-std::string CommandPathForDisc(const std::string& chosen, bool folder, const std::string& menuFolder) {
-    const DiscPath onDisc = PathOnDisc(chosen, menuFolder);
-    if (onDisc.OnDisc || menuFolder.empty()) return onDisc.Path;
+std::string OfferCopyIntoMenuFolder(const std::string& chosen, bool folder, const std::string& menuFolder,
+                                    const std::string& question) {
+    if (menuFolder.empty() || PathOnDisc(chosen, menuFolder).OnDisc) return chosen;
     std::string name = chosen;
     while (name.size() > 3 && name.back() == '\\') name.pop_back();
     name = FileNamePart(name);
-    if (name.empty() ||
-        ShowAppMessage("\"" + chosen + "\" is not in the menu's folder, so it will not be on the disc.\r\rCopy it into " +
-                           FolderForText(menuFolder) + "?",
-                       mtConfirmation, mbYes | mbNo) != mrYes)
-        return onDisc.Path;
+    auto filled = [&](std::string text) {
+        for (const auto& [mark, value] : {std::pair<std::string, std::string>{"%1", chosen}, {"%2", FolderForText(menuFolder)}})
+            if (const size_t at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), value);
+        return text;
+    };
+    if (name.empty() || ShowAppMessage(filled(question), mtConfirmation, mbYes | mbNo) != mrYes) return chosen;
     // A file of that name already there is used when it is the same file, and
     // never replaced when it is another: the copy takes a free name.
     const std::string root = WithBackslash(menuFolder);
-    if (!folder && fs::FileExists(root + name) && SameFileContents(chosen, root + name)) return "\\" + name;
+    if (!folder && fs::FileExists(root + name) && SameFileContents(chosen, root + name)) return root + name;
     name = FreeName(name, [&](const std::string& n) { return fs::FileExists(root + n) || fs::FolderExists(root + n); });
     const bool copied = folder ? CopyFolder(chosen, root + name)
                                : fs::CopyFileOver(chosen, root + name, fs::Durability::Flushed);
     if (!copied) {
         ShowAppMessage("\"" + chosen + "\" could not be copied into " + FolderForText(menuFolder) + ".", mtError, mbOKOnly);
-        return onDisc.Path;
+        return chosen;
     }
-    return "\\" + name;
+    return root + name;
+}
+
+std::string CommandPathForDisc(const std::string& chosen, bool folder, const std::string& menuFolder) {
+    const std::string used = OfferCopyIntoMenuFolder(
+        chosen, folder, menuFolder, "\"%1\" is not in the menu's folder, so it will not be on the disc.\r\rCopy it into %2?");
+    return PathOnDisc(used, menuFolder).Path;
 }

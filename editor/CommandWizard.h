@@ -10,10 +10,17 @@
 
 class EditorWindow;
 
+// A file or folder the user picked that lies outside menuFolder: the user is
+// asked (question, with the path and the folder filled in for %1 and %2)
+// whether to copy it in, under a free name when the name is taken by another
+// file. Returns the path to use: the copy's, or chosen itself (in menuFolder
+// already, no menuFolder yet, declined, or the copy failed, which is reported).
+std::string OfferCopyIntoMenuFolder(const std::string& chosen, bool folder, const std::string& menuFolder,
+                                    const std::string& question);
 // The command for a file or folder the user picked (Browse, or dropped on the
 // preview): its path from the root of the disc when it lies in menuFolder; from
-// elsewhere the user is offered a copy in menuFolder (under a free name when the
-// name is taken by another file), else it keeps its path without the drive.
+// elsewhere the user is offered a copy in menuFolder, else it keeps its path
+// without the drive.
 std::string CommandPathForDisc(const std::string& chosen, bool folder, const std::string& menuFolder);
 
 class CommandWizard : public ui::Form {
@@ -28,6 +35,8 @@ private:
     void ChooseAction(int n);
     void ChangeStep(bool forward);
     void BrowseForTarget();
+    // False when the menu has no folder yet and the user would not save it.
+    bool MenuHasFolder();
     // What Browse writes for a file or folder: its path on the disc, offering to
     // copy into the menu folder one that lies elsewhere.
     std::string PathForDisc(const std::string& chosen, bool folder);

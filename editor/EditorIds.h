@@ -11,7 +11,7 @@ enum Command : int {
     cmdUndo = 1011, cmdRedo, cmdCut, cmdCopy, cmdPaste, cmdAddButton, cmdDeleteButton,
     // View: the five palettes, 1021..1025.
     cmdShowPaletteFirst = 1021,
-    cmdHighQualityPhotoScaling = 1031, cmdCopyButtonStyle, cmdResetTips, cmdOnePaletteAtATime,
+    cmdHighQualityPhotoScaling = 1031, cmdCopyButtonStyle, cmdResetTips, cmdOnePaletteAtATime, cmdShowTips,
     cmdHelp = 1041, cmdWebSite, cmdFeedback, cmdAbout,
     // The preview's pop-up menu.
     cmdPreviewAddButton = 1051, cmdPreviewSave, cmdPreviewCreateAutorun, cmdAnimateButtons, cmdPreviewTestMenu,

@@ -125,6 +125,8 @@ bool EditorWindow::Start(const std::string& commandLineFile) {
     testRunTimer.onTimer = [this] {
         if (!testRun_.Running() && !testRun_.Pending()) testRunTimer.SetEnabled(false);
     };
+    tipWait.SetInterval(250);
+    tipWait.onTimer = [this] { TipWaited(); };
     previewTimer.SetInterval(100);
     previewTimer.onTimer = [this] { PreviewTimerTick(); };
     startUpTimer.SetInterval(10);
@@ -171,6 +173,7 @@ void EditorWindow::BuildMenus() {
     tools.Add(cmdHighQualityPhotoScaling, "High Quality Photo Scaling", [this] { ToggleHighQualityScaling(); });
     tools.Add(cmdCopyButtonStyle, "Copy Button Style", [this] { CopyButtonStyle(); });
     tools.AddSeparator();
+    tools.Add(cmdShowTips, "Show First Use Tips", [this] { ToggleTips(); });
     tools.Add(cmdResetTips, "Reset First Use Tips", [this] { ResetTips(); });
     tools.Add(cmdOnePaletteAtATime, "One Palette Visible at a Time", [this] { ToggleOnePaletteAtATime(); });
 
@@ -547,14 +550,43 @@ void EditorWindow::ShowAbout() {
 }
 
 void EditorWindow::ResetTips() {
+    // Every tip comes again, once, from now on: the switch is on too.
     settings_.TipFlags.fill(0);
+    tipsShown_.fill(false);
+    mainMenu.SetChecked(cmdShowTips, true);
     ShowMessageDialog("Tips have now been reset.", mtInformation, mbOKOnly, 0, -1, "");
 }
 
+void EditorWindow::ToggleTips() {
+    settings_.SetTipsOff(!settings_.TipsOff());
+    mainMenu.SetChecked(cmdShowTips, !settings_.TipsOff());
+    if (!settings_.TipsOff()) return;
+    waitingTips_.clear();
+    tipWait.SetEnabled(false);
+    tip_.reset();
+}
+
+// A tip comes once a session at most, whatever its box said when it went: its
+// box decides whether it comes in later sessions.
+bool EditorWindow::TipMayCome(int n) const {
+    return n >= 0 && n < TipWindow::kTipCount && !settings_.TipsOff() && !settings_.TipFlags[static_cast<size_t>(n)] &&
+           !tipsShown_[static_cast<size_t>(n)];
+}
+
+// A tip offered while the user types into a box waits until the keys pause:
+// it would take the eye from the text, and a key meant for the box may land on
+// it.
+bool EditorWindow::TypingGoesOn() const {
+    char cls[16] = {};
+    const HWND focus = GetFocus();
+    if (!focus || !GetClassNameA(focus, cls, sizeof cls) || lstrcmpiA(cls, "Edit") != 0) return false;
+    const DWORD lastKey = ui::Application::Get().LastKeyTime();
+    return lastKey != 0 && GetTickCount() - lastKey < kTypingPauseMs;
+}
+
 bool EditorWindow::ShowTip(int n) {
-    if (busy_ || n < 0 || n >= TipWindow::kTipCount || settings_.TipFlags[static_cast<size_t>(n)]) return false;
-    // One tip at a time, and each once for what offered it: a tip that shows or
-    // waits is not offered twice.
+    if (busy_ || !TipMayCome(n)) return false;
+    // One tip at a time: those offered meanwhile wait in their order.
     const bool waiting = std::find(waitingTips_.begin(), waitingTips_.end(), n) != waitingTips_.end();
     if ((tip_ && tip_->Visible() && tip_->Tip() == n) || waiting) return true;
     waitingTips_.push_back(n);
@@ -564,24 +596,31 @@ bool EditorWindow::ShowTip(int n) {
 
 void EditorWindow::ShowNextTip() {
     tip_.reset();
+    if (!waitingTips_.empty() && TypingGoesOn()) {
+        tipWait.SetEnabled(true);
+        return;
+    }
     while (!waitingTips_.empty()) {
         const int n = waitingTips_.front();
         waitingTips_.pop_front();
-        if (busy_ || settings_.TipFlags[static_cast<size_t>(n)]) continue;
+        if (busy_ || !TipMayCome(n)) continue;
         tip_ = std::make_unique<TipWindow>();
         tip_->onClosed = [this, n](bool dontShowAgain) {
             if (dontShowAgain) settings_.TipFlags[static_cast<size_t>(n)] = 1;
             PostMessageA(hwnd_, TipClosedMessage(), static_cast<WPARAM>(n), 0);
         };
-        if (tip_->Show(hwnd_, n, helpFile_)) return;
+        if (tip_->Show(hwnd_, n, helpFile_)) {
+            tipsShown_[static_cast<size_t>(n)] = true;
+            return;
+        }
         tip_.reset();
     }
 }
 
-void EditorWindow::TipClosed(int n) {
-    if (n == 11 && wizardAfterTip_) {
-        wizardAfterTip_ = false;
-        if (SelectedButton()) RunCommandWizard();
-    }
-    ShowNextTip();
+void EditorWindow::TipWaited() {
+    if (busy_ || TypingGoesOn()) return;
+    tipWait.SetEnabled(false);
+    if (!tip_ || !tip_->Visible()) ShowNextTip();
 }
+
+void EditorWindow::TipClosed(int) { ShowNextTip(); }

@@ -180,7 +180,8 @@ public:
     bool CopyRunning() const { return copyRunning_; }
     // The button of the preview at a screen point; 0 for none.
     int ButtonAt(POINT screen) const;
-    // Sets file as the photo background (empty: keeps the photo) and a photo style.
+    // Sets file as the photo background and a photo style; a file outside the
+    // menu's folder is offered a copy there, and is stored from that folder.
     void UsePhoto(const std::string& file);
 
     // --- Formatting tool bar (EditorWindowFormat.cpp) ---
@@ -204,6 +205,8 @@ public:
     // --- Small windows ---
     // Offers first-use tip n; true when it shows or waits for its turn.
     bool ShowTip(int n);
+    bool TipMayCome(int n) const;
+    bool TypingGoesOn() const;
 
     // For the benchmark: the same steps the commands take, without dialogs.
     UndoHistory& History() { return undo_; }
@@ -258,7 +261,9 @@ private:
     void ShowAbout();
     void ShowHelpDropDown();
     void ResetTips();
+    void ToggleTips();  // Tools, Show First Use Tips
     void ShowNextTip();
+    void TipWaited();
     void TipClosed(int n);
     void ScrollWithWheel(int delta, bool& handled);
 
@@ -289,6 +294,8 @@ private:
     // Save and Save As: true when the menu was saved.
     bool SaveMenu();
     bool SaveMenuAs();
+    // Where Save As starts.
+    std::string SaveAsFolder() const;
     // After a save that did not happen: true when the user wants Save As.
     bool SaveElsewhere();
     void SpreadDocument(const MenuDocument& d);
@@ -358,7 +365,23 @@ private:
     // EditorWindowRender.cpp
     void BuildCustomPalette();
     void TintWorkingSkin(bool adjustToColor, bool takeTextColors);
+    // Reports a photo that cannot be read and leaves the loaded one as it was.
     bool LoadPhoto(const std::string& path);
+    // The file the document's photo path names, and whether photo_ was loaded
+    // from it: a photo loaded for another document or path is not this one's.
+    std::string PhotoFile() const;
+    bool PhotoReady() const { return photoLoaded_ && photoSource_ == PhotoFile(); }
+    // Loads the document's own photo, or lets the saved background stand for it
+    // when it is missing; false when neither is there.
+    bool UseDocumentPhoto();
+    bool StandInSavedBackground();
+    // The background a menu file holds, kept for its missing photo.
+    void KeepSavedBackground(const std::string& fileName, const std::string& folder);
+    // The photo's sides to render the stand-in with: the menu keeps its shape.
+    void StandInShape(const MenuDocument& doc, int& width, int& height);
+    // The background shown and saved: the file's own while the photo is missing
+    // and nothing drawn into it has changed, else the one rendered.
+    const PixelImage& BackgroundToShow(const MenuDocument& doc, const RenderResult& result);
     void SetBackgroundImage();
     void AutoSizeMenuClicked();
     void AutoSizeButtonsClicked();
@@ -578,6 +601,17 @@ private:
     PixelImage workingSkin_;
     PixelImage photo_;
     bool photoLoaded_ = false;
+    std::string photoSource_;  // the file photo_ was loaded from
+    // A photo menu opened without its photo keeps the background its file holds:
+    // shown and saved as it is while nothing drawn into it changes, and standing
+    // in for the photo (photo_) when something does. Kept for the document, so
+    // an undo back to the missing photo finds it again.
+    struct SavedBackground {
+        std::string PhotoFile;    // the photo it stands for
+        PixelImage Picture;
+        std::string DrawnFrom;    // what the first render drew it from
+    } savedBackground_;
+    bool photoStandsIn_ = false;  // photo_ is savedBackground_.Picture
     PhotoScaler scaler_;
     bool fastScaling_ = true;
     bool photoStyle_ = false;
@@ -680,7 +714,8 @@ private:
     // The tip on screen, and those offered while it shows, in their order.
     std::unique_ptr<TipWindow> tip_;
     std::deque<int> waitingTips_;
-    bool wizardAfterTip_ = false;  // the command wizard opens once its tip is closed
+    std::array<bool, kTipFlagCount> tipsShown_{};  // this session
+    ui::Timer tipWait;  // while a tip waits for the keys to pause
 
     // --- Colour picker and formatting bar ---
     int colorTarget_ = 0;

@@ -475,11 +475,7 @@ void EditorWindow::OpenCommandWizard() {
         ShowAppMessage("You must first select a button to add the command for.", mtInformation, mbOKOnly);
         return;
     }
-    // The wizard comes once its tip has been read.
-    if (ShowTip(11)) {
-        wizardAfterTip_ = true;
-        return;
-    }
+    // The click asked for the wizard: no tip comes in its place.
     RunCommandWizard();
 }
 

@@ -206,6 +206,8 @@ void EditorWindow::NewMenu() {
     shownMenuText_ = menuTextBox.Text();
     fileName_ = "New Menu";
     folder_.clear();
+    photoPath_.clear();
+    savedBackground_ = {};
     position_ = 0;
     ButtonSlot& b = slots_[1];
     b.Caption = "&Close Menu";
@@ -416,24 +418,35 @@ bool EditorWindow::ReadMenuFile(const std::string& fileName, const std::string& 
     SpreadDocument(doc);
     couplingGuard_ = false;
 
-    // The photo of a photo style, or a style without photo.
-    if (!fs::FileExists(photoPath_)) photoLoaded_ = false;
-    for (;;) {
+    // The photo of a photo style. One that is missing leaves the menu its style
+    // and the background its file holds; the user is told, and may point to the
+    // photo later (Set Background Image). One that cannot be read has been
+    // reported by the load.
+    if (!fromUndo) {
+        // Opened anew: the photo is read again, as the file is now.
+        savedBackground_ = {};
+        photoSource_.clear();
+    }
+    {
         const int s = std::max(0, styleList.ItemIndex());
         const StyleParams params = StyleParamsOf(s);
         photoStyle_ = params.photo;
         for (int i = 0; i < 5; ++i) presets_[static_cast<size_t>(i)]->SetColor(static_cast<COLORREF>(PixelToColor(params.presets[static_cast<size_t>(i)])));
         selected_ = 0;
-        if (!photoStyle_) break;
-        usePhotoAspectRatio.SetEnabled(true);
-        // A photo that is there but cannot be read has been reported by the load.
-        const bool found = fs::FileExists(photoPath_);
-        if (found && LoadPhoto(photoPath_)) break;
-        if (!found)
-            ShowAppMessage("Could not locate original source background: \r\r" + photoPath_, mtInformation, mbOKOnly);
-        if (!photoLoaded_) SetBackgroundImage();
-        if (photoLoaded_) break;
-        styleList.SetItemIndex(0);
+        if (photoStyle_) usePhotoAspectRatio.SetEnabled(true);
+        const std::string photo = PhotoFile();
+        const bool found = fs::FileExists(photo);
+        if (photoStyle_ && !PhotoReady() && !(found && LoadPhoto(photo))) {
+            if (!fromUndo) KeepSavedBackground(fileName, folder);
+            const bool kept = StandInSavedBackground();
+            if (!found && !fromUndo)
+                ShowAppMessage("The photo of this menu could not be found:\r\r" + photo + "\r\r" +
+                                   (kept ? "The menu keeps the background it was saved with. "
+                                         : "The menu shows its style without the photo. ") +
+                                   "To show where the photo is now, or to choose another, click Set Background Image "
+                                   "in Custom Properties.",
+                               mtInformation, mbOKOnly);
+        }
     }
     if (!photoStyle_) usePhotoAspectRatio.SetEnabled(false);
 
@@ -593,8 +606,10 @@ bool EditorWindow::SaveMenu() {
 
 bool EditorWindow::SaveMenuAs() {
     for (;;) {
-        std::string chosen;
-        if (!ui::RunSaveDialog(hwnd_, "Halvane Menus (*.mng)|*.MNG", "Save Menu As...", chosen)) return false;
+        // In the menu's folder, under its own name or one made from its title.
+        std::string chosen = hasFile_ ? fileName_ : MenuFileNameFromTitle(titleBox.Text());
+        if (!ui::RunSaveDialog(hwnd_, "Halvane Menus (*.mng)|*.MNG", "Save Menu As...", chosen, SaveAsFolder()))
+            return false;
         const std::string path = SaveAsFileName(chosen);
         // The dialog asked about the name as typed; a name we completed may belong
         // to another file, which is not replaced without asking.
@@ -602,6 +617,8 @@ bool EditorWindow::SaveMenuAs() {
             ShowAppMessage("File exists, do you wish to overwrite it?", mtConfirmation, mbYesNoCancel) != mrYes)
             return false;
         fileName_ = fs::ExtractName(path);
+        // The photo is named from the new folder, or by its full path outside it.
+        photoPath_ = PhotoPathForMenu(ResolvePhotoPath(photoPath_, folder_), fs::ExtractFolder(path));
         folder_ = fs::ExtractFolder(path);
         menuFolder_ = folder_;
         const bool saved = WriteMenuFile(folder_, fileName_, false, false);
@@ -609,6 +626,16 @@ bool EditorWindow::SaveMenuAs() {
         if (saved) return true;
         if (!SaveElsewhere()) return false;
     }
+}
+
+std::string EditorWindow::SaveAsFolder() const {
+    if (hasFile_ && !folder_.empty()) return folder_;
+    // A new menu goes where menus were saved last; never, unasked, beside the
+    // program (the settings' first folder), but then among the user's documents.
+    if (!menuFolder_.empty() && LowerName(menuFolder_) != LowerName(editorFolder_)) return menuFolder_;
+    char documents[MAX_PATH] = {};
+    return SUCCEEDED(SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr, 0, documents)) ? std::string(documents)
+                                                                                        : std::string();
 }
 
 // A menu that could not be saved where it was meant to go (a read-only file the

@@ -23,6 +23,9 @@ MenuDocument EditorWindow::DocumentForRecovery(bool withPictures) const {
     MenuDocument doc = GatherDocument(withPictures);
     // As a save writes them.
     for (MenuButtonData& b : doc.Buttons) b.Shortcut = ShortcutOf(b.Caption);
+    // The copy lies in a folder of its own: a photo named from the menu's
+    // folder goes by its full path there.
+    doc.PhotoPath = PhotoFile();
     return doc;
 }
 
@@ -92,6 +95,7 @@ bool EditorWindow::RestoreRecoveryCopy(const RecoveryInfo& info) {
     hasFile_ = !info.fileName.empty();
     fileName_ = hasFile_ ? info.fileName : "New Menu";
     folder_ = hasFile_ ? info.folder : std::string();
+    photoPath_ = PhotoPathForMenu(photoPath_, folder_);
     ForgetUnchangedState();
     dirty_ = true;
     SetDocumentCaption(hasFile_ ? fileName_ : std::string(), titleBox.Text());

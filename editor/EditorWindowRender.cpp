@@ -9,7 +9,10 @@
 #include "EditorWindow.h"
 #include "MenuRender.h"
 #include "MenuBehavior.h"
+#include "CommandWizard.h"
 #include "CustomButtonStyleDialog.h"
+#include "DocumentNames.h"
+#include "EditorPixels.h"
 #include "PhotoLoad.h"
 #include "SharedRoutines.h"
 #include "Tint.h"
@@ -177,10 +180,11 @@ void EditorWindow::RenderPreview() {
     style.TitleY = st.TitleY;
     style.DefaultTitleHeight = PointsToPixels(st.TitleFont.Size);
     RenderPhoto photo;
-    const bool withPhoto = photoStyle_ && photoLoaded_;
+    const bool withPhoto = photoStyle_ && PhotoReady();
     if (withPhoto) {
         photo.Width = photo_.Width();
         photo.Height = photo_.Height();
+        if (photoStandsIn_) StandInShape(doc, photo.Width, photo.Height);
         photo.Scale = [this](PixelImage& scaled, int w, int h) {
             if (fastScaling_) scaler_.ResizeFast(photo_, scaled, w, h);
             else scaler_.ResizeSmooth(photo_, scaled, w, h);
@@ -203,6 +207,7 @@ void EditorWindow::RenderPreview() {
         return;
     }
     const RenderResult& result = keptRender_.Result();
+    const PixelImage& background = BackgroundToShow(doc, result);
     const RenderLayout& L = result.Layout;
     lastLayout_ = L;
     if (buttonWidth.Enabled()) buttonWidth.SetPosition(L.ButtonWidth);
@@ -230,13 +235,13 @@ void EditorWindow::RenderPreview() {
     if (menuWidth.Enabled()) menuWidth.SetPosition(L.MenuWidth);
     if (menuHeight.Enabled()) menuHeight.SetPosition(L.MenuHeight);
     ShowWidthWarning(L.MenuWidth);
-    if (menuImage->Picture() != &menuPicture_ || menuPicture_.Width() != result.Background.Width() ||
-        menuPicture_.Height() != result.Background.Height()) {
-        menuPicture_.CopyFrom(result.Background);
+    if (menuImage->Picture() != &menuPicture_ || menuPicture_.Width() != background.Width() ||
+        menuPicture_.Height() != background.Height()) {
+        menuPicture_.CopyFrom(background);
         menuImage->SetPicture(&menuPicture_);
     } else {
         int left = 0, top = 0, right = 0, bottom = 0;
-        if (CopyChangedArea(result.Background, menuPicture_, left, top, right, bottom)) {
+        if (CopyChangedArea(background, menuPicture_, left, top, right, bottom)) {
             const RECT area{menuImage->Left() + left, menuImage->Top() + top, menuImage->Left() + right,
                             menuImage->Top() + bottom};
             menuPanel.InvalidateArea(area);
@@ -274,37 +279,107 @@ void EditorWindow::BringPicturesUpToDate() {
 bool EditorWindow::LoadPhoto(const std::string& path) {
     PixelImage picture;
     std::string error;
+    // A photo that cannot be read leaves the one loaded before, which PhotoReady
+    // keeps from being shown or saved as this one.
     if (!LoadPhotoFile(path, picture, error)) {
-        // The photo before this one belongs to another file: keeping it would
-        // show it, and a save would bake it, under this file's name.
-        photo_ = PixelImage();
-        photoLoaded_ = false;
-        scaler_.MarkPhotoChanged();
-        ++photoVersion_;
         ShowAppMessage(error, mtError, mbOKOnly);
         return false;
     }
     photo_ = std::move(picture);
     photoLoaded_ = true;
+    photoSource_ = path;
+    photoStandsIn_ = false;
     scaler_.MarkPhotoChanged();
     ++photoVersion_;
     return true;
+}
+
+std::string EditorWindow::PhotoFile() const { return ResolvePhotoPath(photoPath_, hasFile_ ? folder_ : ""); }
+
+bool EditorWindow::UseDocumentPhoto() {
+    if (PhotoReady()) return true;
+    const std::string file = PhotoFile();
+    return (fs::FileExists(file) && LoadPhoto(file)) || StandInSavedBackground();
+}
+
+bool EditorWindow::StandInSavedBackground() {
+    const std::string file = PhotoFile();
+    if (savedBackground_.PhotoFile != file || savedBackground_.Picture.Width() <= 0) return false;
+    photo_ = savedBackground_.Picture;
+    photoLoaded_ = true;
+    photoSource_ = file;
+    photoStandsIn_ = true;
+    scaler_.MarkPhotoChanged();
+    ++photoVersion_;
+    return true;
+}
+
+void EditorWindow::KeepSavedBackground(const std::string& fileName, const std::string& folder) {
+    savedBackground_ = {};
+    MenuDocument withPictures;
+    if (!LoadMenuDocument(withPictures, fileName, folder, true) || withPictures.Background.Width() <= 0 ||
+        withPictures.Background.Height() <= 0)
+        return;
+    savedBackground_.PhotoFile = PhotoFile();
+    savedBackground_.Picture = std::move(withPictures.Background);
+}
+
+void EditorWindow::StandInShape(const MenuDocument& doc, int& width, int& height) {
+    if (!doc.AutoSizeMenu || !doc.UsePhotoAspect) return;
+    StyleEngine engine(text_);
+    const RenderLayout free = engine.ComputeLayout(RenderDocumentOf(doc), nullptr);
+    StandInAspect(photo_.Width(), photo_.Height(), free.MenuWidth, free.MenuHeight, width, height);
+}
+
+namespace {
+
+// What a render draws into the background; the buttons are pictures of their own.
+std::string DrawnInto(const MenuDocument& d, const RenderLayout& L) {
+    std::string key;
+    auto put = [&key](const std::string& v) { key += v + '\x1F'; };
+    for (int v : {L.MenuWidth, L.MenuHeight, L.D, L.ButtonHeight, d.StyleNumber, d.MenuColor, d.AutoAdjust,
+                  d.TitleShadowDepth, d.TitleShadowColor, d.TitleFont.Size, d.TitleFont.Bold, d.TitleFont.Italic,
+                  d.TitleFont.Underline, d.TitleFont.Alignment, d.TitleFont.Color})
+        put(std::to_string(v));
+    for (const auto& place : L.ButtonPlaces) put(std::to_string(place.first) + "," + std::to_string(place.second));
+    put(d.Title);
+    put(d.TitleFont.Name);
+    return key;
+}
+
+}  // namespace
+
+const PixelImage& EditorWindow::BackgroundToShow(const MenuDocument& doc, const RenderResult& result) {
+    if (!photoStandsIn_ || !photoStyle_ || !PhotoReady()) return result.Background;
+    // The first render after the open draws from what the file was saved with.
+    const std::string drawnFrom = DrawnInto(doc, result.Layout);
+    if (savedBackground_.DrawnFrom.empty()) savedBackground_.DrawnFrom = drawnFrom;
+    const PixelImage& saved = savedBackground_.Picture;
+    const bool unchanged = drawnFrom == savedBackground_.DrawnFrom && saved.Width() == result.Background.Width() &&
+                           saved.Height() == result.Background.Height();
+    return unchanged ? saved : result.Background;
 }
 
 void EditorWindow::SetBackgroundImage() {
     std::string file;
     if (!ui::RunOpenDialog(hwnd_, "Photo or Image (*.jpg;*.jpeg;*.png;*.bmp)|*.JPG;*.JPEG;*.PNG;*.BMP",
                            "Open Photo...", file))
-        file.clear();
+        return;
     UsePhoto(file);
 }
 
 void EditorWindow::UsePhoto(const std::string& file) {
-    if (!file.empty()) {
-        RecordUndoStep();
-        photoPath_ = file;
-        if (!LoadPhoto(file)) return;
-    }
+    if (file.empty() || !LoadPhoto(file)) return;
+    RecordUndoStep();
+    // The photo goes with the menu's folder, as the files of its buttons do.
+    const std::string menuFolder = hasFile_ ? folder_ : "";
+    const std::string used = OfferCopyIntoMenuFolder(
+        file, false, menuFolder,
+        "\"%1\" is not in the menu's folder: the menu would find its photo only on this computer.\r\rCopy it into %2?");
+    photoPath_ = PhotoPathForMenu(used, menuFolder);
+    // The copy holds the same pixels as the file loaded.
+    photoSource_ = PhotoFile();
+    dirty_ = true;
     if (styleList.ItemIndex() < kFirstPhotoStyle) {
         styleList.SetItemIndex(kPhotoPathStyle);
         StyleChosen();
@@ -337,7 +412,7 @@ void EditorWindow::PhotoAspectRatioClicked() {
     RecordUndoStep();
     if (usePhotoAspectRatio.Checked()) {
         const int wm = lastLayout_.MenuWidth, hm = lastLayout_.MenuHeight;
-        if (photoLoaded_ && photo_.Width() > 0 && photo_.Height() > 0 && wm > 0 && hm > 0) {
+        if (PhotoReady() && photo_.Width() > 0 && photo_.Height() > 0 && wm > 0 && hm > 0) {
             const double pw = photo_.Width(), ph = photo_.Height();
             ui::ScrollBar& bar = double(wm) / hm > pw / ph ? menuWidth : menuHeight;
             const int value = &bar == &menuWidth ? wm : hm;
@@ -353,7 +428,7 @@ void EditorWindow::PhotoAspectRatioClicked() {
 
 void EditorWindow::MenuWidthChanged() {
     menuWidthValue.SetText(std::to_string(menuWidth.Position()));
-    if (!couplingGuard_ && usePhotoAspectRatio.Enabled() && usePhotoAspectRatio.Checked() && photoLoaded_ && photo_.Width() > 0) {
+    if (!couplingGuard_ && usePhotoAspectRatio.Enabled() && usePhotoAspectRatio.Checked() && PhotoReady() && photo_.Width() > 0) {
         couplingGuard_ = true;
         menuHeight.SetPosition(static_cast<int>(std::trunc(menuWidth.Position() * (double(photo_.Height()) / photo_.Width()))));
         couplingGuard_ = false;
@@ -363,7 +438,7 @@ void EditorWindow::MenuWidthChanged() {
 
 void EditorWindow::MenuHeightChanged() {
     menuHeightValue.SetText(std::to_string(menuHeight.Position()));
-    if (!couplingGuard_ && usePhotoAspectRatio.Enabled() && usePhotoAspectRatio.Checked() && photoLoaded_ && photo_.Height() > 0) {
+    if (!couplingGuard_ && usePhotoAspectRatio.Enabled() && usePhotoAspectRatio.Checked() && PhotoReady() && photo_.Height() > 0) {
         couplingGuard_ = true;
         menuWidth.SetPosition(static_cast<int>(std::trunc(menuHeight.Position() * (double(photo_.Width()) / photo_.Height()))));
         couplingGuard_ = false;
@@ -452,3 +527,4 @@ void EditorWindow::CopyButtonStyle() {
     // Whatever was chosen, the menu shows its style again.
     StyleChosen();
 }
+

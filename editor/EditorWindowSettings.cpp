@@ -50,6 +50,7 @@ void EditorWindow::LoadSettings() {
     if (!menuFolder_.empty() && menuFolder_.back() != '\\') menuFolder_ += '\\';
     fastScaling_ = settings_.FastScaling;
     mainMenu.SetChecked(cmdHighQualityPhotoScaling, !fastScaling_);
+    mainMenu.SetChecked(cmdShowTips, !settings_.TipsOff());
     ApplyPaletteStatesFromSettings();
 }
 

@@ -181,8 +181,9 @@ void EditorWindow::StyleChosen() {
             ShowButtonProperties();
             ShowFormatsOf(FormatTarget::Text);
             updating_ = true;
-            if (photoStyle_ && !photoLoaded_) SetBackgroundImage();
-            if (photoStyle_ && !photoLoaded_) {
+            // The document's own photo; another is asked for when it has none.
+            if (photoStyle_ && !UseDocumentPhoto()) SetBackgroundImage();
+            if (photoStyle_ && !PhotoReady()) {
                 // No photo, no photo style.
                 s = 0;
                 styleList.SetItemIndex(0);

@@ -178,7 +178,8 @@ bool RenderMenuDocument(MenuDocument& doc, TextRenderer& text, const SkinLoader&
     PixelImage photoPicture;
     RenderPhoto photo;
     if (params.photo) {
-        if (doc.PhotoPath.empty() || !LoadPhotoFile(doc.PhotoPath, photoPicture, error)) {
+        const std::string photoFile = ResolvePhotoPath(doc.PhotoPath, options.MenuFolder);
+        if (doc.PhotoPath.empty() || !LoadPhotoFile(photoFile, photoPicture, error)) {
             error = "Could not locate original source background: \r\r" + doc.PhotoPath +
                     (error.empty() ? std::string() : "\r\r" + error);
             return false;

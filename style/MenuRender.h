@@ -37,6 +37,8 @@ uint32_t PlainColor(int32_t c);
 
 struct RenderOptions {
     bool FastScaling = true;
+    // The menu file's folder: a photo path stored from it is found there.
+    std::string MenuFolder;
 };
 
 // Renders doc's pictures and layout fields from its settings and writes them into

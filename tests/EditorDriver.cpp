@@ -60,11 +60,20 @@ BOOL CALLBACK MatchChild(HWND h, LPARAM lp) {
     return TRUE;
 }
 
+// The file name box of an Explorer-style file dialog (a combo box's edit) or of
+// the older one.
+HWND FileNameBox(HWND dlg) {
+    HWND name = GetDlgItem(dlg, 0x47C);
+    if (name && ClassOf(name) == "ComboBoxEx32") name = reinterpret_cast<HWND>(SendMessageA(name, CBEM_GETEDITCONTROL, 0, 0));
+    return name ? name : GetDlgItem(dlg, 0x480);
+}
+
 }  // namespace
 
 EditorSettings QuietSettings(const std::string& folder) {
     EditorSettings s = DefaultEditorSettings(folder, 1280, 1024);
     s.TipFlags.fill(1);
+    s.SetTipsOff(false);
     return s;
 }
 
@@ -346,16 +355,17 @@ std::string EditorProcess::Answer(int buttonId, int ms) const {
 
 bool EditorProcess::ChooseFile(const std::string& dialogTitle, const std::string& path, int ms) const {
     HWND dlg = WaitForDialog(dialogTitle, ms);
-    if (!dlg) return false;
-    // The file name box of the Explorer-style dialog (a combo box's edit) or of
-    // the older one.
-    HWND name = GetDlgItem(dlg, 0x47C);
-    if (name && ClassOf(name) == "ComboBoxEx32") name = reinterpret_cast<HWND>(SendMessageA(name, CBEM_GETEDITCONTROL, 0, 0));
-    if (!name) name = GetDlgItem(dlg, 0x480);
+    HWND name = dlg ? FileNameBox(dlg) : nullptr;
     if (!name) return false;
     SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
     Press(dlg, IDOK);
     return pd::WaitUntil([&] { return !IsWindow(dlg) || !IsWindowVisible(dlg); }, 5000);
+}
+
+std::string EditorProcess::ProposedFileName(const std::string& dialogTitle, int ms) const {
+    HWND dlg = WaitForDialog(dialogTitle, ms);
+    HWND name = dlg ? FileNameBox(dlg) : nullptr;
+    return name ? TextOf(name) : std::string();
 }
 
 bool EditorProcess::CancelFileDialog(const std::string& dialogTitle, int ms) const {

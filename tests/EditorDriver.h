@@ -15,7 +15,8 @@
 
 namespace editor_driver {
 
-// The settings of a quiet editor: every first-use tip turned off.
+// The settings of a quiet editor: every first-use tip turned off by its own
+// flag (the switch for all of them stays on, so a test turns one on by its flag).
 EditorSettings QuietSettings(const std::string& folder);
 void WriteSettings(const std::string& folder, const EditorSettings& s);
 // The settings file the editor in folder writes when it closes.
@@ -115,6 +116,9 @@ public:
     // Fills the file name of an open or save dialog and presses its OK button.
     bool ChooseFile(const std::string& dialogTitle, const std::string& path, int ms = 10000) const;
     bool CancelFileDialog(const std::string& dialogTitle, int ms = 10000) const;
+    // The name an open or save dialog proposes in its file name box; "" when no
+    // such dialog came.
+    std::string ProposedFileName(const std::string& dialogTitle, int ms = 10000) const;
 
     // The folder of this editor window's undo snapshots.
     std::string UndoFolder() const;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "BmpFile.h"
+#include "EditorPixels.h"
 #include "BuiltInStyles.h"
 #include "DocumentNames.h"
 #include "EditorSettings.h"
@@ -201,13 +202,13 @@ TEST(EditorSettings, DefaultsWhenThereIsNoFile) {
 
 TEST(EditorSettings, WrittenFileIsTheExactLineLayout) {
     EditorSettings s = DefaultEditorSettings(kEditorFolder, 1024, 768);
-    s.TipFlags[20] = 1;
+    s.SetTipsOff(true);
     s.KeptFlag = true;
     s.OnePaletteAtATime = false;
     std::vector<std::string> lines = {"16777215", "13948116", "11184810", "8355711", "5592405", "2763306", "0",
                                       kEditorFolder, kEditorFolder};
     for (int i = 0; i < 20; ++i) lines.push_back("0");
-    lines.push_back("1");  // tip 20
+    lines.push_back("1");  // every tip turned off, where old editors keep the flag of a tip they lack
     for (const char* p : {"0", "0", "1", "0", "1"}) lines.push_back(p);
     for (const char* v : {"-1", "192", "204", "640", "360", "100", "-1", "0"}) lines.push_back(v);
     ASSERT_EQ(lines.size(), 43u);
@@ -933,6 +934,87 @@ TEST(DocumentNames, SaveAndSaveAsNames) {
         EXPECT_EQ(SaveNeedsSaveAs(c.name), c.needsSaveAs) << c.name;
         EXPECT_EQ(SaveAsFileName(c.name), c.saveAsName) << c.name;
     }
+}
+
+TEST(DocumentNames, FileNameFromTheTitle) {
+    const struct {
+        std::string title, name;
+    } cases[] = {
+        {"My Disc Menu", "My Disc Menu.mng"},
+        {"Holiday: 2024 / \"Best\" <of> the *year*?|", "Holiday 2024  Best of the year.mng"},
+        {"C:\\Discs\\Demo", "CDiscsDemo.mng"},
+        {"  Trailing dots...  ", "Trailing dots.mng"},
+        {"Tab\there\r\n", "Tabhere.mng"},
+        {"\xC3\x89t\xC3\xA9 \xE2\x80\x94 Caf\xC3\xA9", "\xC3\x89t\xC3\xA9 \xE2\x80\x94 Caf\xC3\xA9.mng"},
+        {"", "New Menu.mng"},
+        {"???", "New Menu.mng"},
+        {" . ", "New Menu.mng"},
+        {"CON", "_CON.mng"},
+        {"com1.backup", "_com1.backup.mng"},
+        {"Console", "Console.mng"},
+        {std::string(130, 'a'), std::string(120, 'a') + ".mng"},
+        // Cut to 120 bytes, never inside a character: the "\xC3\xA9" at 119 goes whole.
+        {std::string(119, 'a') + "\xC3\xA9" + "b", std::string(119, 'a') + ".mng"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(MenuFileNameFromTitle(c.title), c.name) << c.title;
+}
+
+// A photo in the menu folder is stored from there, so the folder moves whole;
+// older files store full paths, which still work.
+TEST(DocumentNames, PhotoPathsFromTheMenuFolder) {
+    const std::string folder = "D:\\Discs\\Summer\\";
+    const struct {
+        std::string photo, stored;
+    } stores[] = {
+        {"D:\\Discs\\Summer\\beach.jpg", "beach.jpg"},
+        {"d:\\discs\\summer\\Photos\\beach.jpg", "Photos\\beach.jpg"},
+        {"D:\\Discs\\Summertime\\beach.jpg", "D:\\Discs\\Summertime\\beach.jpg"},
+        {"E:\\beach.jpg", "E:\\beach.jpg"},
+    };
+    for (const auto& c : stores) {
+        EXPECT_EQ(PhotoPathForMenu(c.photo, folder), c.stored) << c.photo;
+        std::string back = ResolvePhotoPath(c.stored, folder), photo = c.photo;
+        for (std::string* t : {&back, &photo}) std::transform(t->begin(), t->end(), t->begin(), ::tolower);
+        EXPECT_EQ(back, photo) << c.stored;
+    }
+    EXPECT_EQ(PhotoPathForMenu("D:\\Discs\\Summer\\beach.jpg", ""), "D:\\Discs\\Summer\\beach.jpg") << "no folder yet";
+
+    const struct {
+        std::string stored, menuFolder, file;
+    } resolves[] = {
+        {"beach.jpg", "F:\\Moved\\", "F:\\Moved\\beach.jpg"},
+        {"Photos\\beach.jpg", "F:\\Moved", "F:\\Moved\\Photos\\beach.jpg"},
+        {"\\Photos\\beach.jpg", "F:\\Moved\\", "F:\\Moved\\Photos\\beach.jpg"},
+        {"C:\\Old\\beach.jpg", "F:\\Moved\\", "C:\\Old\\beach.jpg"},
+        {"\\\\server\\share\\beach.jpg", "F:\\Moved\\", "\\\\server\\share\\beach.jpg"},
+        {"", "F:\\Moved\\", ""},
+        {"beach.jpg", "", "beach.jpg"},
+    };
+    for (const auto& c : resolves) EXPECT_EQ(ResolvePhotoPath(c.stored, c.menuFolder), c.file) << c.stored;
+}
+
+// The saved background of a menu whose photo is missing stands for the photo:
+// every menu size the controls allow comes back whole through the render's
+// rounding, whether the render computed its height from its width or the
+// other way round (the menu's free size, before the photo's shape, decides).
+TEST(DocumentNames, SavedBackgroundKeepsTheMenuShape) {
+    // The render's arithmetic, as StyleEngine::ComputeLayout does it.
+    const auto shaped = [](int freeW, int freeH, int pw, int ph) {
+        if (double(freeW) / freeH > double(pw) / ph) return std::make_pair(freeW, static_cast<int>(freeW * (double(ph) / pw)));
+        return std::make_pair(static_cast<int>(freeH * (double(pw) / ph)), freeH);
+    };
+    int misses = 0, needed = 0;
+    for (int w = 80; w <= 1024; ++w)
+        for (int h = 60; h <= 768; ++h)
+            for (const auto& [freeW, freeH] : {std::make_pair(w, h - 7), std::make_pair(w - 9, h), std::make_pair(w, h)}) {
+                int pw = 0, ph = 0;
+                StandInAspect(w, h, freeW, freeH, pw, ph);
+                if (shaped(freeW, freeH, w, h) != std::make_pair(w, h)) ++needed;
+                if (shaped(freeW, freeH, pw, ph) != std::make_pair(w, h) && ++misses < 5)
+                    ADD_FAILURE() << w << " x " << h << " from " << freeW << " x " << freeH;
+            }
+    EXPECT_EQ(misses, 0);
+    EXPECT_GT(needed, 0) << "the sides alone always came back: nothing to show";
 }
 
 TEST(DocumentNames, TextsShownToTheUser) {

@@ -345,7 +345,7 @@ TEST(EditorDocument, ReadOnlyFilesOpen) {
     e.Sync();
     const MenuDocument d = ReadMenu(ed.dir.Path("copy.mng"));
     EXPECT_EQ(d.Title, "On The Disc");
-    EXPECT_EQ(d.PhotoPath, photo);
+    EXPECT_EQ(d.PhotoPath, "photo.bmp") << "beside the menu";
     EXPECT_TRUE(e.Close());
 }
 
@@ -444,63 +444,185 @@ std::vector<std::string> ButtonFields(const MenuDocument& d) {
 
 }  // namespace
 
-// A photo-style menu whose photo has gone: the editor names the missing file
-// and offers to pick another. Declined, the menu opens in the first style;
-// with another photo it keeps its style. Either way every text and button of
-// the menu is there, and the file on disk is left as it was.
+namespace {
+
+MenuDocument WithPictures(const std::string& path) {
+    MenuDocument d;
+    LoadMenuDocument(d, fs::ExtractName(path), fs::ExtractFolder(path), true);
+    return d;
+}
+
+bool SamePixels(const PixelImage& a, const PixelImage& b) {
+    if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            if ((a.At(x, y) & 0xFFFFFF) != (b.At(x, y) & 0xFFFFFF)) return false;
+    return true;
+}
+
+// A photo whose every pixel differs, so that any other picture behind the menu shows.
+PixelImage Landscape(int w, int h, uint32_t seed) {
+    PixelImage photo(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) photo.At(x, y) = (uint32_t(x * 151 + y * 7) * seed) & 0x00FFFFFF;
+    return photo;
+}
+
+}  // namespace
+
+// A photo in the menu's folder is stored from there. When it has gone, the menu
+// opens with one message, keeps its style and the background its file holds
+// (unchanged: no "*"), and saves both as they were. Set Background Image then
+// takes a photo from elsewhere, copied into the menu folder on Yes, and the
+// folder moved whole to another place opens with its photo.
 TEST(EditorDocument, PhotoMenuWhosePhotoIsGone) {
     constexpr int kMyPhotoSharp = 10;
-    const struct {
-        const char* what;
-        bool pickAnother;
-        int style;
-    } cases[] = {{"declined", false, 0}, {"another photo", true, kMyPhotoSharp}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        Editor ed;
-        EditorProcess& e = ed.e;
-        const std::string menu = ed.dir.Path("holiday.mng"), gone = ed.dir.Path("beach.jpg");
-        const std::string another = ed.dir.Path("another.bmp");
-        ASSERT_TRUE(SaveBmpFile(another, PixelImage(160, 120, 0x00336699)));
-        WriteMenu(menu, "Holiday", 3, kMyPhotoSharp);
-        MenuDocument d = ReadMenu(menu);
-        d.PhotoPath = gone;
-        d.PhotoStyle = -1;
-        d.MenuText = "Pictures of the summer";
-        d.Buttons[0].Command = "\\photos\\";
-        d.Buttons[0].Description = "The photo folder";
-        d.Buttons[1].Argument = "/slideshow";
-        d.Buttons[1].MinimizeMenu = 1;
-        ASSERT_TRUE(SaveMenuDocument(d, "holiday.mng", ed.dir.Folder(), false, true));
-        const std::vector<uint8_t> file = testutil::ReadBytes(menu);
+    Editor ed;
+    EditorProcess& e = ed.e;
+    testutil::TempDir elsewhere, moved;
+    const std::string beach = ed.dir.Path("beach.bmp"), sunset = elsewhere.Path("sunset.bmp");
+    ASSERT_TRUE(SaveBmpFile(beach, Landscape(320, 240, 1)));
+    ASSERT_TRUE(SaveBmpFile(sunset, Landscape(300, 200, 3)));
+    e.SetText(titleBox, "Holiday");
+    e.ClickAsync(backgroundImageButton);
+    ASSERT_TRUE(e.ChooseFile("Open Photo...", beach));
+    ASSERT_TRUE(pd::WaitUntil([&] { return e.ComboIndex(styleList) == kMyPhotoSharp; }, 10000));
+    const MenuDocument written = ed.Saved("holiday.mng");
+    EXPECT_EQ(written.PhotoPath, "beach.bmp") << "named from the menu's folder";
+    const std::string menu = ed.dir.Path("holiday.mng");
+    const std::vector<uint8_t> file = testutil::ReadBytes(menu);
+    ASSERT_TRUE(MoveFileA(beach.c_str(), elsewhere.Path("beach.bmp").c_str()));
 
-        e.Command(cmdOpen);
-        ASSERT_TRUE(e.ChooseFile(kOpenTitle, menu));
-        EXPECT_EQ(e.Answer(IDOK), "Could not locate original source background: \r\r" + gone);
-        if (c.pickAnother) {
-            ASSERT_TRUE(e.ChooseFile("Open Photo...", another));
-        } else {
-            ASSERT_TRUE(e.CancelFileDialog("Open Photo..."));
-        }
-        ASSERT_TRUE(pd::WaitUntil([&] { return e.Text(titleBox) == "Holiday"; }, 10000)) << "the menu opens";
-        e.WaitIdle();
-        EXPECT_TRUE(NoDialogFor(e, 1000)) << "nothing more to answer";
-        ASSERT_TRUE(e.Running());
-        EXPECT_EQ(e.Caption(), "holiday.mng (Holiday) - Halvane Menu Editor");
-        EXPECT_EQ(e.ComboIndex(styleList), c.style);
-        EXPECT_EQ(testutil::ReadBytes(menu), file) << "opening changes nothing on disk";
-
-        const MenuDocument saved = ed.Saved("copy.mng");
-        EXPECT_EQ(saved.Title, "Holiday");
-        EXPECT_EQ(saved.MenuText, "Pictures of the summer");
-        EXPECT_EQ(ButtonFields(saved), ButtonFields(d));
-        EXPECT_EQ(saved.StyleNumber, c.style);
-        if (c.pickAnother) {
-            EXPECT_EQ(saved.PhotoPath, another);
-            EXPECT_EQ(saved.PhotoStyle, -1);
-        }
-        ASSERT_TRUE(e.Close());
+    e.Command(cmdNew);
+    e.Sync();
+    e.Command(cmdOpen);
+    ASSERT_TRUE(e.ChooseFile(kOpenTitle, menu));
+    const HWND box = e.WaitForDialog("Halvane Menu Editor");
+    if (box) {
+        Sleep(500);  // drawn
+        pd::SaveScreen("editor-photo-gone-message.bmp");
     }
+    EXPECT_EQ(e.Answer(IDOK), "The photo of this menu could not be found:\r\r" + beach +
+                                  "\r\rThe menu keeps the background it was saved with. To show where the photo is "
+                                  "now, or to choose another, click Set Background Image in Custom Properties.");
+    ASSERT_TRUE(pd::WaitUntil([&] { return e.Text(titleBox) == "Holiday"; }, 10000)) << "the menu opens";
+    e.WaitIdle();
+    EXPECT_TRUE(NoDialogFor(e, 1000)) << "one message, no dialog after it";
+    pd::SaveScreen("editor-photo-gone.bmp");
+    EXPECT_EQ(e.ComboIndex(styleList), kMyPhotoSharp);
+    EXPECT_EQ(e.Caption(), "holiday.mng (Holiday) - Halvane Menu Editor") << "nothing changed";
+    EXPECT_EQ(testutil::ReadBytes(menu), file) << "opening changes nothing on disk";
+
+    const MenuDocument copy = ed.Saved("copy.mng");
+    EXPECT_EQ(copy.StyleNumber, kMyPhotoSharp);
+    EXPECT_EQ(copy.PhotoStyle, -1);
+    EXPECT_EQ(copy.PhotoPath, "beach.bmp");
+    EXPECT_EQ(ButtonFields(copy), ButtonFields(written));
+    EXPECT_TRUE(SamePixels(WithPictures(ed.dir.Path("copy.mng")).Background, WithPictures(menu).Background))
+        << "the background is saved as the file held it";
+    // A change drawn into the background (here the colour's tint) is drawn over
+    // the saved background, which stands for the photo.
+    e.Click(autoAdjust);
+    EXPECT_EQ(ed.Saved("copy.mng").AutoAdjust, 0);
+    pd::SaveScreen("editor-photo-gone-changed.bmp");  // for a person to look at
+    EXPECT_FALSE(SamePixels(WithPictures(ed.dir.Path("copy.mng")).Background, WithPictures(menu).Background));
+
+    // A photo from elsewhere: Yes copies it beside the menu, which names it from there.
+    e.ClickAsync(backgroundImageButton);
+    ASSERT_TRUE(e.ChooseFile("Open Photo...", sunset));
+    EXPECT_EQ(e.Answer(IDYES), "\"" + sunset + "\" is not in the menu's folder: the menu would find its photo only on "
+                               "this computer.\r\rCopy it into " + ed.dir.Folder().substr(0, ed.dir.Folder().size() - 1) + "?");
+    const MenuDocument withSunset = ed.Saved("copy.mng");
+    EXPECT_EQ(withSunset.PhotoPath, "sunset.bmp");
+    EXPECT_EQ(testutil::ReadBytes(ed.dir.Path("sunset.bmp")), testutil::ReadBytes(sunset));
+    EXPECT_FALSE(SamePixels(WithPictures(ed.dir.Path("copy.mng")).Background, WithPictures(menu).Background));
+
+    // The folder moved whole: the photo is found beside the menu.
+    for (const char* name : {"copy.mng", "sunset.bmp"})
+        ASSERT_TRUE(CopyFileA(ed.dir.Path(name).c_str(), moved.Path(name).c_str(), FALSE));
+    e.Command(cmdOpen);
+    ASSERT_TRUE(e.ChooseFile(kOpenTitle, moved.Path("copy.mng")));
+    e.Sync();
+    e.WaitIdle();
+    EXPECT_TRUE(NoDialogFor(e, 1000)) << "the photo is found";
+    EXPECT_EQ(e.ComboIndex(styleList), kMyPhotoSharp);
+    ASSERT_TRUE(e.Close());
+}
+
+// A photo style takes the photo of the menu on screen: the one its file names,
+// never one loaded for a menu opened before; a new menu has none and asks.
+TEST(EditorDocument, APhotoStyleTakesThisMenusOwnPhoto) {
+    constexpr int kMyPhotoSharp = 10;
+    testutil::TempDir menus;
+    ASSERT_TRUE(SaveBmpFile(menus.Path("red.bmp"), PixelImage(64, 48, 0x00FF0000)));
+    ASSERT_TRUE(SaveBmpFile(menus.Path("blue.bmp"), PixelImage(64, 48, 0x000000FF)));
+    const struct {
+        const char* name;
+        int style;
+        const char* photo;
+    } files[] = {{"red.mng", kMyPhotoSharp, "red.bmp"}, {"plain.mng", 0, "blue.bmp"}};
+    for (const auto& f : files) {
+        WriteMenu(menus.Path(f.name), f.name, 1, f.style);
+        MenuDocument d = ReadMenu(menus.Path(f.name));
+        d.PhotoPath = menus.Path(f.photo);
+        d.PhotoStyle = f.style == kMyPhotoSharp ? -1 : 0;
+        ASSERT_TRUE(SaveMenuDocument(d, f.name, menus.Folder(), false, false));
+    }
+    QuietEditor ed("\"" + menus.Path("red.mng") + "\"");
+    EditorProcess& e = ed.e;
+    ASSERT_TRUE(e.WaitIdle());
+    ASSERT_EQ(e.ComboIndex(styleList), kMyPhotoSharp);
+    e.Command(cmdOpen);
+    ASSERT_TRUE(e.ChooseFile(kOpenTitle, menus.Path("plain.mng")));
+    ASSERT_TRUE(pd::WaitUntil([&] { return e.Text(titleBox) == "plain.mng"; }, 10000));
+    e.WaitIdle();
+    e.SelectCombo(styleList, kMyPhotoSharp);
+    EXPECT_TRUE(NoDialogFor(e, 1000)) << "its own photo is there";
+    ASSERT_EQ(e.ComboIndex(styleList), kMyPhotoSharp);
+    const MenuDocument saved = ed.Saved("plain-photo.mng");
+    EXPECT_EQ(saved.PhotoPath, menus.Path("blue.bmp"));
+    const PixelImage background = WithPictures(ed.dir.Path("plain-photo.mng")).Background;
+    ASSERT_FALSE(background.Empty());
+    const uint32_t middle = background.At(background.Width() / 2, background.Height() / 2);
+    EXPECT_GT(middle & 0xFF, (middle >> 16) & 0xFF) << std::hex << middle << ": the red photo of the menu before";
+
+    e.Command(cmdNew);
+    e.Sync();
+    e.SelectComboAsync(styleList, kMyPhotoSharp);
+    EXPECT_TRUE(e.CancelFileDialog("Open Photo...")) << "a new menu has no photo";
+    pd::WaitUntil([&] { return e.ComboIndex(styleList) == 0; }, 10000);
+    EXPECT_EQ(e.ComboIndex(styleList), 0);
+}
+
+// Save As starts in the menu's folder: a menu opened from a folder under its own
+// name there, a new one where menus were saved last, under its title made a
+// file name.
+TEST(EditorDocument, SaveAsStartsInTheMenuFolderWithAName) {
+    testutil::TempDir dir, menus, other;
+    EditorSettings s = QuietSettings(dir.Folder());
+    s.MenuFolder = menus.Folder();
+    WriteSettings(dir.Folder(), s);
+    EditorProcess e;
+    ASSERT_TRUE(e.Start(dir.Folder()));
+    ASSERT_TRUE(e.WaitReady());
+    e.SetText(titleBox, "Summer: Best of 2024?");
+    e.Command(cmdSaveAs);
+    EXPECT_EQ(e.ProposedFileName(kSaveTitle), "Summer Best of 2024.mng");
+    EditorProcess::Press(e.WaitForDialog(kSaveTitle), IDOK);
+    EXPECT_TRUE(pd::WaitForFile(menus.Path("Summer Best of 2024.mng"))) << "in the menu folder";
+    e.Sync();
+
+    WriteMenu(other.Path("disc.mng"), "Disc", 1);
+    e.Command(cmdOpen);
+    ASSERT_TRUE(e.ChooseFile(kOpenTitle, other.Path("disc.mng")));
+    ASSERT_TRUE(pd::WaitUntil([&] { return e.Text(titleBox) == "Disc"; }, 10000));
+    e.WaitIdle();
+    e.Command(cmdSaveAs);
+    EXPECT_EQ(e.ProposedFileName(kSaveTitle), "disc.mng");
+    ASSERT_TRUE(e.ChooseFile(kSaveTitle, "copy.mng"));
+    EXPECT_TRUE(pd::WaitForFile(other.Path("copy.mng"))) << "in the folder of the menu opened";
+    e.Sync();
+    ASSERT_TRUE(e.Close());
 }
 
 // Yes to a question about unsaved changes saves first; when that save does not
@@ -587,13 +709,13 @@ TEST(EditorDocument, CommandsStopWhenTheSaveDoesNotHappen) {
 }
 
 // A menu's photo that is there but cannot be read: the load says so (not that
-// the photo is missing) and the photo of the menu open before is forgotten, so
-// it is neither shown nor saved as this menu's; the editor asks for another.
+// the photo is missing) and the photo of the menu open before is neither shown
+// nor saved as this menu's, which keeps its style.
 TEST(EditorDocument, UnreadablePhotoIsNotThePhotoBefore) {
     testutil::TempDir menus;
-    ASSERT_TRUE(SaveBmpFile(menus.Path("red.bmp"), PixelImage(64, 48, 0x000000FF)));
+    ASSERT_TRUE(SaveBmpFile(menus.Path("blue.bmp"), PixelImage(64, 48, 0x000000FF)));
     pd::WriteText(menus.Path("broken.jpg"), "not a picture");
-    const std::pair<const char*, const char*> photos[] = {{"first.mng", "red.bmp"}, {"second.mng", "broken.jpg"}};
+    const std::pair<const char*, const char*> photos[] = {{"first.mng", "blue.bmp"}, {"second.mng", "broken.jpg"}};
     for (const auto& [name, photo] : photos) {
         WriteMenu(menus.Path(name), name, 1, 10);  // "My Photo Sharp"
         MenuDocument d = ReadMenu(menus.Path(name));
@@ -609,9 +731,14 @@ TEST(EditorDocument, UnreadablePhotoIsNotThePhotoBefore) {
     ASSERT_TRUE(e.ChooseFile(kOpenTitle, menus.Path("second.mng")));
     const std::string said = e.Answer(IDOK);
     EXPECT_EQ(said.rfind("The photo \"" + menus.Path("broken.jpg") + "\" cannot be loaded: ", 0), 0u) << said;
-    EXPECT_TRUE(e.CancelFileDialog("Open Photo...")) << "another photo is asked for";
     e.WaitIdle();
-    e.Sync();
-    EXPECT_TRUE(NoDialogFor(e, 1000));
-    EXPECT_EQ(e.ComboIndex(styleList), 0) << "without a photo, no photo style";
+    EXPECT_TRUE(NoDialogFor(e, 1000)) << "one message";
+    EXPECT_EQ(e.ComboIndex(styleList), 10) << "the style stays";
+    ed.Saved("second-copy.mng");
+    MenuDocument saved;
+    ASSERT_TRUE(LoadMenuDocument(saved, "second-copy.mng", ed.dir.Folder(), true));
+    ASSERT_FALSE(saved.Background.Empty());
+    const uint32_t middle = saved.Background.At(saved.Background.Width() / 2, saved.Background.Height() / 2);
+    EXPECT_FALSE((middle & 0xFF) > 200 && ((middle >> 8) & 0xFF) < 60 && ((middle >> 16) & 0xFF) < 60)
+        << std::hex << middle << ": the blue photo of the menu before";
 }

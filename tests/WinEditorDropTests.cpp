@@ -226,7 +226,7 @@ TEST(EditorDrop, FilesFromExplorer) {
     ASSERT_TRUE(e.Sync());
     EXPECT_TRUE(pd::WaitUntil([&] { return e.ComboIndex(styleList) == 10; }, 10000)) << "My Photo Sharp";
     d = q.Saved("menu.mng");
-    EXPECT_EQ(d.PhotoPath, q.dir.Path("beach.bmp"));
+    EXPECT_EQ(d.PhotoPath, "beach.bmp") << "beside the menu";
 
     // A menu: opened, after the question about the unsaved changes.
     WriteMenu(elsewhere.Path("other.mng"), "Other Menu", 2);

@@ -655,7 +655,7 @@ TEST(EditorPreview, TypedTextGivesTheWholeRendersPixels) {
         PhotoScaler scaler;
         std::string error;
         ASSERT_TRUE(RenderMenuDocument(whole, text, SkinsFromResources(), scaler,
-                                       RenderOptions{QuietSettings(ed.dir.Folder()).FastScaling}, error))
+                                       RenderOptions{QuietSettings(ed.dir.Folder()).FastScaling, ed.dir.Folder()}, error))
             << error;
         EXPECT_TRUE(SamePixels(shown.Background, whole.Background)) << "the background";
         ASSERT_EQ(shown.Buttons.size(), whole.Buttons.size());
@@ -694,7 +694,8 @@ TEST(EditorPreview, KeysFasterThanTheRenders) {
     GdiTextRenderer text;
     PhotoScaler scaler;
     std::string error;
-    ASSERT_TRUE(RenderMenuDocument(whole, text, SkinsFromResources(), scaler, RenderOptions{}, error)) << error;
+    ASSERT_TRUE(RenderMenuDocument(whole, text, SkinsFromResources(), scaler, RenderOptions{true, ed.dir.Folder()}, error))
+        << error;
     EXPECT_TRUE(SamePixels(shown.Background, whole.Background));
 }
 

@@ -88,7 +88,7 @@ TEST(EditorStyles, PhotoStyles) {
     EXPECT_EQ(e.ComboIndex(styleList), 10);
     EXPECT_TRUE(IsWindowEnabled(e.Control(usePhotoAspectRatio)));
     const MenuDocument d = ed.Saved("photo.mng");
-    EXPECT_EQ(d.PhotoPath, ed.dir.Path("photo.bmp"));
+    EXPECT_EQ(d.PhotoPath, "photo.bmp") << "named from the folder the menu was saved in";
     EXPECT_EQ(d.PhotoStyle, -1);
     // With "Use Photo Aspect Ratio", the menu has the photo's shape (4:3).
     const MenuDocument full = [&] {

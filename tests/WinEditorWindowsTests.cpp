@@ -150,6 +150,69 @@ TEST(EditorWindows, TipsLeaveTheKeysToTheBox) {
     ASSERT_TRUE(e.WaitForExit(10000));
 }
 
+// A tip comes once a session, whatever its box said; never while the user
+// types (it waits until the keys pause); never in place of what a click asked
+// for; and not at all once Tools > Show First Use Tips is unchecked, which the
+// settings keep.
+TEST(EditorWindows, TipsComeOnceAndNeverInTheWay) {
+    testutil::TempDir dir;
+    EditorSettings s = QuietSettings(dir.Folder());
+    for (int tip : {11, 13, 15}) s.TipFlags[static_cast<size_t>(tip)] = 0;
+    s.PaletteStates = {1, 0, 0, 0, 1};  // Menu Description and Button Properties open
+    WriteSettings(dir.Folder(), s);
+    EditorProcess e;
+    ASSERT_TRUE(e.Start(dir.Folder()));
+    ASSERT_TRUE(e.WaitReady());
+    ASSERT_TRUE(pd::BringToFront(e.Main()));
+
+    e.ClickAsync(commandWizardButton);
+    const HWND wizard = e.WaitForDialog("Button Command Wizard");
+    ASSERT_TRUE(wizard) << "the wizard the click asked for";
+    EXPECT_FALSE(e.FindDialog(" Tip"));
+    EditorProcess::Press(wizard, IDCANCEL);
+    ASSERT_TRUE(pd::WaitUntil([&] { return !IsWindow(wizard) || !IsWindowVisible(wizard); }, 5000));
+
+    // Ctrl+B in the middle of typing a caption: its tip waits for a pause.
+    ClickWindow(e.Control(captionBox));
+    pd::TypeText("Ab");
+    pd::PressCtrlKey('B');
+    for (int i = 0; i < 5; ++i) {
+        Sleep(300);
+        pd::TypeText("c");
+        e.Sync();
+        EXPECT_FALSE(e.FindDialog(" Tip")) << "a tip came while the user typed";
+    }
+    const DWORD lastKey = GetTickCount();
+    const HWND tip = e.WaitForDialog(" Tip", 10000);
+    ASSERT_TRUE(tip) << "the tip comes once the keys pause";
+    EXPECT_GE(GetTickCount() - lastKey, 1000u);
+    EXPECT_EQ(pd::WindowText(GetDlgItem(tip, tipText)).rfind("You can set a keyboard shortcut", 0), 0u);
+    EXPECT_EQ(SendMessageA(GetDlgItem(tip, tipDontShowAgain), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    ClickWindow(GetDlgItem(tip, IDOK));
+    ASSERT_TRUE(pd::WaitUntil([&] { return !IsWindow(tip) || !IsWindowVisible(tip); }, 5000));
+    e.Command(cmdAddButton);
+    e.Sync();
+    Sleep(2000);
+    EXPECT_FALSE(e.FindDialog(" Tip")) << "tip 13 came a second time";
+
+    // The item's check mark lives in the editor's process (menus are not shared
+    // under Wine): the settings written at the end show the switch.
+    e.Command(cmdShowTips);
+    e.Sync();
+    ClickWindow(e.Control(titleBox));
+    e.Sync();
+    Sleep(2000);
+    EXPECT_FALSE(e.FindDialog(" Tip")) << "tips are turned off";
+
+    e.Command(cmdExit);
+    e.Answer(IDNO);
+    ASSERT_TRUE(e.WaitForExit(10000));
+    EditorSettings back = DefaultEditorSettings("", 1280, 1024);
+    ASSERT_TRUE(ReadEditorSettingsFile(SettingsPath(dir.Folder()), back));
+    EXPECT_TRUE(back.TipsOff());
+    EXPECT_EQ(back.TipFlags[13], 0) << "its box was not ticked: it may come in another session";
+}
+
 // The picker sets the shadow depth of the selected text, leaving the document's
 // changed flag alone; clicking elsewhere closes it without a change.
 TEST(EditorWindows, ShadowDepthPicker) {

@@ -450,6 +450,40 @@ TEST(EditorCommandWizard, BrowseWritesPathsFromTheRootOfTheDisc) {
     EXPECT_FALSE(fs::FileExists(q.dir.Path("kept.txt")));
 }
 
+// Before the menu is first saved it has no folder to be the disc: Browse asks
+// to save it first (Save As), and browses only once it has been saved.
+TEST(EditorCommandWizard, BrowseBeforeTheFirstSaveAsksForTheFolder) {
+    for (const int answer : {IDYES, IDNO}) {
+        SCOPED_TRACE(answer == IDYES ? "saved" : "not saved");
+        QuietEditor q;
+        testutil::TempDir disc;
+        CreateDirectoryA(disc.Path("docs").c_str(), nullptr);
+        pd::WriteText(disc.Path("docs\\guide.txt"), "the guide");
+        HWND w = OpenCommandWizard(q);
+        ASSERT_TRUE(w);
+        ChooseAction(w, 0);
+        ASSERT_TRUE(GoToTargetPage(q, w));
+        HWND target = GetDlgItem(w, kWizardTarget);
+        PostClick(GetDlgItem(w, kWizardBrowse));
+        EXPECT_EQ(q.e.Answer(answer),
+                  "The folder this menu is saved in becomes the disc, and the files its buttons open belong in that "
+                  "folder.\r\rSave the menu now, in the folder you will make the disc from?");
+        if (answer == IDYES) {
+            ASSERT_TRUE(q.e.ChooseFile("Save Menu As...", disc.Path("menu.mng")));
+            ASSERT_TRUE(q.e.ChooseFile("Open Target File", disc.Path("docs\\guide.txt")));
+            EXPECT_TRUE(pd::WaitUntil([&] { return EditorProcess::TextOf(target) == "\\docs\\guide.txt"; }, 5000))
+                << EditorProcess::TextOf(target);
+            EXPECT_TRUE(fs::FileExists(disc.Path("menu.mng")));
+        } else {
+            q.e.Sync();
+            EXPECT_FALSE(q.e.FindDialog("Open Target File")) << "nothing to name the file from";
+            EXPECT_FALSE(q.e.FindDialog("Save Menu As..."));
+            EXPECT_EQ(EditorProcess::TextOf(target), "");
+        }
+        CloseWizard(w);
+    }
+}
+
 // A sub-menu needs its name: Finish, in Next's place on the sub-menu's page,
 // stays disabled while the box is empty, as a Windows wizard keeps a step that
 // lacks what it asks for.

@@ -72,6 +72,7 @@ bool Application::Dispatch(MSG& msg) {
         terminated_ = true;
         return false;
     }
+    if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN || msg.message == WM_CHAR) lastKeyTime_ = GetTickCount();
     HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
     // In a text box the text keys act on the text, whatever the window's own
     // shortcuts for the same keys are.

@@ -35,6 +35,9 @@ public:
     // Keyboard shortcuts of one window's commands, translated while the focus is
     // anywhere in that window.
     void SetAccelerators(HWND window, HACCEL table);
+    // When the last key came to any window of this thread (GetTickCount);
+    // 0 before the first.
+    DWORD LastKeyTime() const { return lastKeyTime_; }
 
 private:
     bool Dispatch(MSG& msg);
@@ -43,6 +46,7 @@ private:
     static bool TextBoxKey(const MSG& msg);
     HWND accelWindow_ = nullptr;
     HACCEL accel_ = nullptr;
+    DWORD lastKeyTime_ = 0;
 
     Form* main_ = nullptr;
     std::string title_;

@@ -187,7 +187,7 @@ void StatusBar::Fit() {
 namespace {
 
 bool RunFileDialog(bool save, HWND owner, const std::string& filter, const std::string& title, std::string& fileName,
-                   bool fileMustExist) {
+                   bool fileMustExist, const std::string& initialFolder = "") {
     std::vector<char> f(filter.begin(), filter.end());
     for (char& c : f)
         if (c == '|') c = '\0';
@@ -203,6 +203,7 @@ bool RunFileDialog(bool save, HWND owner, const std::string& filter, const std::
     ofn.lpstrFile = name.data();
     ofn.nMaxFile = static_cast<DWORD>(name.size());
     ofn.lpstrTitle = title.c_str();
+    if (!initialFolder.empty()) ofn.lpstrInitialDir = initialFolder.c_str();
     ofn.Flags = OFN_EXPLORER | OFN_ENABLESIZING | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST |
                 (fileMustExist ? OFN_FILEMUSTEXIST : 0);
     // A file that is only read may well be read-only (on a CD, a read-only
@@ -221,8 +222,9 @@ bool RunOpenDialog(HWND owner, const std::string& filter, const std::string& tit
     return RunFileDialog(false, owner, filter, title, fileName, fileMustExist);
 }
 
-bool RunSaveDialog(HWND owner, const std::string& filter, const std::string& title, std::string& fileName) {
-    return RunFileDialog(true, owner, filter, title, fileName, false);
+bool RunSaveDialog(HWND owner, const std::string& filter, const std::string& title, std::string& fileName,
+                   const std::string& initialFolder) {
+    return RunFileDialog(true, owner, filter, title, fileName, false, initialFolder);
 }
 
 }  // namespace ui

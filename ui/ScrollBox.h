@@ -54,6 +54,9 @@ public:
 // fileMustExist: the dialog itself refuses names of files that are not there.
 bool RunOpenDialog(HWND owner, const std::string& filter, const std::string& title, std::string& fileName,
                    bool fileMustExist = false);
-bool RunSaveDialog(HWND owner, const std::string& filter, const std::string& title, std::string& fileName);
+// The save dialog starts in initialFolder when one is given, with fileName (a
+// name without folder) proposed.
+bool RunSaveDialog(HWND owner, const std::string& filter, const std::string& title, std::string& fileName,
+                   const std::string& initialFolder = "");
 
 }  // namespace ui

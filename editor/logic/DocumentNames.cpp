@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "FileSys.h"
+#include "WizardLogic.h"
 
 namespace {
 
@@ -30,6 +31,48 @@ bool SaveNeedsSaveAs(const std::string& fileName) { return !EndsWith(LowerCase(f
 
 std::string SaveAsFileName(const std::string& chosen) {
     return EndsWith(chosen, ".mng") ? chosen : chosen + ".mng";
+}
+
+std::string MenuFileNameFromTitle(const std::string& title) {
+    constexpr size_t kMaxNameLength = 120;
+    std::string name;
+    for (char c : title) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 32 || std::string("\\/:*?\"<>|").find(c) != std::string::npos) continue;
+        name += c;
+    }
+    auto trim = [](std::string& s) {
+        const size_t first = s.find_first_not_of(" .");
+        if (first == std::string::npos) {
+            s.clear();
+            return;
+        }
+        s = s.substr(first, s.find_last_not_of(" .") - first + 1);
+    };
+    trim(name);
+    if (name.size() > kMaxNameLength) {
+        // Never inside a UTF-8 character.
+        size_t cut = kMaxNameLength;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+        name.erase(cut);
+        trim(name);
+    }
+    if (name.empty()) return "New Menu.mng";
+    // "CON.mng" would open the console, whatever follows the dot.
+    static const char* const kDevices[] = {"con", "prn", "aux", "nul", "com1", "com2", "com3", "com4", "com5",
+                                           "com6", "com7", "com8", "com9", "lpt1", "lpt2", "lpt3", "lpt4", "lpt5",
+                                           "lpt6", "lpt7", "lpt8", "lpt9"};
+    const std::string stem = LowerCase(name.substr(0, name.find('.')));
+    const std::string trimmedStem = stem.substr(0, stem.find_last_not_of(' ') + 1);
+    if (std::any_of(std::begin(kDevices), std::end(kDevices), [&](const char* d) { return trimmedStem == d; }))
+        name = "_" + name;
+    return name + ".mng";
+}
+
+std::string PhotoPathForMenu(const std::string& photo, const std::string& menuFolder) {
+    if (menuFolder.empty()) return photo;
+    const DiscPath onDisc = PathOnDisc(photo, menuFolder);
+    return onDisc.OnDisc && onDisc.Path.size() > 1 ? onDisc.Path.substr(1) : photo;
 }
 
 std::string DocumentCaption(const std::string& fileName, const std::string& title, const std::string& appTitle,

@@ -5,12 +5,29 @@
 #include <string>
 #include <vector>
 
+#include "MenuDocument.h"
+
 // Save runs Save As when the name does not end in ".mng" in any letter case
 // ("New Menu" has no file yet).
 bool SaveNeedsSaveAs(const std::string& fileName);
 // Save As appends ".mng" unless the name ends in exactly ".mng" (case-sensitive:
 // "MENU.MNG" becomes "MENU.MNG.mng").
 std::string SaveAsFileName(const std::string& chosen);
+// The name Save As proposes for a menu that has no file yet: its title with the
+// characters Windows forbids in a file name (and control characters) taken out,
+// spaces and dots at either end trimmed (Windows drops those at the end), a
+// device name (CON, NUL, COM1, ...) kept from naming a device, at most 120
+// characters, and ".mng" added. A title that leaves nothing gives "New Menu.mng".
+std::string MenuFileNameFromTitle(const std::string& title);
+
+// The photo path a menu file stores. A photo in the menu's folder or below it is
+// named from that folder ("beach.jpg", "photos\beach.jpg"), so the folder can
+// move to another machine whole; any other photo keeps its full path.
+// menuFolder ends with a backslash; empty when the menu has no folder yet.
+std::string PhotoPathForMenu(const std::string& photo, const std::string& menuFolder);
+// The way back from the stored path to the file is ResolvePhotoPath
+// (MenuDocument.h), which the renders outside the editor use too.
+
 // fileName + " (" + title + ") - " + appTitle; with unsaved changes a "*"
 // follows the file name.
 std::string DocumentCaption(const std::string& fileName, const std::string& title, const std::string& appTitle,

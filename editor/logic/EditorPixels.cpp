@@ -1,5 +1,7 @@
 #include "EditorPixels.h"
 
+#include <utility>
+
 #include <algorithm>
 #include <cmath>
 
@@ -84,4 +86,33 @@ void BlendTipIcon(PixelSurface& icon, const PixelSurface& background, int left, 
                       Round255((under & 0xFF) * f));
         }
     }
+}
+
+namespace {
+
+// The menu's size from its free size and the photo's sides, in the render's own
+// arithmetic (StyleEngine::ComputeLayout).
+std::pair<int, int> ShapedSize(int freeWidth, int freeHeight, int photoWidth, int photoHeight) {
+    const double pw = photoWidth, ph = photoHeight;
+    if (double(freeWidth) / freeHeight > pw / ph) return {freeWidth, static_cast<int>(freeWidth * (ph / pw))};
+    return {static_cast<int>(freeHeight * (pw / ph)), freeHeight};
+}
+
+}  // namespace
+
+void StandInAspect(int width, int height, int freeWidth, int freeHeight, int& aspectWidth, int& aspectHeight) {
+    aspectWidth = width;
+    aspectHeight = height;
+    if (width <= 0 || height <= 0 || freeWidth <= 0 || freeHeight <= 0) return;
+    // The shape itself, else one a millionth wider or taller: enough to lift the
+    // computed side over the rounding, far too little to move it a pixel.
+    constexpr int kScale = 1 << 20;
+    const std::pair<int, int> shapes[] = {
+        {width, height}, {width * kScale, height * kScale + 1}, {width * kScale + 1, height * kScale}};
+    for (const auto& [w, h] : shapes)
+        if (ShapedSize(freeWidth, freeHeight, w, h) == std::make_pair(width, height)) {
+            aspectWidth = w;
+            aspectHeight = h;
+            return;
+        }
 }

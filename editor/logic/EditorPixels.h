@@ -24,3 +24,12 @@ void PaintTipBackground(PixelSurface& picture, uint32_t topColor, uint32_t botto
 // that blue: pure blue shows the background, darker blue a darker one. The icon
 // sits at (left, top) on the background.
 void BlendTipIcon(PixelSurface& icon, const PixelSurface& background, int left, int top);
+
+// A menu's saved background (width x height) standing in for its missing photo
+// gives the menu the shape it was saved in. The render takes the photo's shape
+// from two sides and computes one side of the menu from the other (which one
+// depends on the menu's size before the shape, freeWidth x freeHeight) in
+// floating point, rounding down: the sides themselves can come back one short.
+// The sides returned, given as the photo's, bring width x height back exactly;
+// width and height when nothing does.
+void StandInAspect(int width, int height, int freeWidth, int freeHeight, int& aspectWidth, int& aspectHeight);

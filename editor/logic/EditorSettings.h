@@ -12,12 +12,19 @@ constexpr int kSettingsLineCount = 43;
 constexpr int kTipFlagCount = 21;
 constexpr int kPaletteCount = 5;
 constexpr int kCustomColorCount = 7;
+// The last tip flag (line 30) belongs to no tip: it turns every first-use tip
+// off (Tools, Show First Use Tips). Editors that know nothing of it read and
+// write it back as the flag of a tip they do not have, so the file stays as
+// they know it; their Reset First Use Tips clears it, which turns tips on.
+constexpr int kTipsOffFlag = kTipFlagCount - 1;
 
 struct EditorSettings {
     std::array<int32_t, kCustomColorCount> CustomColors{};  // lines 1-7, colour values 0x00BBGGRR
     std::string MenuFolder;                                 // line 8
     std::string OtherFolder;                                // line 9, kept as read
     std::array<int32_t, kTipFlagCount> TipFlags{};          // lines 10-30, 1 = do not show again
+    bool TipsOff() const { return TipFlags[kTipsOffFlag] != 0; }
+    void SetTipsOff(bool off) { TipFlags[kTipsOffFlag] = off ? 1 : 0; }
     std::array<int32_t, kPaletteCount> PaletteStates{};     // lines 31-35, 1 expanded, 0 collapsed
     bool KeptFlag = true;                                   // line 36, kept as read
     int32_t Left = 0, Top = 0, Width = 640, Height = 360;   // lines 37-40, kept as read

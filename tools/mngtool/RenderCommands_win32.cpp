@@ -15,11 +15,13 @@ int Fail(const std::string& what) {
     return 1;
 }
 
-int RenderAndSave(MenuDocument& doc, const std::string& out) {
+int RenderAndSave(MenuDocument& doc, const std::string& in, const std::string& out) {
     GdiTextRenderer text;
     PhotoScaler scaler;
     std::string error;
-    if (!RenderMenuDocument(doc, text, SkinsFromResources(), scaler, RenderOptions{}, error)) return Fail(error);
+    RenderOptions options;
+    options.MenuFolder = fs::ExtractFolder(in);
+    if (!RenderMenuDocument(doc, text, SkinsFromResources(), scaler, options, error)) return Fail(error);
     if (!SaveMenuDocument(doc, fs::ExtractName(out), fs::ExtractFolder(out), false, true))
         return Fail("could not write " + out);
     std::printf("%s: %zu buttons, %dx%d\n", out.c_str(), doc.Buttons.size(), doc.Background.Width(),
@@ -39,12 +41,12 @@ int RenderCommand(const std::string& in, const std::string& out, int style) {
         std::string error;
         if (!ApplyStyle(doc, style, SkinsFromResources(), error)) return Fail(error);
     }
-    return RenderAndSave(doc, out);
+    return RenderAndSave(doc, in, out);
 }
 
 int NewCommand(const std::string& out) {
     MenuDocument doc;
     std::string error;
     if (!NewMenuDocument(doc, SkinsFromResources(), error)) return Fail(error);
-    return RenderAndSave(doc, out);
+    return RenderAndSave(doc, out, out);
 }
