@@ -1,14 +1,16 @@
 # halvane_windows_program(target DESCRIPTION text [LEVEL asInvoker|requireAdministrator]
-#                         [ICON file] [PER_MONITOR_DPI])
+#                         [ICON file] [PER_MONITOR_DPI] [CHECK_IMPORTS])
 # Gives a Windows program its version resource (8.0.1.0, from core/Version.h) and
 # its manifest: common controls 6, DPI awareness (the system's scaling, or with
 # PER_MONITOR_DPI each monitor's, for a program that scales itself when moved) and
-# the execution level.
+# the execution level. CHECK_IMPORTS (the programs a user runs): every link is
+# followed by cmake/CheckImports.cmake, which fails the build on an import that
+# is not a KnownDLL.
 function(halvane_windows_program target)
   if(NOT WIN32)
     return()
   endif()
-  cmake_parse_arguments(P "PER_MONITOR_DPI" "DESCRIPTION;LEVEL;ICON" "" ${ARGN})
+  cmake_parse_arguments(P "PER_MONITOR_DPI;CHECK_IMPORTS" "DESCRIPTION;LEVEL;ICON" "" ${ARGN})
   set(HALVANE_DPI_AWARE "true")
   set(HALVANE_DPI_AWARENESS "")
   if(P_PER_MONITOR_DPI)
@@ -38,6 +40,15 @@ function(halvane_windows_program target)
   set_property(SOURCE ${CMAKE_CURRENT_BINARY_DIR}/${target}_program.rc APPEND PROPERTY
                OBJECT_DEPENDS ${HALVANE_MANIFEST} ${PROJECT_SOURCE_DIR}/core/Version.h)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/core)
+  if(P_CHECK_IMPORTS)
+    if(NOT CMAKE_OBJDUMP)
+      message(FATAL_ERROR "${target}: no objdump found to check its imports (mingw-w64's binutils)")
+    endif()
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${target}> -DOBJDUMP=${CMAKE_OBJDUMP}
+              -DMANIFEST=${HALVANE_MANIFEST} -P ${PROJECT_SOURCE_DIR}/cmake/CheckImports.cmake
+      VERBATIM)
+  endif()
 endfunction()
 
 # The player carried behind "ApEX" (core/PlayerCarrier.h) is attached after

@@ -77,22 +77,32 @@ bool SelectFolder(void* owner, const std::string& title, std::string& folder) {
     return ok;
 }
 
+// Read from the file's resources as data, not through GetFileVersionInfo: that
+// would import version.dll, which is no KnownDLL (see SystemLibraries_win32.h).
 bool ReadVersion(const std::string& exePath, int v[4]) {
-    DWORD dummy = 0;
-    DWORD size = GetFileVersionInfoSizeA(exePath.c_str(), &dummy);
-    if (size == 0) return false;
-    std::vector<char> data(size);
-    if (!GetFileVersionInfoA(exePath.c_str(), 0, size, data.data())) return false;
-    VS_FIXEDFILEINFO* info = nullptr;
-    UINT len = 0;
-    if (!VerQueryValueA(data.data(), "\\", reinterpret_cast<void**>(&info), &len) || !info ||
-        len < sizeof(VS_FIXEDFILEINFO))
-        return false;
-    v[0] = HIWORD(info->dwFileVersionMS);
-    v[1] = LOWORD(info->dwFileVersionMS);
-    v[2] = HIWORD(info->dwFileVersionLS);
-    v[3] = LOWORD(info->dwFileVersionLS);
-    return true;
+    HMODULE image = LoadLibraryExA(exePath.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    if (!image) return false;
+    bool found = false;
+    HRSRC r = FindResourceA(image, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(16));  // VS_VERSION_INFO, RT_VERSION
+    HGLOBAL g = r ? LoadResource(image, r) : nullptr;
+    const auto* data = static_cast<const BYTE*>(g ? LockResource(g) : nullptr);
+    const DWORD size = r ? SizeofResource(image, r) : 0;
+    // VS_VERSIONINFO: three WORDs, the key "VS_VERSION_INFO" in UTF-16 with its
+    // terminator, padding to 32 bits, then VS_FIXEDFILEINFO.
+    constexpr DWORD kFixedAt = (6 + 32 + 3) & ~3u;
+    if (data && size >= kFixedAt + sizeof(VS_FIXEDFILEINFO)) {
+        VS_FIXEDFILEINFO info{};
+        CopyMemory(&info, data + kFixedAt, sizeof info);
+        if (info.dwSignature == 0xFEEF04BD) {
+            v[0] = HIWORD(info.dwFileVersionMS);
+            v[1] = LOWORD(info.dwFileVersionMS);
+            v[2] = HIWORD(info.dwFileVersionLS);
+            v[3] = LOWORD(info.dwFileVersionLS);
+            found = true;
+        }
+    }
+    FreeLibrary(image);
+    return found;
 }
 
 void TraceOut(const std::string& line) { OutputDebugStringA(line.c_str()); }

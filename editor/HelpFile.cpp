@@ -4,6 +4,7 @@
 
 #include "FileSys.h"
 #include "SharedRoutines.h"
+#include "SystemLibraries_win32.h"
 
 void OpenHelpTopic(const std::string& helpFile, const std::string& topic) {
     if (!fs::FileExists(helpFile)) {
@@ -13,7 +14,7 @@ void OpenHelpTopic(const std::string& helpFile, const std::string& topic) {
     // The viewer is loaded when it is first needed, as a system without it must
     // still run the editor.
     using HtmlHelpFn = HWND(WINAPI*)(HWND, LPCSTR, UINT, DWORD_PTR);
-    static HMODULE viewer = LoadLibraryA("hhctrl.ocx");
+    static HMODULE viewer = SystemLibrary(L"hhctrl.ocx");
     auto show = viewer ? reinterpret_cast<HtmlHelpFn>(reinterpret_cast<void*>(GetProcAddress(viewer, "HtmlHelpA")))
                        : nullptr;
     constexpr UINT kDisplayTopic = 0;

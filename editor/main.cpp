@@ -9,8 +9,10 @@
 #include "Application.h"
 #include "EditorWindow.h"
 #include "SharedRoutines.h"
+#include "SystemLibraries_win32.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    LoadLibrariesFromTheSystemFolderOnly();
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&icc);
     // OLE, for the files dragged onto the window from Explorer.

@@ -12,6 +12,7 @@
 #include "Package.h"
 #include "PictureScale.h"
 #include "SharedRoutines.h"
+#include "SystemLibraries_win32.h"
 #include "AboutBox.h"
 #include "MenuFile.h"
 #include "MenuLoad.h"
@@ -106,11 +107,22 @@ void MenuWindow::LoadBuiltInSounds() {
     }
 }
 
+namespace {
+
+// winmm.dll is no KnownDLL: taken from the system folder, not imported.
+BOOL PlaySystemSound(LPCSTR sound, DWORD flags) {
+    using PlaySoundFn = BOOL(WINAPI*)(LPCSTR, HMODULE, DWORD);
+    static const auto play = SystemFunction<PlaySoundFn>(L"winmm.dll", "PlaySoundA");
+    return play ? play(sound, nullptr, flags) : FALSE;
+}
+
+}  // namespace
+
 void MenuWindow::PlayEventSound(sounds::Event e, int n, bool synchronous) {
     for (const std::string& name : sounds::Candidates(e, CurrentMenuName, n)) {
         const std::string path = PlayerFolder + name;
         if (fs::FileExists(path)) {
-            PlaySoundA(path.c_str(), nullptr, SND_FILENAME | SND_NODEFAULT | (synchronous ? SND_SYNC : SND_ASYNC));
+            PlaySystemSound(path.c_str(), SND_FILENAME | SND_NODEFAULT | (synchronous ? SND_SYNC : SND_ASYNC));
             return;
         }
     }
@@ -118,8 +130,8 @@ void MenuWindow::PlayEventSound(sounds::Event e, int n, bool synchronous) {
     // A built-in sound asked for synchronously (the exit sound, before the player
     // ends) plays to its end too.
     if (index < 5 && builtIn_[index])
-        PlaySoundA(static_cast<LPCSTR>(builtIn_[index]), nullptr,
-                   SND_MEMORY | SND_NODEFAULT | (synchronous ? SND_SYNC : SND_ASYNC));
+        PlaySystemSound(static_cast<LPCSTR>(builtIn_[index]),
+                        SND_MEMORY | SND_NODEFAULT | (synchronous ? SND_SYNC : SND_ASYNC));
 }
 
 bool MenuWindow::Start() {

@@ -7,10 +7,12 @@
 
 #include "Application.h"
 #include "SharedRoutines.h"
+#include "SystemLibraries_win32.h"
 #include "MenuWindow.h"
 #include "LauncherHost.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    LoadLibrariesFromTheSystemFolderOnly();
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&icc);
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);

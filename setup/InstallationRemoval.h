@@ -8,12 +8,26 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "UninstallGuard.h"
 
 struct InstallationRemoval {
+    UninstallScope scope;                 // where the installation put things
+    // A folder of scope as the system resolved it when the removal started (a
+    // path reached through a link swapped in since resolves elsewhere), and
+    // which folder it was: held open while the files go, so that no one can
+    // move or remove it and put another (or a link) in its place meanwhile,
+    // and checked again before each removal, where a system lets it be moved
+    // all the same.
+    struct Root {
+        std::string path, resolved;
+        unsigned long volume = 0, indexHigh = 0, indexLow = 0;
+        void* held = nullptr;
+    };
+    std::vector<Root> roots;
     bool filesFailed = false;
     bool foldersFailed = false;
     bool typeFailed = false;
@@ -27,8 +41,16 @@ struct InstallationRemoval {
     // Everything went; a file type the installation did not register is no failure.
     bool Succeeded() const { return !filesFailed && !foldersFailed && (!typeFailed || !registered); }
     // Removes path as the guard decided (a refused path is listed as skipped),
-    // trying a locked file again up to retries times.
+    // trying a locked file again up to retries times. Every attempt decides
+    // anew and removes through a handle of the file itself, opened without
+    // following a link, and only when the system places that file where the
+    // path said, below the folder resolved at the start: a link swapped in
+    // between cannot make it remove anything elsewhere.
     void RemoveFile(const std::string& path, Removal how, int retries);
+    // Resolves the folders of scope and holds them (see roots).
+    void ResolveRoots();
+    // Lets the folders go, before they are removed themselves.
+    void ReleaseRoots();
 };
 
 // The folders of the Start menu's programs, the desktop and setup's link names

@@ -292,8 +292,7 @@ void SetupWizard::FillDefaults() {
     }
     groupNameBox.SetText("Halvane");
     // Setup run again proposes an update of the installation there is.
-    for (const ShortcutRow& row : ShortcutRows())
-        if (std::string(row.Arguments) == "/U") earlier_ = FindEarlierInstallation(std::string(row.Caption) + ".lnk");
+    earlier_ = FindEarlierInstallation();
     if (earlier_.Found()) {
         installFolderBox.SetText(earlier_.folder.substr(0, earlier_.folder.size() - 1));
         if (!earlier_.group.empty()) groupNameBox.SetText(earlier_.group);
@@ -333,6 +332,11 @@ bool SetupWizard::ValidateStage() {
 bool SetupWizard::AcceptFolder() {
     removalConfirmed_.clear();
     const std::string folder = CanonicalFolderOnDisk(installFolderBox.Text());
+    const std::string refusal = RefusalOfExistingFolder(folder);
+    if (!refusal.empty()) {
+        ShowAppMessage(refusal, mtError, mbOKOnly);
+        return false;
+    }
     const std::string shown = earlier_.folder.substr(0, earlier_.folder.empty() ? 0 : earlier_.folder.size() - 1);
     switch (WhatToDoWith(earlier_, folder, setupFolder_)) {
         case PlanForEarlier::none:
@@ -351,6 +355,20 @@ bool SetupWizard::AcceptFolder() {
         return false;
     removalConfirmed_ = folder;
     return true;
+}
+
+std::string SetupWizard::RefusalOfExistingFolder(const std::string& folder) {
+    // A share is refused when the installation starts; no waiting for it here.
+    if (!HasDriveLetter(folder)) return {};
+    const DWORD a = GetFileAttributesA(folder.c_str());
+    if (a == INVALID_FILE_ATTRIBUTES) return {};  // setup makes it, for administrators only
+    const std::string others = OthersWhoMayChange(folder);
+    if (others.empty()) return {};
+    return "The folder \"" + folder.substr(0, folder.size() - 1) +
+           "\" already exists, and not only administrators may change what is in it: " + others +
+           ". Programs installed there could be replaced, and a file put beside them would run with administrator "
+           "rights when Halvane is updated or removed. Choose a new folder (Setup lets only administrators change "
+           "the folders it makes), or one that only administrators may change.";
 }
 
 std::string SetupWizard::SetupInsideText(const std::string& folder) {
@@ -385,9 +403,17 @@ void SetupWizard::CloseWizard() {
 }
 
 void SetupWizard::LaunchSample() {
-    for (int i = 0; i < 21; ++i) ui::Application::Get().ProcessMessages();
     DebugTrace("SamplePath: " + samplePath_, 0);
-    ShellExecuteA(hwnd_, "open", samplePath_.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    // The sample, and whatever its buttons start, must not inherit setup's
+    // administrator rights: it starts as the user at the desktop, or not at all.
+    if (!RunsElevated()) {
+        ShellExecuteA(hwnd_, "open", samplePath_.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    } else if (!StartAsTheDesktopUser(samplePath_)) {
+        ShowAppMessage("Setup runs with administrator rights and could not start the sample menu with your own. "
+                       "Start it from its shortcut in the Start menu, or from:\r\n\r\n" +
+                           samplePath_,
+                       mtInformation, mbOKOnly);
+    }
 }
 
 void SetupWizard::TakeFolderFromList() { installFolderBox.SetText(folderList.Directory()); }

@@ -79,6 +79,10 @@ private:
     // Leaving the folder page for another folder than the installation found
     // at start: asks whether that one goes first; false keeps the page.
     bool AcceptFolder();
+    // Why an existing folder (with a "\" at its end) cannot take the
+    // installation (see OthersWhoMayChange); empty when it can, or when it does
+    // not exist yet.
+    static std::string RefusalOfExistingFolder(const std::string& folder);
     // Why an installation that setup runs from cannot be moved to another folder.
     static std::string SetupInsideText(const std::string& folder);
 

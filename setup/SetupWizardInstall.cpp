@@ -33,6 +33,13 @@ bool FolderExists(const std::string& path) {
 
 bool FileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
+// A copy that failed stops the installation: what was made so far is in the
+// log, the file that failed is not (RunInstall reports why).
+void CopyOrFail(const std::string& from, const std::string& to) {
+    if (!CopyFileA(from.c_str(), to.c_str(), FALSE))
+        throw std::runtime_error("Unable to copy \"" + from + "\" to \"" + to + "\". " + SystemErrorText(GetLastError()));
+}
+
 bool Names(const std::vector<std::string>& paths, const std::string& path) {
     for (const std::string& p : paths)
         if (lstrcmpiA(p.c_str(), path.c_str()) == 0) return true;
@@ -74,9 +81,15 @@ void SetupWizard::RunInstall() {
     try {
         InstallSteps();
     } catch (const std::exception& e) {
-        // What was done so far stays, and the log says what it was (a silent
-        // run, with no one to tell, also why it stopped).
-        if (silent_) Tell(e.what());
+        // What was done so far stays, and the log says what it was and why it
+        // stopped.
+        if (log_.IsOpen()) {
+            try {
+                log_.Write(e.what());
+            } catch (const std::exception&) {
+                // A log that cannot be written has nothing more to say.
+            }
+        }
         log_.Close();
         busy_ = false;
         cancelButton.SetEnabled(true);
@@ -159,6 +172,15 @@ void SetupWizard::InstallSteps() {
         log_.Close();
         return;
     }
+    // Checked again here: a silent run has no folder page, and the folder may
+    // have been made since the page was left.
+    const std::string refusal = RefusalOfExistingFolder(installFolder_);
+    if (!refusal.empty()) {
+        if (!silent_) ShowAppMessage(refusal, mtError, mbOKOnly);
+        log_.Write(refusal);
+        log_.Close();
+        return;
+    }
     if (!ReplaceEarlierInstallation(installFolder_)) {
         log_.Close();
         return;
@@ -174,14 +196,14 @@ void SetupWizard::InstallSteps() {
             }
             continue;
         }
-        if (!CreateDirectoryA(folder.c_str(), nullptr))
+        if (!CreateProtectedFolder(folder))
             throw std::runtime_error("Unable to create the folder \"" + folder + "\". " + SystemErrorText(GetLastError()));
         log_.LogCreatedFolder(folder);
     }
 
     progress(20);
     for (const char* name : InstalledFiles()) {
-        CopyFileA((setupFolder_ + name).c_str(), (installFolder_ + name).c_str(), FALSE);
+        CopyOrFail(setupFolder_ + name, installFolder_ + name);
         log_.LogCreatedFile(installFolder_ + name);
         logged.push_back(installFolder_ + name);
     }
@@ -205,7 +227,7 @@ void SetupWizard::InstallSteps() {
             logged.push_back(link);
             if (desktopShortcutBoxes[i].Checked()) {
                 const std::string copy = desktop + row.Caption + ".lnk";
-                CopyFileA(link.c_str(), copy.c_str(), FALSE);
+                CopyOrFail(link, copy);
                 log_.LogCreatedFile(copy);
                 logged.push_back(copy);
             }
@@ -220,10 +242,13 @@ void SetupWizard::InstallSteps() {
         log_.Write("Created association: .mng");
     }
 
+    RecordInstallation(installFolder_, group);
+
     progress(100);
     log_.Write("Setup End: " + Now());
     log_.Close();
-    CopyFileA(logPath.c_str(), (installFolder_ + "setup.log").c_str(), FALSE);
+    // Without its log beside it the installation could not be removed.
+    CopyOrFail(logPath, installFolder_ + "setup.log");
     samplePath_ = installFolder_ + "Sample Menu.exe";
     succeeded_ = true;
 

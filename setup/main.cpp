@@ -18,6 +18,7 @@
 #include "SetupRules.h"
 #include "SetupWizard.h"
 #include "SharedRoutines.h"
+#include "SystemLibraries_win32.h"
 
 namespace {
 
@@ -41,18 +42,6 @@ std::string OwnPath() {
     char path[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, path, MAX_PATH);
     return path;
-}
-
-// System DLLs come from the system folder only, never from the program's own
-// folder: the uninstaller's copy runs with administrator rights from a
-// temporary folder, where a DLL of a system name could have been put.
-void LoadSystemDllsFromTheSystemFolder() {
-    using SetDefaultDirectories = BOOL(WINAPI*)(DWORD);
-    constexpr DWORD kSearchSystem32 = 0x00000800;  // LOAD_LIBRARY_SEARCH_SYSTEM32
-    const auto set = reinterpret_cast<SetDefaultDirectories>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "SetDefaultDllDirectories")));
-    if (set) set(kSearchSystem32);
-    SetDllDirectoryA("");
 }
 
 // The account this process runs as, in its text form ("S-1-5-21-..."); empty
@@ -130,12 +119,29 @@ bool StartCopyInTemp(const SetupCommand& command, int& status) {
         return false;
     };
     if (!CopyFileA(own.c_str(), copy.c_str(), TRUE)) return giveUp();
-    std::string line = "\"" + copy + "\" \"" + command.mode + "\" \"" + folder + "\"";
+    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+    // The copy reads the installation folder from a pipe whose reading end it
+    // inherits (see SetupCommand): written whole before it starts.
+    HANDLE folderRead = nullptr, folderWrite = nullptr;
+    if (!CreatePipe(&folderRead, &folderWrite, &inherited, 0)) return giveUp();
+    SetHandleInformation(folderWrite, HANDLE_FLAG_INHERIT, 0);
+    DWORD written = 0;
+    const bool told = WriteFile(folderWrite, folder.data(), static_cast<DWORD>(folder.size()), &written, nullptr) &&
+                      written == folder.size();
+    CloseHandle(folderWrite);
+    if (!told) {
+        CloseHandle(folderRead);
+        return giveUp();
+    }
+    std::string line = "\"" + copy + "\" \"" + command.mode + "\" /F=" +
+                       std::to_string(reinterpret_cast<uintptr_t>(folderRead));
     // The copy tells its result through a pipe whose writing end it inherits.
     HANDLE resultRead = nullptr, resultWrite = nullptr;
     if (command.silent) {
-        SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
-        if (!CreatePipe(&resultRead, &resultWrite, &inherited, 0)) return giveUp();
+        if (!CreatePipe(&resultRead, &resultWrite, &inherited, 0)) {
+            CloseHandle(folderRead);
+            return giveUp();
+        }
         SetHandleInformation(resultRead, HANDLE_FLAG_INHERIT, 0);
         line += " /S /R=" + std::to_string(reinterpret_cast<uintptr_t>(resultWrite));
     }
@@ -145,8 +151,9 @@ bool StartCopyInTemp(const SetupCommand& command, int& status) {
     // The copy works from its own folder: a process started from a command prompt
     // in the installation folder would otherwise hand that folder on as the
     // copy's current folder, which Windows then refuses to remove.
-    const bool started = CreateProcessA(copy.c_str(), line.data(), nullptr, nullptr, command.silent ? TRUE : FALSE, 0,
-                                        nullptr, place.c_str(), &si, &pi);
+    const bool started =
+        CreateProcessA(copy.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, place.c_str(), &si, &pi);
+    CloseHandle(folderRead);
     if (resultWrite) CloseHandle(resultWrite);
     if (!started) {
         if (resultRead) CloseHandle(resultRead);
@@ -166,6 +173,21 @@ bool StartCopyInTemp(const SetupCommand& command, int& status) {
     }
     CloseHandle(pi.hProcess);
     return true;
+}
+
+// The installation folder the program that started this copy wrote into the
+// pipe handle names; empty when handle is no pipe or holds no folder.
+std::string FolderFromStarter(unsigned long handle) {
+    const auto pipe = reinterpret_cast<HANDLE>(static_cast<uintptr_t>(handle));
+    // A number that names some other handle of this process is not read from.
+    if (GetFileType(pipe) != FILE_TYPE_PIPE) return {};
+    std::string folder;
+    char buffer[512];
+    DWORD read = 0;
+    while (folder.size() < 4096 && ReadFile(pipe, buffer, sizeof buffer, &read, nullptr) && read > 0)
+        folder.append(buffer, read);
+    CloseHandle(pipe);
+    return folder.size() < 4096 ? folder : std::string();
 }
 
 // The copy and its folder go once it has ended.
@@ -195,14 +217,19 @@ void DeleteSelfLater() {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-    LoadSystemDllsFromTheSystemFolder();
+    // The uninstaller's copy runs as administrator from a temporary folder.
+    LoadLibrariesFromTheSystemFolderOnly();
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&icc);
     ui::Application& app = ui::Application::Get();
     app.SetTitle(kTitle);
     SetAppTitle(kTitle);
     app.SetIcon(LoadIconA(instance, "MAINICON"));
-    const SetupCommand command = ParseSetupCommand(Arguments());
+    SetupCommand command = ParseSetupCommand(Arguments());
+    if (command.folderHandle) {
+        command.installed = FolderFromStarter(command.folderHandle);
+        if (command.installed.empty()) return 1;
+    }
     int status = 0;
     if (command.Uninstall() && command.installed.empty() && StartCopyInTemp(command, status)) return status;
 

@@ -7,6 +7,7 @@
 #include "SetupLog.h"
 #include "SetupRules.h"
 #include "TestUtil.h"
+#include "FolderAccess.h"
 #include "InstallationFinder.h"
 #include "UninstallGuard.h"
 
@@ -124,22 +125,24 @@ TEST(SetupRules, CommandLine) {
         const char* mode;
         bool silent;
         const char* folder;
-        const char* installed;
+        unsigned long folderHandle;
         unsigned long result;
     } cases[] = {
-        {{}, "", false, "", "", 0},
-        {{"/U"}, "/U", false, "", "", 0},
-        {{"remove"}, "remove", false, "", "", 0},  // any first argument removes, as it always did
-        {{"/S"}, "", true, "", "", 0},
-        {{"/s", "/D=C:\\Program Files\\Tools"}, "", true, "C:\\Program Files\\Tools", "", 0},
+        {{}, "", false, "", 0, 0},
+        {{"/U"}, "/U", false, "", 0, 0},
+        {{"remove"}, "remove", false, "", 0, 0},  // any first argument removes, as it always did
+        {{"/S"}, "", true, "", 0, 0},
+        {{"/s", "/D=C:\\Program Files\\Tools"}, "", true, "C:\\Program Files\\Tools", 0, 0},
         // Unquoted, the folder is the rest of the command line.
-        {{"/S", "/D=C:\\Program", "Files\\My", "Tools"}, "", true, "C:\\Program Files\\My Tools", "", 0},
-        {{"/D=C:\\Tools"}, "", false, "C:\\Tools", "", 0},  // the wizard, with that folder
-        {{"/U", "/S"}, "/U", true, "", "", 0},
-        {{"/S", "/U"}, "/U", true, "", "", 0},
-        // The uninstaller's copy.
-        {{"/U", "C:\\Apps\\Halvane 8"}, "/U", false, "", "C:\\Apps\\Halvane 8", 0},
-        {{"/U", "C:\\Apps\\Halvane 8", "/S", "/R=1234"}, "/U", true, "", "C:\\Apps\\Halvane 8", 1234},
+        {{"/S", "/D=C:\\Program", "Files\\My", "Tools"}, "", true, "C:\\Program Files\\My Tools", 0, 0},
+        {{"/D=C:\\Tools"}, "", false, "C:\\Tools", 0, 0},  // the wizard, with that folder
+        {{"/U", "/S"}, "/U", true, "", 0, 0},
+        {{"/S", "/U"}, "/U", true, "", 0, 0},
+        // The uninstaller's copy reads its folder from a pipe; a folder on the
+        // command line names nothing.
+        {{"/U", "/F=88"}, "/U", false, "", 88, 0},
+        {{"/U", "/F=88", "/S", "/R=1234"}, "/U", true, "", 88, 1234},
+        {{"/U", "C:\\Apps\\Halvane 8"}, "/U", false, "", 0, 0},
     };
     for (const auto& c : cases) {
         std::string line;
@@ -149,7 +152,8 @@ TEST(SetupRules, CommandLine) {
         EXPECT_EQ(command.Uninstall(), *c.mode != 0) << line;
         EXPECT_EQ(command.silent, c.silent) << line;
         EXPECT_EQ(command.folder, c.folder) << line;
-        EXPECT_EQ(command.installed, c.installed) << line;
+        EXPECT_EQ(command.folderHandle, c.folderHandle) << line;
+        EXPECT_EQ(command.installed, "") << line;
         EXPECT_EQ(command.resultHandle, c.result) << line;
     }
 }
@@ -429,4 +433,46 @@ TEST(InstallationFinder, WhatBecomesOfTheEarlierInstallation) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(WhatToDoWith(c.found, c.installFolder, c.setupFolder), c.decision) << c.what;
+}
+
+// Who besides the administrators may change a folder: the entries that apply
+// to the folder itself and grant any way of writing, and an owner that may
+// always change the list unless OWNER RIGHTS limits it.
+TEST(FolderAccess, WritersBesidesAdministrators) {
+    const std::string user = "S-1-5-21-1-2-3-1001", users = "S-1-5-32-545", authenticated = "S-1-5-11";
+    const std::string system = "S-1-5-18", admins = "S-1-5-32-544", ownerRights = "S-1-3-4";
+    const std::string installer = "S-1-5-80-956008885-3418522649-1831038044-1853292631-2271478464";
+    const uint32_t full = 0x1f01ff, modify = 0x1301bf, readRun = 0x1200a9, addFile = 0x2, takeOwnership = 0x80000;
+    // The access list setup gives the folders it makes (kInstallFolderAccess).
+    const std::vector<AccessEntry> setups = {
+        {system, full}, {admins, full}, {users, readRun}, {ownerRights, readRun}};
+    const struct {
+        const char* what;
+        FolderAccess access;
+        std::vector<std::string> writers;
+    } cases[] = {
+        {"setup's own list", {admins, true, setups}, {}},
+        {"setup's own list, made by the user's account", {user, true, setups}, {}},
+        {"Program Files", {installer, true, {{installer, full}, {system, modify}, {admins, modify}, {users, readRun}}}, {}},
+        {"a drive's root handed down: Authenticated Users may modify",
+         {admins, true, {{system, full}, {admins, full}, {users, readRun}, {authenticated, modify}}},
+         {authenticated}},
+        {"the users may add files", {admins, true, {{admins, full}, {users, readRun | addFile}}}, {users}},
+        {"the users may take it over", {admins, true, {{admins, full}, {users, takeOwnership}}}, {users}},
+        {"owned by the user, no OWNER RIGHTS", {user, true, {{admins, full}, {users, readRun}}}, {user}},
+        {"OWNER RIGHTS granting write", {user, true, {{admins, full}, {ownerRights, modify}}}, {user}},
+        {"OWNER RIGHTS granting write to an administrators' folder", {admins, true, {{ownerRights, full}}}, {}},
+        {"only for what is made inside", {admins, true, {{admins, full}, {users, modify, true, true}}}, {}},
+        {"CREATOR OWNER stands for no one here", {admins, true, {{admins, full}, {"S-1-3-0", full}}}, {}},
+        {"a denying entry grants nothing", {admins, true, {{admins, full}, {users, full, false}}}, {}},
+        {"named twice, listed once",
+         {user, true, {{authenticated, modify}, {users, addFile}, {authenticated, full}}}, {authenticated, users, user}},
+        {"no list at all: everyone", {admins, false, {}}, {"S-1-1-0"}},
+        {"an owner the system did not tell", {"", true, {{admins, full}}}, {"(unknown owner)"}},
+        // Wine: one account, no elevation; the others are still others.
+        {"the account that counts as the administrators",
+         {user, true, {{system, full}, {user, full}, {"S-1-1-0", readRun}}, user}, {}},
+        {"and everyone else may write", {user, true, {{user, full}, {"S-1-1-0", modify}}, user}, {"S-1-1-0"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(WritersBesidesAdministrators(c.access), c.writers) << c.what;
 }

@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <aclapi.h>
 #include <objidl.h>
+#include <sddl.h>
 #include <shlobj.h>
 #include <shobjidl.h>
+#include <tlhelp32.h>
 
 #include <algorithm>
 #include <fstream>
@@ -345,6 +348,75 @@ std::vector<std::string> Listing(const std::string& folder) {
     return names;
 }
 
+// Writes a shell link to target, as setup writes its shortcuts.
+bool WriteLink(const std::string& file, const std::string& target, const std::string& arguments) {
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    bool saved = false;
+    IShellLinkA* link = nullptr;
+    if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                   reinterpret_cast<void**>(&link)))) {
+        link->SetPath(target.c_str());
+        link->SetArguments(arguments.c_str());
+        IPersistFile* pf = nullptr;
+        wchar_t wide[MAX_PATH] = {};
+        MultiByteToWideChar(CP_ACP, 0, file.c_str(), -1, wide, MAX_PATH);
+        saved = SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&pf))) &&
+                SUCCEEDED(pf->Save(wide, TRUE));
+        if (pf) pf->Release();
+        link->Release();
+    }
+    CoUninitialize();
+    return saved;
+}
+
+bool UnderWine() { return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr; }
+
+// A folder's access list in the system's text form ("D:P(A;OICI;FA;;;SY)...").
+std::string AccessText(const std::string& folder) {
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetNamedSecurityInfoA(folder.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, nullptr,
+                              nullptr, &descriptor) != ERROR_SUCCESS)
+        return "(unreadable)";
+    char* text = nullptr;
+    std::string out = "(unreadable)";
+    if (ConvertSecurityDescriptorToStringSecurityDescriptorA(descriptor, SDDL_REVISION_1, DACL_SECURITY_INFORMATION,
+                                                             &text, nullptr)) {
+        out = text;
+        LocalFree(text);
+    }
+    LocalFree(descriptor);
+    return out;
+}
+
+// Gives folder an access list that lets everyone change it, as a folder made
+// on a shared machine outside Program Files may have.
+bool LetEveryoneChange(const std::string& folder) {
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorA("D:(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1301bf;;;WD)",
+                                                              SDDL_REVISION_1, &descriptor, nullptr))
+        return false;
+    BOOL present = FALSE, defaulted = FALSE;
+    PACL list = nullptr;
+    GetSecurityDescriptorDacl(descriptor, &present, &list, &defaulted);
+    const DWORD r = SetNamedSecurityInfoA(const_cast<char*>(folder.c_str()), SE_FILE_OBJECT,
+                                          DACL_SECURITY_INFORMATION, nullptr, nullptr, list, nullptr);
+    LocalFree(descriptor);
+    return r == ERROR_SUCCESS;
+}
+
+// The process that started process pid; 0 when it cannot be told.
+DWORD ParentOf(DWORD pid) {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return 0;
+    PROCESSENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    DWORD parent = 0;
+    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
+        if (entry.th32ProcessID == pid) parent = entry.th32ParentProcessID;
+    CloseHandle(snapshot);
+    return parent;
+}
+
 struct Installed {
     std::string root;     // what the test may remove afterwards
     std::string folder;   // the installation folder, with "\"
@@ -362,7 +434,10 @@ TEST(SetupInstall, InstallsLaunchesTheSampleAndUninstallsWithoutATrace) {
     SetupFolder s;
     Installed inst("HalvaneRoad");
     HANDLE setup = nullptr;
+    // Setup as it runs on Windows, with administrator rights (Wine may not say so).
+    SetEnvironmentVariableA("HALVANE_SETUP_TEST_ELEVATED", "1");
     HWND w = Install(s, inst.folder.substr(0, inst.folder.size() - 1), setup);
+    SetEnvironmentVariableA("HALVANE_SETUP_TEST_ELEVATED", nullptr);
     ASSERT_TRUE(w);
     ASSERT_EQ(Stage(w), 6) << "the installation ended on the last page";
     EXPECT_EQ(TextOf(Item(w, cancelButton)), "&Close");
@@ -409,7 +484,8 @@ TEST(SetupInstall, InstallsLaunchesTheSampleAndUninstallsWithoutATrace) {
     EXPECT_EQ(ClassesValue(".mng\\shell\\open\\command"), "\"" + inst.folder + "Halvane Menu Editor.exe\" \"%1\"");
     EXPECT_EQ(ClassesValue(".mng\\DefaultIcon"), inst.folder + "Halvane Menu Editor.exe,0");
 
-    // Launch Sample starts the sample menu from the installation.
+    // Launch Sample starts the sample menu from the installation, through the
+    // desktop's shell: setup's administrator rights do not go with it.
     ClickOn(Item(w, launchSampleButton));
     HWND sample = nullptr;
     pd::WaitUntil(
@@ -421,6 +497,8 @@ TEST(SetupInstall, InstallsLaunchesTheSampleAndUninstallsWithoutATrace) {
     ASSERT_TRUE(sample) << "the sample menu's window";
     DWORD samplePid = 0;
     GetWindowThreadProcessId(sample, &samplePid);
+    EXPECT_NE(ParentOf(samplePid), GetProcessId(setup)) << "the sample is no child of setup";
+    EXPECT_NE(ParentOf(samplePid), 0u);
     HANDLE sampleProcess = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, samplePid);
     if (sampleProcess) {
         TerminateProcess(sampleProcess, 0);
@@ -480,7 +558,8 @@ TEST(SetupInstall, InstallsLaunchesTheSampleAndUninstallsWithoutATrace) {
 }
 
 // An edited log in the installation folder names files elsewhere: they stay,
-// and so does what the user put into the installation folder.
+// and so does what the user put into the installation folder, and the file
+// type once another program has taken it over.
 TEST(SetupInstall, UninstallKeepsWhatTheInstallationDidNotMake) {
     SetupFolder s;
     Installed inst("HalvaneGuard");
@@ -499,6 +578,10 @@ TEST(SetupInstall, UninstallKeepsWhatTheInstallationDidNotMake) {
     CreateDirectoryA(otherGroup.c_str(), nullptr);
     pd::WriteText(document, "the user's own");
     pd::WriteText(groupNote, "the user's own");
+    const std::string viewer = "\"C:\\Other Viewer\\viewer.exe\" \"%1\"";
+    ASSERT_EQ(RegSetValueA(HKEY_CLASSES_ROOT, ".mng\\shell\\open\\command", REG_SZ, viewer.c_str(),
+                           static_cast<DWORD>(viewer.size())),
+              ERROR_SUCCESS);
     // Files 1 to 13 are the installation's; number 11 (the sample's desktop
     // shortcut) is shadowed by an earlier line that climbs out of the folder.
     {
@@ -529,11 +612,17 @@ TEST(SetupInstall, UninstallKeepsWhatTheInstallationDidNotMake) {
     EXPECT_NE(memo.find("Skipped, not part of the installation: \"" + document + "\""), std::string::npos) << memo;
     EXPECT_NE(memo.find("Skipped, not part of the installation: \"" + groupNote + "\""), std::string::npos) << memo;
     EXPECT_NE(memo.find("Error Removing Folder: \"" + inst.root + "\\Apps\\Halvane 8\""), std::string::npos) << memo;
+    EXPECT_NE(memo.find("File association kept, it opens another program: \"C:\\Other Viewer\\viewer.exe\""),
+              std::string::npos)
+        << memo;
+    EXPECT_EQ(ClassesValue(".mng\\shell\\open\\command"), viewer);
+    RegDeleteTreeA(HKEY_CLASSES_ROOT, ".mng");
     EXPECT_FALSE(Exists(inst.folder + "Halvane Menu Editor.exe"));
     EXPECT_FALSE(Exists(inst.group));
     const std::string cross(1, static_cast<char>(251));
     EXPECT_EQ(TextOf(Item(u, filesRemovedGlyph)), cross);
     EXPECT_EQ(TextOf(Item(u, foldersRemovedGlyph)), cross);
+    EXPECT_EQ(TextOf(Item(u, fileTypeRemovedGlyph)), cross);
     ClickOn(Item(u, cancelButton));
     pd::WaitUntil([&] { return !IsWindow(u); }, 10000);
     pd::RemoveTree(inst.root);
@@ -647,6 +736,19 @@ TEST(SetupInstall, SilentInstallAndUninstall) {
     EXPECT_TRUE(Exists(inst.desktop + "Halvane Help.lnk"));
     EXPECT_FALSE(Exists(inst.desktop + "Sample Menu.lnk"));
     EXPECT_EQ(ClassesValue(".mng"), "Halvane Menu");
+    // The folders setup made let only the administrators change them, whatever
+    // C:\ hands down. Wine keeps no access list, only the Unix mode it stands
+    // for: there no one but the owner may even enter, where a folder made
+    // without the list (the test's own) is open to everyone for reading.
+    ASSERT_NE(AccessText(s.folder).find(";;;WD)"), std::string::npos) << AccessText(s.folder);
+    for (const std::string& folder : {inst.root, inst.folder}) {
+        const std::string access = AccessText(folder);
+        if (UnderWine())
+            EXPECT_EQ(access.find(";;;WD)"), std::string::npos) << folder << ": " << access;
+        else
+            EXPECT_EQ(access, "D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;BU)(A;OICI;0x1200a9;;;OW)")
+                << folder;
+    }
 
     // The installation's own setup program waits for its copy's result.
     const SilentRun removed = RunSilently(inst.folder + "Halvane Software Setup.exe", "/U /S");
@@ -1024,4 +1126,177 @@ TEST(SetupInstall, SilentSetupIntoAnotherFolderRemovesTheEarlierInstallation) {
     pd::RemoveTree(b.root);
     pd::RemoveTree(b.group);
     for (const char* link : {"Halvane Menu Editor", "Halvane Help"}) DeleteFileA((b.desktop + link + ".lnk").c_str());
+}
+
+// An existing folder that not only administrators may change is refused, by
+// the wizard on its folder page and by a silent installation (with a status
+// other than 0 and the reason in the log), before anything is copied.
+TEST(SetupInstall, AnExistingFolderOthersMayChangeIsRefused) {
+    SetupFolder s;
+    Installed inst("HalvaneOpen");
+    const std::string typed = inst.folder.substr(0, inst.folder.size() - 1);
+    for (const std::string& folder : {inst.root, inst.root + "\\Apps", typed})
+        ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr)) << folder;
+    ASSERT_TRUE(LetEveryoneChange(typed));
+    const std::string refusal = "The folder \"" + typed + "\" already exists, and not only administrators may change "
+                                "what is in it: ";
+
+    const SilentRun run = RunSilently(s.Setup(), "/S /D=" + typed);
+    EXPECT_NE(run.status, 0u);
+    const std::vector<std::string> log = Lines(s.folder + "setup.log");
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back().rfind(refusal, 0), 0u) << log.back();
+    EXPECT_TRUE(Listing(typed).empty()) << "nothing copied";
+    EXPECT_EQ(ClassesValue(".mng"), "(none)");
+
+    HANDLE setup = StartProgram(s.Setup(), "");
+    HWND w = WaitForSetupWindow();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(NextTo(w, 1));
+    TypeInto(Item(w, installFolderBox), typed);
+    Next(w);
+    const std::string said = Answer(IDOK);
+    EXPECT_EQ(said.rfind(refusal, 0), 0u) << said;
+    EXPECT_EQ(Stage(w), 1) << "the folder page stays";
+    EXPECT_TRUE(CloseSetup(w, setup));
+    EXPECT_TRUE(Listing(typed).empty());
+    pd::RemoveTree(inst.root);
+}
+
+// Setup runs as administrator; the user's own Start menu and file types are
+// the user's to write (any program of theirs can), so an installation they
+// point at is not proposed, let alone updated or removed.
+TEST(SetupInstall, TheEarlierInstallationIsNotTakenFromTheUsersStartMenu) {
+    SetupFolder s;
+    Installed fake("HalvaneFake");
+    for (const std::string& folder : {fake.root, fake.root + "\\Apps", fake.folder})
+        ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr)) << folder;
+    pd::WriteText(fake.folder + "setup.log", "Installation Path: " + fake.folder + "\r\n");
+    const std::string group = Special(CSIDL_PROGRAMS) + "\\HalvaneFake Tools\\";
+    ASSERT_TRUE(CreateDirectoryA(group.c_str(), nullptr));
+    ASSERT_TRUE(WriteLink(group + "Halvane Software Uninstall.lnk", fake.folder + "Halvane Software Setup.exe", "/U"));
+    const std::string command = "\"" + fake.folder + "Halvane Menu Editor.exe\" \"%1\"";
+    // Windows merges the user's own classes into HKEY_CLASSES_ROOT (Wine does not).
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Classes\\.mng\\shell\\open\\command", 0, nullptr, 0,
+                              KEY_SET_VALUE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
+                   static_cast<DWORD>(command.size() + 1));
+    RegCloseKey(key);
+    struct Cleanup {
+        std::string root, group;
+        ~Cleanup() {
+            RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Classes\\.mng");
+            pd::RemoveTree(group);
+            pd::RemoveTree(root);
+        }
+    } cleanup{fake.root, group};
+
+    HANDLE setup = StartProgram(s.Setup(), "");
+    HWND w = WaitForSetupWindow();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(NextTo(w, 1));
+    EXPECT_EQ(TextOf(Item(w, installFolderBox)), Special(CSIDL_PROGRAM_FILES) + "\\Halvane 8") << "the default folder";
+    ASSERT_TRUE(NextTo(w, 2));
+    EXPECT_EQ(TextOf(Item(w, groupNameBox)), "Halvane");
+    EXPECT_TRUE(CloseSetup(w, setup));
+    EXPECT_TRUE(Exists(fake.folder + "setup.log"));
+}
+
+// A file that cannot be copied stops the installation: a silent one ends with
+// a status other than 0, and the log names what was copied and why it stopped,
+// not the file that failed.
+TEST(SetupInstall, AFailedCopyStopsTheInstallation) {
+    SetupFolder s;
+    Installed inst("HalvaneNoCopy");
+    ASSERT_TRUE(DeleteFileA((s.folder + "Sample Menu.exe").c_str()));
+    const SilentRun run = RunSilently(s.Setup(), "/S /D=" + inst.folder.substr(0, inst.folder.size() - 1));
+    EXPECT_NE(run.status, 0u);
+    EXPECT_FALSE(run.windowShown);
+    const std::vector<std::string> log = Lines(s.folder + "setup.log");
+    ASSERT_FALSE(log.empty());
+    EXPECT_NE(std::find(log.begin(), log.end(), "Created file (3): " + inst.folder + "Halvane Online.url"), log.end());
+    for (const std::string& line : log)
+        EXPECT_EQ(line.find("Created file (4)"), std::string::npos) << "logged as made: " << line;
+    EXPECT_EQ(log.back().rfind("Unable to copy \"", 0), 0u) << log.back();
+    EXPECT_NE(log.back().find("Sample Menu.exe\" to \"" + inst.folder + "Sample Menu.exe\". "), std::string::npos)
+        << log.back();
+    EXPECT_FALSE(Exists(inst.group)) << "nothing after the copy";
+    EXPECT_EQ(ClassesValue(".mng"), "(none)");
+    pd::RemoveTree(inst.root);
+}
+
+// The uninstall holds the installation folder while it removes the files: no
+// one can move it away and put another folder (or a link to one) in its place
+// between the check of a file and its removal. Where the system lets the
+// folder move all the same (Wine), the folder put in its place is told apart
+// and nothing in it is removed. The test holds the uninstall at its first file
+// for that (HALVANE_SETUP_TEST_HOLD).
+TEST(SetupInstall, TheUninstallHoldsTheFolderWhileItRemovesTheFiles) {
+    SetupFolder s;
+    Installed inst("HalvaneHold");
+    const std::string typed = inst.folder.substr(0, inst.folder.size() - 1);
+    ASSERT_EQ(RunSilently(s.Setup(), "/S /D=" + typed).status, 0u);
+    HANDLE held = CreateEventA(nullptr, TRUE, FALSE, "HalvaneSetupTestHeld");
+    HANDLE goOn = CreateEventA(nullptr, TRUE, FALSE, "HalvaneSetupTestGoOn");
+    ASSERT_TRUE(held && goOn);
+    SetEnvironmentVariableA("HALVANE_SETUP_TEST_HOLD", (inst.folder + "Halvane Help.chm").c_str());
+    HANDLE uninstall = StartProgram(inst.folder + "Halvane Software Setup.exe", "/U /S");
+    SetEnvironmentVariableA("HALVANE_SETUP_TEST_HOLD", nullptr);
+    ASSERT_TRUE(uninstall);
+    const bool reached = WaitForSingleObject(held, testutil::Deadline(30000)) == WAIT_OBJECT_0;
+    EXPECT_TRUE(reached) << "the uninstall came to its first file";
+    const std::string away = inst.root + "\\Apps\\Away";
+    const bool moved = MoveFileA(typed.c_str(), away.c_str());
+    if (moved) {
+        // Someone else's folder, with a file of the name the uninstall is at.
+        EXPECT_TRUE(UnderWine()) << "Windows keeps a folder that is held open from moving";
+        ASSERT_TRUE(CreateDirectoryA(typed.c_str(), nullptr));
+        pd::WriteText(inst.folder + "Halvane Help.chm", "the user's own");
+    }
+    SetEvent(goOn);
+    EXPECT_EQ(WaitForSingleObject(uninstall, testutil::Deadline(60000)), WAIT_OBJECT_0);
+    DWORD status = 1;
+    GetExitCodeProcess(uninstall, &status);
+    CloseHandle(uninstall);
+    CloseHandle(held);
+    CloseHandle(goOn);
+    if (moved) {
+        // It stops there: the installation's log went with the folder.
+        EXPECT_NE(status, 0u) << "the uninstall tells that something stayed";
+        EXPECT_EQ(pd::ReadText(inst.folder + "Halvane Help.chm"), "the user's own");
+        EXPECT_TRUE(Exists(away + "\\Halvane Menu Editor.exe")) << "nothing removed through the other folder";
+        RegDeleteTreeA(HKEY_CLASSES_ROOT, ".mng");
+        RegDeleteTreeA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Halvane Software");
+    } else {
+        EXPECT_EQ(status, 0u);
+        EXPECT_TRUE(pd::WaitUntil([&] { return !Exists(inst.root); }, 30000)) << "the installation's folders";
+        EXPECT_EQ(ClassesValue(".mng"), "(none)");
+    }
+    pd::RemoveTree(inst.root);
+    pd::RemoveTree(inst.group);
+    for (const char* link : {"Halvane Menu Editor", "Halvane Help"}) DeleteFileA((inst.desktop + link + ".lnk").c_str());
+}
+
+// The uninstaller takes its folder only from the setup program that started
+// its copy, never from the command line: "/U FOLDER" from anyone who can
+// start setup leaves the installation in FOLDER as it is.
+TEST(SetupInstall, TheUninstallFolderComesOnlyFromSetupItself) {
+    SetupFolder s;
+    Installed inst("HalvaneNamed");
+    ASSERT_EQ(RunSilently(s.Setup(), "/S /D=" + inst.folder.substr(0, inst.folder.size() - 1)).status, 0u);
+    // Setup's own folder then holds no log of an installation to go by.
+    ASSERT_TRUE(DeleteFileA((s.folder + "setup.log").c_str()));
+    const SilentRun named = RunSilently(s.Setup(), "/U \"" + inst.folder.substr(0, inst.folder.size() - 1) + "\" /S");
+    EXPECT_NE(named.status, 0u) << "the folder setup runs from holds no installation";
+    for (const char* name : kFiles) EXPECT_TRUE(Exists(inst.folder + name)) << name;
+    EXPECT_TRUE(Exists(inst.folder + "setup.log"));
+    EXPECT_EQ(ClassesValue(".mng"), "Halvane Menu");
+
+    EXPECT_EQ(RunSilently(inst.folder + "Halvane Software Setup.exe", "/U /S").status, 0u);
+    EXPECT_TRUE(pd::WaitUntil([&] { return !Exists(inst.root); }, 30000));
+    pd::RemoveTree(inst.root);
+    pd::RemoveTree(inst.group);
+    for (const char* link : {"Halvane Menu Editor", "Halvane Help"}) DeleteFileA((inst.desktop + link + ".lnk").c_str());
 }

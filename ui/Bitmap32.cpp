@@ -1,5 +1,7 @@
 #include "Bitmap32.h"
 
+#include "SystemLibraries_win32.h"
+
 namespace ui {
 
 bool Bitmap32::SetSize(int w, int h) {
@@ -42,7 +44,9 @@ void Bitmap32::DrawTransparent(HDC dc, int x, int y, COLORREF key) const {
     GdiFlush();
     MemDC mem(dc);
     SelectGuard sel(mem.dc(), bmp_.get());
-    TransparentBlt(dc, x, y, width_, height_, mem.dc(), 0, 0, width_, height_, key);
+    using TransparentBltFn = BOOL(WINAPI*)(HDC, int, int, int, int, HDC, int, int, int, int, UINT);
+    static const auto transparentBlt = SystemFunction<TransparentBltFn>(L"msimg32.dll", "TransparentBlt");
+    if (transparentBlt) transparentBlt(dc, x, y, width_, height_, mem.dc(), 0, 0, width_, height_, key);
 }
 
 }  // namespace ui

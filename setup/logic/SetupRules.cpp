@@ -52,10 +52,10 @@ SetupCommand ParseSetupCommand(const std::vector<std::string>& args) {
             break;
         } else if (lowered.compare(0, 3, "/r=") == 0 && c.Uninstall()) {
             c.resultHandle = std::strtoul(a.c_str() + 3, nullptr, 10);
+        } else if (lowered.compare(0, 3, "/f=") == 0 && c.Uninstall()) {
+            c.folderHandle = std::strtoul(a.c_str() + 3, nullptr, 10);
         } else if (!c.Uninstall()) {
             c.mode = a;
-            // The copy's installation folder follows its mode; a switch is no folder.
-            if (i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '/') c.installed = args[++i];
         }
     }
     return c;

@@ -22,13 +22,18 @@ struct SetupMessage {
 //   /D=FOLDER         the wizard, with FOLDER as the installation folder
 //   any other first argument ("/U", as the uninstall shortcut passes): the
 //                     uninstaller; /S anywhere makes it silent ("/U /S")
-// The uninstaller's copy in its own folder gets the mode, the installation
-// folder and, when silent, "/S" and "/R=" with the handle its result goes to.
+// The uninstaller's copy in its own folder gets the mode, "/F=" with the handle
+// it reads the installation folder from and, when silent, "/S" and "/R=" with
+// the handle its result goes to. The folder never comes from the command line:
+// whoever can start setup could name any folder for the uninstaller to empty
+// with administrator rights. Only the program that started the copy holds the
+// other end of an inherited pipe.
 struct SetupCommand {
     std::string mode;       // the argument that asked for the uninstaller (empty: install)
     bool silent = false;
     std::string folder;     // /D=
-    std::string installed;  // the copy's installation folder
+    unsigned long folderHandle = 0;  // /F=: where the copy reads its installation folder
+    std::string installed;  // the copy's installation folder, as read from there (not parsed)
     unsigned long resultHandle = 0;  // /R=: where the copy tells its result
     bool Uninstall() const { return !mode.empty(); }
 };

@@ -23,6 +23,9 @@
 #include "SharedRoutines.h"
 #include "Version.h"
 #include "MenuFile.h"
+#ifdef _WIN32
+#include "SystemLibraries_win32.h"
+#endif
 
 namespace {
 
@@ -248,6 +251,9 @@ std::string FullUsage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    LoadLibrariesFromTheSystemFolderOnly();
+#endif
     SetAppTitle("mngtool");
     // Unattended: reports go to standard error, and questions are answered no
     // unless the command line said otherwise.
