@@ -5,6 +5,7 @@
 #include "BmpFile.h"
 #include "BuiltInStyles.h"
 #include "ShownMenu.h"
+#include "PathVerdict.h"
 #include "PhotoLoad.h"
 #include "Tint.h"
 #include "MenuFile.h"
@@ -178,6 +179,11 @@ bool RenderMenuDocument(MenuDocument& doc, TextRenderer& text, const SkinLoader&
     PixelImage photoPicture;
     RenderPhoto photo;
     if (params.photo) {
+        const PathVerdict verdict = PhotoPathVerdict(doc.PhotoPath);
+        if (verdict.Kind == PathVerdictKind::NeedsConsent && !options.NetworkPhotoAllowed) {
+            error = "The photo \"" + doc.PhotoPath + "\" is not opened: it " + verdict.Reason + ".";
+            return false;
+        }
         if (doc.PhotoPath.empty() || !LoadPhotoFile(doc.PhotoPath, photoPicture, error)) {
             error = "Could not locate original source background: \r\r" + doc.PhotoPath +
                     (error.empty() ? std::string() : "\r\r" + error);

@@ -37,6 +37,9 @@ uint32_t PlainColor(int32_t c);
 
 struct RenderOptions {
     bool FastScaling = true;
+    // The user said yes to a photo on another computer (PhotoPathVerdict); without
+    // it such a photo is not opened and the render fails with the reason.
+    bool NetworkPhotoAllowed = false;
 };
 
 // Renders doc's pictures and layout fields from its settings and writes them into
