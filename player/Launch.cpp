@@ -193,11 +193,11 @@ void Launcher::RunCommand(int n, const ShownButton& button) {
     const bool quotedCommand = r.Quoted;
 
     std::string w;
-    if (local && PhotoPathVerdict(c).Kind == PathVerdictKind::Refused) {
-        // A device ("\\.\COM1", "CON") is never handed to the shell.
+    // A device ("\\.\COM1", "CON") is never handed to the shell.
+    const PathVerdict verdict = PhotoPathVerdict(c);
+    if (local && verdict.Kind == PathVerdictKind::Refused) {
         PlayClick(true);
-        ui_.ShowMessage(ui_.MessageCaption() + " cannot open:\r\r" + stored + "\r\rIt " +
-                            PhotoPathVerdict(c).Reason + ".",
+        ui_.ShowMessage(ui_.MessageCaption() + " cannot open:\r\r" + stored + "\r\rIt " + verdict.Reason + ".",
                         mtWarning);
         return;
     }
