@@ -14,7 +14,6 @@
 
 #include <clocale>
 #include <locale.h>
-#include <sys/stat.h>
 
 #ifdef _WIN32
 #include <windows.h>

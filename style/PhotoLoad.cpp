@@ -490,15 +490,15 @@ bool DecodePhoto(const uint8_t* data, size_t size, PixelImage& out, std::string&
 
 bool LoadPhotoFile(const std::string& path, PixelImage& out, std::string& error, int64_t maxPixels) {
     const std::string head = "The photo \"" + path + "\" cannot be loaded: ";
-    // A device would block the read for ever; a path on another computer is the
-    // caller's to ask about before it gets here.
+    // A device or a pipe would block the read for ever; a path on another
+    // computer is the caller's to ask about before it gets here.
     const PathVerdict verdict = PhotoPathVerdict(path);
-    if (verdict.Kind == PathVerdictKind::Refused || !fs::FileExists(path)) {
+    if (verdict.Kind == PathVerdictKind::Refused) {
         out.SetSize(0, 0);
-        error = head + (verdict.Kind == PathVerdictKind::Refused ? "it " + verdict.Reason : "it is not a file") + ".";
+        error = head + "it " + verdict.Reason + ".";
         return false;
     }
-    std::FILE* f = fs::OpenRead(path);
+    std::FILE* f = fs::FileExists(path) ? fs::OpenRead(path) : nullptr;
     if (!f) {
         out.SetSize(0, 0);
         error = head + "the file cannot be opened.";
