@@ -1,8 +1,27 @@
 #include "AutorunInf.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 #include "FileSys.h"
+
+std::string AutorunInfOpen(const std::string& text) {
+    const size_t size = std::min(text.size(), kMaxAutorunInfBytes);
+    for (size_t from = 0; from < size;) {
+        size_t end = text.find('\n', from);
+        if (end == std::string::npos || end > size) end = size;
+        size_t last = end;
+        while (last > from && (text[last - 1] == '\r' || text[last - 1] == ' ')) --last;
+        if (last - from >= 5) {
+            std::string key = text.substr(from, 5);
+            for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (key == "open=") return text.substr(from + 5, last - from - 5);
+        }
+        from = end + 1;
+    }
+    return {};
+}
 
 std::string AutorunInfText(const std::string& exeName) {
     return "[autorun]\r\nopen=" + exeName + "\r\nicon=" + exeName + "\r\n";

@@ -1,5 +1,6 @@
 #include "BmpFile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -82,10 +83,10 @@ bool ContiguousWithin(uint32_t mask, uint16_t bpp) {
     return (low & (low + 1)) == 0;
 }
 
-bool ReadLayout(const uint8_t* data, size_t size, BmpLayout& l) {
+bool ReadLayout(const uint8_t* data, size_t size, BmpLayout& l, int maxSide) {
     uint32_t headerSize = 0;
     if (!ReadSize(data, size, l, headerSize)) return false;
-    if (l.width <= 0 || l.height <= 0 || l.width > kMaxPictureSide || l.height > kMaxPictureSide) return false;
+    if (l.width <= 0 || l.height <= 0 || l.width > maxSide || l.height > maxSide) return false;
     size_t headerEnd = kFileHeaderSize + headerSize;
     if (headerSize == kCoreHeaderSize) {
         l.bpp = U16(data + 24);
@@ -297,9 +298,9 @@ bool ReadBmpSize(const uint8_t* data, size_t size, int64_t& width, int64_t& heig
     return true;
 }
 
-bool DecodeBmp(const uint8_t* data, size_t size, PixelImage& out) {
+bool DecodeBmp(const uint8_t* data, size_t size, PixelImage& out, int maxSide) {
     BmpLayout l;
-    if (!ReadLayout(data, size, l)) return false;
+    if (!ReadLayout(data, size, l, std::min(maxSide, kMaxPictureSide))) return false;
     uint32_t palette[256] = {};
     for (uint32_t i = 0; i < l.paletteEntries; ++i) {
         const uint8_t* e = data + l.paletteAt + size_t(i) * l.paletteEntrySize;
@@ -316,7 +317,7 @@ bool DecodeBmp(const uint8_t* data, size_t size, PixelImage& out) {
     return true;
 }
 
-bool LoadBmpFile(const std::string& path, PixelImage& out) {
+bool LoadBmpFile(const std::string& path, PixelImage& out, int maxSide) {
     std::FILE* f = fs::OpenRead(path);
     if (!f) return false;
     std::vector<uint8_t> data;
@@ -327,7 +328,7 @@ bool LoadBmpFile(const std::string& path, PixelImage& out) {
         if (data.size() > (size_t(1) << 31)) break;
     }
     std::fclose(f);
-    return DecodeBmp(data.data(), data.size(), out);
+    return DecodeBmp(data.data(), data.size(), out, maxSide);
 }
 
 std::vector<uint8_t> EncodeBmp32(const PixelSurface& img) {

@@ -9,15 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "PictureArray.h"
 #include "PixelSurface.h"
 
 // The picture as 0x00RRGGBB pixels, top row first (alpha is dropped). False, with
 // `out` untouched, for damaged data or a kind of BMP not read.
-bool DecodeBmp(const uint8_t* data, size_t size, PixelImage& out);
+// Pictures wider or taller than maxSide are refused before they are allocated.
+bool DecodeBmp(const uint8_t* data, size_t size, PixelImage& out, int maxSide = kMaxPictureSide);
 // The width and height the header gives, before anything else is checked; false
 // when the data does not start with a BMP header. The height is always positive.
 bool ReadBmpSize(const uint8_t* data, size_t size, int64_t& width, int64_t& height);
-bool LoadBmpFile(const std::string& path, PixelImage& out);
+bool LoadBmpFile(const std::string& path, PixelImage& out, int maxSide = kMaxPictureSide);
 // Writes a 32-bit bottom-up BMP (the fourth byte of each pixel written as 0).
 std::vector<uint8_t> EncodeBmp32(const PixelSurface& img);
 bool SaveBmpFile(const std::string& path, const PixelSurface& img);

@@ -8,12 +8,14 @@
 #include <map>
 #include <system_error>
 
+#include "AutorunInf.h"
 #include "MenuDocument.h"
 #include "MenuStream.h"
 #include "Package.h"
 #include "SharedRoutines.h"
 #include "Launch.h"
 #include "MenuFile.h"
+#include "PathVerdict.h"
 #include "TargetSearch.h"
 #include "DiscWalk.h"
 
@@ -184,10 +186,11 @@ std::string AutorunOpen(const stdfs::path& root, bool& haveInf) {
         if (Lower(NameOf(it->path())) != "autorun.inf") continue;
         haveInf = true;
         std::ifstream in(it->path(), std::ios::binary);
-        for (std::string line; std::getline(in, line);) {
-            while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-            if (Lower(line.substr(0, 5)) == "open=") return line.substr(5);
-        }
+        std::string text(kMaxAutorunInfBytes, '\0');
+        in.read(&text[0], static_cast<std::streamsize>(text.size()));
+        text.resize(static_cast<size_t>(in.gcount()));
+        const std::string open = AutorunInfOpen(text);
+        if (!open.empty()) return open;
     }
     return {};
 }
@@ -343,6 +346,12 @@ DiscCheckResult CheckDisc(const std::string& folder, const std::string& exeName)
                 case CommandKind::Local: {
                     const std::string& c = r.Target;
                     const bool folder = !c.empty() && c.back() == '\\';
+                    const PathVerdict verdict = PhotoPathVerdict(c);
+                    if (verdict.Kind == PathVerdictKind::Refused) {
+                        problem(DiscFindingKind::DevicePath, b.Command + " " + verdict.Reason + "; the player refuses it");
+                        shown.Action = "refuses " + c;
+                        break;
+                    }
                     if (c.compare(0, 2, "\\\\") == 0) {
                         problem(DiscFindingKind::NetworkPath, b.Command + " is on a network share, not on the disc");
                         shown.Action = "opens " + c;
@@ -386,6 +395,14 @@ DiscCheckResult CheckDisc(const std::string& folder, const std::string& exeName)
             result.Buttons.push_back(shown);
         }
         if (!exits) check.Add(DiscFindingKind::NoExitButton, "no button ends the menu", menuName);
+        // The editor opens the photo again when the menu is opened there: one on
+        // another computer or a device is no photo to hand on with a disc.
+        if (!doc.PhotoPath.empty()) {
+            const PathVerdict photo = PhotoPathVerdict(doc.PhotoPath);
+            if (photo.Kind != PathVerdictKind::Local)
+                check.Add(photo.Kind == PathVerdictKind::Refused ? DiscFindingKind::DevicePath : DiscFindingKind::NetworkPath,
+                          "the photo " + doc.PhotoPath + " " + photo.Reason, menuName);
+        }
     }
     check.CheckNamesAndSize();
     return result;

@@ -16,7 +16,8 @@ enum class DiscFindingKind {
     MissingTarget,     // the command's file or folder is not on the disc
     FoundElsewhere,    // not where the command says, but the player's search finds it on the disc
     OtherDrive,        // a path on a drive letter: the disc's own letter differs from machine to machine
-    NetworkPath,       // a path on a network share
+    NetworkPath,       // a path on a network share (a command's target or a menu's photo)
+    DevicePath,        // a device or a raw system path ("\\.\COM1", "CON"), which nothing opens
     MissingSubMenu,    // a sub-menu that is not in the package
     NoExitButton,      // a menu the user can leave only through the window's glyph, if at all
     NameTooLong,       // a file or folder name longer than a Joliet disc holds

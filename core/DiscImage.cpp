@@ -14,7 +14,6 @@
 
 #include <clocale>
 #include <locale.h>
-#include <sys/stat.h>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -84,15 +83,6 @@ bool AnsiOf(const std::wstring& w, std::string& ansi) {
     return !lossy;
 }
 
-std::FILE* OpenForReading(const stdfs::path& p) { return _wfopen(p.c_str(), L"rb"); }
-
-bool Stat(const stdfs::path& p, int64_t& size, time_t& mtime) {
-    struct _stat64 st {};
-    if (_wstat64(p.c_str(), &st) != 0) return false;
-    size = st.st_size;
-    mtime = st.st_mtime;
-    return true;
-}
 #else
 stdfs::path PathOf(const std::string& ansi) { return stdfs::path(ansi); }
 
@@ -101,15 +91,6 @@ bool AnsiOf(const std::string& name, std::string& ansi) {
     return true;
 }
 
-std::FILE* OpenForReading(const stdfs::path& p) { return std::fopen(p.c_str(), "rb"); }
-
-bool Stat(const stdfs::path& p, int64_t& size, time_t& mtime) {
-    struct stat st {};
-    if (::stat(p.c_str(), &st) != 0) return false;
-    size = st.st_size;
-    mtime = st.st_mtime;
-    return true;
-}
 
 // libarchive converts names from the current locale's character set to UTF-16
 // (Joliet) and UTF-8 (zip). Names on POSIX systems are UTF-8, whatever locale the
@@ -140,6 +121,8 @@ struct ImageItem {
     std::string shown;  // folder + relative name, for messages
     bool folder;
     uint64_t size;
+    int64_t mtime;
+    FileIdentity id;  // the file the walk saw, which alone is read
 };
 
 // The disc folder's files and folders as the disc walk finds them, the archive
@@ -170,7 +153,7 @@ bool ListDisc(const stdfs::path& base, const std::string& shownBase, const stdfs
         leftOut.push_back(where + ": " + DiscLeftOutReason(left));
     }
     for (const DiscItem& found : walk.items) {
-        ImageItem item{found.path, found.relative, "", found.folder, found.size};
+        ImageItem item{found.path, found.relative, "", found.folder, found.size, found.mtime, found.id};
         if (!shown(found.relative, item.shown)) {
             error = "Cannot read " + item.shown + ": its name has characters outside the system's code page";
             return false;
@@ -257,20 +240,20 @@ std::string WriteFailure(const std::string& out, struct archive* a, const OutFil
 // Adds one file or folder; error gets "Cannot read FILE" or "Cannot write OUT: why".
 bool WriteItem(struct archive* a, const ImageItem& item, const std::string& out, const OutFile& file,
                std::vector<char>& buffer, std::string& error) {
-    int64_t size = 0;
-    time_t mtime = 0;
-    if (!Stat(item.path, size, mtime)) {
-        error = "Cannot read " + item.shown;
-        return false;
-    }
+    // A file is opened as the walk saw it, never through a link put in its
+    // place since: the folder may be someone else's, still changing.
+    uint64_t fileSize = 0;
+    int64_t mtime = item.mtime;
     std::FILE* in = nullptr;
     if (!item.folder) {
-        in = OpenForReading(item.path);
+        std::string why;
+        in = OpenWalkedFile(item.path, item.id, fileSize, mtime, why);
         if (!in) {
-            error = "Cannot read " + item.shown;
+            error = "Cannot read " + item.shown + ": " + why;
             return false;
         }
     }
+    const int64_t size = static_cast<int64_t>(fileSize);
     std::unique_ptr<struct archive_entry, EntryDeleter> entry(archive_entry_new());
 #ifdef _WIN32
     archive_entry_copy_pathname_w(entry.get(), item.relative.generic_wstring().c_str());

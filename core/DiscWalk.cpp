@@ -60,7 +60,7 @@ DiscWalk WalkDisc(DiscFileSystem& fs, const stdfs::path& root, const std::functi
             continue;
         }
         if (!e.plain) continue;
-        DiscItem item{path, relative, e.folder, e.folder ? 0 : e.size, e.mtime};
+        DiscItem item{path, relative, e.folder, e.folder ? 0 : e.size, e.mtime, {}};
         if (e.folder) {
             // The folder goes in before its contents; one that cannot be listed
             // stays out, as the copy could not hold what it holds.
@@ -70,7 +70,7 @@ DiscWalk WalkDisc(DiscFileSystem& fs, const stdfs::path& root, const std::functi
             continue;
         }
         std::string why;
-        if (!fs.CanRead(path, why)) {
+        if (!fs.CanRead(path, item.id, why)) {
             walk.leftOut.push_back({DiscLeftOutKind::Unreadable, relative, why});
             continue;
         }

@@ -6,10 +6,21 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
+
+// Which file a path led to when the walk saw it, as the system tells files
+// apart: device and inode on POSIX, volume serial number and file index on
+// Windows. Writers compare it with the file they open later, so that a link or
+// another file put in its place since is not read instead.
+struct FileIdentity {
+    uint64_t volume = 0, file = 0;
+    bool operator==(const FileIdentity& o) const { return volume == o.volume && file == o.file; }
+    bool operator!=(const FileIdentity& o) const { return !(*this == o); }
+};
 
 // One entry of a folder as the file system lists it.
 struct DiscEntry {
@@ -30,8 +41,9 @@ public:
     // The entries of folder, "." and ".." left out. False, with the system's own
     // words for why in why, when the folder cannot be listed.
     virtual bool List(const std::filesystem::path& folder, std::vector<DiscEntry>& entries, std::string& why) = 0;
-    // Whether the file can be opened for reading; why as for List.
-    virtual bool CanRead(const std::filesystem::path& file, std::string& why) = 0;
+    // Whether the file can be opened for reading, and which file it is; why as
+    // for List.
+    virtual bool CanRead(const std::filesystem::path& file, FileIdentity& id, std::string& why) = 0;
 };
 
 // The computer's own file system, links told apart on both systems (the
@@ -45,6 +57,7 @@ struct DiscItem {
     bool folder = false;
     uint64_t size = 0;
     int64_t mtime = 0;
+    FileIdentity id;  // files only
 };
 
 enum class DiscLeftOutKind { Unreadable, Link };
@@ -71,6 +84,13 @@ struct DiscWalk {
 // the walk goes on with the rest.
 DiscWalk WalkDisc(DiscFileSystem& fs, const std::filesystem::path& root,
                   const std::function<bool(const std::filesystem::path&)>& skip = nullptr);
+
+// Opens a file the walk found, for reading, from the real file system: never
+// through a link (one put in its place, or in place of a folder above it, since
+// the walk), and only when it is still the file the walk saw (id). Its size and
+// time come from the open file. Null, with why, otherwise.
+std::FILE* OpenWalkedFile(const std::filesystem::path& path, const FileIdentity& id, uint64_t& size, int64_t& mtime,
+                          std::string& why);
 
 // What is wrong with a file or folder left out, after its name: "a link, which
 // a disc cannot hold", "it cannot be read (Access is denied.)".

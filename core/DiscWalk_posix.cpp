@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "DiscWalk.h"
@@ -46,18 +47,57 @@ public:
         return true;
     }
 
-    bool CanRead(const stdfs::path& file, std::string& why) override {
-        const int fd = ::open(file.c_str(), O_RDONLY);
-        if (fd < 0) {
-            why = std::strerror(errno);
-            return false;
-        }
-        ::close(fd);
+    bool CanRead(const stdfs::path& file, FileIdentity& id, std::string& why) override {
+        uint64_t size = 0;
+        int64_t mtime = 0;
+        std::FILE* f = OpenFile(file, size, mtime, id, why);
+        if (!f) return false;
+        std::fclose(f);
         return true;
+    }
+
+    // Opens a plain file without following a link in its place; a pipe put there
+    // does not block the open (O_NONBLOCK), and is then refused for what it is.
+    static std::FILE* OpenFile(const stdfs::path& file, uint64_t& size, int64_t& mtime, FileIdentity& id,
+                               std::string& why) {
+        const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            why = errno == ELOOP ? "it is a link" : std::strerror(errno);
+            return nullptr;
+        }
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            why = "it is not a plain file";
+            ::close(fd);
+            return nullptr;
+        }
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        std::FILE* f = ::fdopen(fd, "rb");
+        if (!f) {
+            why = std::strerror(errno);
+            ::close(fd);
+            return nullptr;
+        }
+        id = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+        size = static_cast<uint64_t>(st.st_size);
+        mtime = st.st_mtime;
+        return f;
     }
 };
 
 }  // namespace
+
+std::FILE* OpenWalkedFile(const stdfs::path& path, const FileIdentity& id, uint64_t& size, int64_t& mtime,
+                          std::string& why) {
+    FileIdentity now;
+    std::FILE* f = PosixDiscFileSystem::OpenFile(path, size, mtime, now, why);
+    if (f && now != id) {
+        std::fclose(f);
+        why = "another file was put in its place";
+        return nullptr;
+    }
+    return f;
+}
 
 DiscFileSystem& RealDiscFileSystem() {
     static PosixDiscFileSystem fs;

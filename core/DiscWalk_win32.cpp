@@ -1,6 +1,8 @@
 // The disc walk's file system on Windows: the system's own listing, which tells
 // a junction or a symbolic link from the folder it leads to.
 #include <windows.h>
+#include <fcntl.h>
+#include <io.h>
 
 #include "DiscWalk.h"
 
@@ -66,19 +68,87 @@ public:
         return true;
     }
 
-    bool CanRead(const stdfs::path& file, std::string& why) override {
-        HANDLE h = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    bool CanRead(const stdfs::path& file, FileIdentity& id, std::string& why) override {
+        BY_HANDLE_FILE_INFORMATION info{};
+        HANDLE h = OpenFile(file, info, why);
+        if (h == INVALID_HANDLE_VALUE) return false;
+        CloseHandle(h);
+        id = IdentityOf(info);
+        return true;
+    }
+
+    static FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& info) {
+        return {info.dwVolumeSerialNumber, (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+    }
+
+    // Opens the file itself, not what a link in its place leads to: the reparse
+    // point is opened as it is, and refused when it stands for another place.
+    // Other reparse points (a file kept in the cloud) are the file: it is opened
+    // again the ordinary way, so that reading it fetches its contents.
+    static HANDLE OpenFile(const stdfs::path& file, BY_HANDLE_FILE_INFORMATION& info, std::string& why) {
+        constexpr DWORD kShare = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+        HANDLE h = CreateFileW(file.c_str(), GENERIC_READ, kShare, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
         if (h == INVALID_HANDLE_VALUE) {
             why = ErrorText(GetLastError());
-            return false;
+            return h;
         }
+        if (!GetFileInformationByHandle(h, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ||
+            GetFileType(h) != FILE_TYPE_DISK) {
+            why = "it is not a plain file";
+            CloseHandle(h);
+            return INVALID_HANDLE_VALUE;
+        }
+        if (!(info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) return h;
+        FILE_ATTRIBUTE_TAG_INFO tag{};
+        const bool known = GetFileInformationByHandleEx(h, FileAttributeTagInfo, &tag, sizeof tag) != 0;
         CloseHandle(h);
-        return true;
+        if (!known || (tag.ReparseTag & 0x20000000)) {
+            why = "it is a link";
+            return INVALID_HANDLE_VALUE;
+        }
+        const FileIdentity before = IdentityOf(info);
+        h = CreateFileW(file.c_str(), GENERIC_READ, kShare, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h == INVALID_HANDLE_VALUE) {
+            why = ErrorText(GetLastError());
+            return h;
+        }
+        if (!GetFileInformationByHandle(h, &info) || IdentityOf(info) != before) {
+            why = "another file was put in its place";
+            CloseHandle(h);
+            return INVALID_HANDLE_VALUE;
+        }
+        return h;
     }
 };
 
 }  // namespace
+
+std::FILE* OpenWalkedFile(const stdfs::path& path, const FileIdentity& id, uint64_t& size, int64_t& mtime,
+                          std::string& why) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    HANDLE h = WindowsDiscFileSystem::OpenFile(path, info, why);
+    if (h == INVALID_HANDLE_VALUE) return nullptr;
+    if (WindowsDiscFileSystem::IdentityOf(info) != id) {
+        CloseHandle(h);
+        why = "another file was put in its place";
+        return nullptr;
+    }
+    size = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    mtime = UnixTime(info.ftLastWriteTime);
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), _O_RDONLY | _O_BINARY);
+    if (fd < 0) {
+        CloseHandle(h);
+        why = "it cannot be opened";
+        return nullptr;
+    }
+    std::FILE* f = _fdopen(fd, "rb");
+    if (!f) {
+        _close(fd);
+        why = "it cannot be opened";
+    }
+    return f;
+}
 
 DiscFileSystem& RealDiscFileSystem() {
     static WindowsDiscFileSystem fs;

@@ -57,16 +57,32 @@ std::string ReadSmallFile(const std::string& path, size_t limit) {
     return text;
 }
 
-bool ReplaceWithText(const std::string& path, const std::string& text) {
+namespace {
+
+bool ReplaceWithData(const std::string& path, const void* data, size_t size) {
     std::string temp;
     std::FILE* f = CreateTempBeside(path, temp);
     if (!f) return false;
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    bool ok = std::fwrite(data, 1, size, f) == size;
     ok = FlushToDisk(f) && ok;
     ok = std::fclose(f) == 0 && ok;
     if (ok && MoveOver(temp, path)) return true;
     RemoveFile(temp);
     return false;
+}
+
+}  // namespace
+
+bool ReplaceWithBytesNotThroughLink(const std::string& path, const std::vector<uint8_t>& data) {
+    // The new file is made beside it under a name of its own (never through a
+    // link: it must not exist yet) and moved over path, which replaces a link
+    // planted after this test rather than writing through it.
+    if (IsLink(path)) return false;
+    return ReplaceWithData(path, data.data(), data.size());
+}
+
+bool ReplaceWithText(const std::string& path, const std::string& text) {
+    return ReplaceWithData(path, text.data(), text.size());
 }
 
 }  // namespace fs

@@ -101,6 +101,12 @@ bool MakeFolder(const std::string& path);
 // Removes an empty folder.
 bool RemoveFolder(const std::string& path);
 bool FolderExists(const std::string& path);
+// Whether path itself is a symbolic link or a junction (not what it leads to).
+bool IsLink(const std::string& path);
+// Replaces path with data as ReplaceWithText does, but never through a link:
+// false, with nothing written, when path is a symbolic link or a junction
+// (someone else's folder may hold one leading to a file of the user's).
+bool ReplaceWithBytesNotThroughLink(const std::string& path, const std::vector<uint8_t>& data);
 // Whether a file can be created in folder: creates and deletes a file of a name
 // no one else uses.
 bool FolderIsWritable(const std::string& folder);

@@ -128,6 +128,11 @@ bool MakeFolder(const std::string& path) {
 
 bool RemoveFolder(const std::string& path) { return ::rmdir(path.c_str()) == 0; }
 
+bool IsLink(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 bool FolderIsWritable(const std::string& folder) {
     std::string temp;
     std::FILE* f = CreateTempBeside(WithSlash(folder) + "~hlvcheck", temp);

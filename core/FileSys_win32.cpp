@@ -168,6 +168,17 @@ bool MakeFolder(const std::string& path) {
 
 bool RemoveFolder(const std::string& path) { return RemoveDirectoryA(path.c_str()) != 0; }
 
+bool IsLink(const std::string& path) {
+    // Reparse points that stand for another place carry this bit in their tag
+    // (junctions, symbolic links, mounted volumes); files kept in the cloud do not.
+    constexpr DWORD kNameSurrogate = 0x20000000;
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA(path.c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    FindClose(h);
+    return (fd.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) && (fd.dwReserved0 & kNameSurrogate);
+}
+
 bool FolderIsWritable(const std::string& folder) {
     static std::atomic<unsigned> counter{0};
     const std::string stem = WithSep(folder) + "~hlvcheck." + std::to_string(ProcessId()) + "-";

@@ -1,6 +1,7 @@
 #include "MenuBehavior.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace menu_behavior {
 
@@ -66,9 +67,13 @@ std::vector<AnimTrack> AnimationPlan(int code, const std::vector<AnimButton>& bu
     const bool bottomUp = code > 7;
     const int kind = bottomUp ? code - 7 : code;
     int previousTop = 0;
+    backWidth = std::max(0, ClampPlace(backWidth));
+    backHeight = std::max(0, ClampPlace(backHeight));
     for (int k = 0; k < n; ++k) {
         const int i = bottomUp ? n - 1 - k : k;
-        const AnimButton& b = buttons[i];
+        const AnimButton& given = buttons[i];
+        const AnimButton b{ClampPlace(given.finalLeft), ClampPlace(given.finalTop), std::max(0, ClampPlace(given.width)),
+                           std::max(0, ClampPlace(given.height))};
         AnimTrack track;
         track.button = i;
         std::vector<Point>& s = track.steps;
@@ -95,6 +100,7 @@ std::vector<AnimTrack> AnimationPlan(int code, const std::vector<AnimButton>& bu
         default: break;
         }
         s.push_back({b.finalLeft, b.finalTop});
+        if (s.size() > kMaxTrackSteps) s.erase(s.begin(), s.end() - static_cast<std::ptrdiff_t>(kMaxTrackSteps));
         previousTop = b.finalTop;
         plan.push_back(std::move(track));
     }

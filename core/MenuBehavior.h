@@ -26,8 +26,17 @@ struct AnimTrack {
 };
 constexpr int kAnimStep = 12;
 constexpr int kAnimSleepMs = 8;
+// Places and sizes a file may give are held within this, either way from the
+// window's corner: far beyond any menu (4096 a side), far from int's ends.
+constexpr int kMaxPlace = 16384;
+inline int ClampPlace(int v) { return v < -kMaxPlace ? -kMaxPlace : v > kMaxPlace ? kMaxPlace : v; }
+// The most steps one button's track takes: more than the slowest animation of
+// the largest menu needs (a spill down 4096 pixels in steps of 6), so a hostile
+// place cannot keep the window animating for minutes.
+constexpr size_t kMaxTrackSteps = 1024;
 // The moves of an entry animation code 0..14, buttons in visiting order; every
-// track ends at the button's final place.
+// track ends at the button's final place. Places and sizes are taken through
+// ClampPlace, and a longer track keeps only its last kMaxTrackSteps steps.
 std::vector<AnimTrack> AnimationPlan(int code, const std::vector<AnimButton>& buttons, int backWidth,
                                      int backHeight);
 

@@ -6,6 +6,7 @@
 #include "BmpFile.h"
 #include "FileSys.h"
 #include "MenuStream.h"
+#include "PathVerdict.h"
 #include "SharedRoutines.h"
 #include "PictureArray.h"
 
@@ -20,6 +21,9 @@ const char* const kNotVersion8Message =
 namespace {
 
 std::unique_ptr<MenuStream> g_stream;
+// What the pictures of the menu being read may still take (kMaxMenuFilePixels
+// for each menu, counted from its header).
+int64_t g_picturePixelsLeft = kMaxMenuFilePixels;
 
 MenuStream& Stream() {
     if (!g_stream) throw EMenuFileWrite("No menu file is open.");
@@ -80,18 +84,6 @@ std::string BareFileName(const std::string& name) {
     return p == std::string::npos ? name : name.substr(p + 1);
 }
 
-std::string ReadFirstLine(const std::string& path) {
-    // Plain C file reading: the player links this, and the stream library would
-    // add a good part of its size.
-    std::FILE* f = fs::OpenRead(path);
-    if (!f) return {};
-    std::string line;
-    for (int c; (c = std::fgetc(f)) != EOF && c != '\n';) line += static_cast<char>(c);
-    std::fclose(f);
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-    return line;
-}
-
 // The glyph pictures may name a picture file beside the program instead of
 // carrying pixels: "Menu.mng" uses the picture named on the first line of
 // "Menu.txt" in the program's folder, when that text file exists.
@@ -100,10 +92,17 @@ std::string ExternalGlyphName(const std::string& menuFileName) {
     if (name.size() < 4) return {};
     std::string txt = fs::ProgramFolder() + name.substr(0, name.size() - 4) + ".txt";
     if (!fs::FileExists(txt)) return {};
-    return BareFileName(ReadFirstLine(txt));
+    return GlyphPictureName(fs::ReadSmallFile(txt, kMaxGlyphNameLine + 2));
 }
 
 }  // namespace
+
+std::string GlyphPictureName(const std::string& text) {
+    std::string line = text.substr(0, text.find('\n'));
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    if (line.size() > kMaxGlyphNameLine) return {};
+    return BareFileName(line);
+}
 
 MenuStream* CurrentMenuStream() { return g_stream.get(); }
 
@@ -112,6 +111,7 @@ bool OpenMenuFile(const std::string& fileName, const std::string& folder, int mo
     const std::string path = folder + fileName;
     if (mode != fmWrite && mode != fmWriteScratch) {
         g_stream = MenuStream::OpenRead(path);
+        StartMenuPictures();
         return true;
     }
     if (fs::FileExists(path)) {
@@ -134,6 +134,7 @@ bool OpenMenuFile(const std::string& fileName, const std::string& folder, int mo
 void OpenMenuMemory(std::vector<uint8_t> data) {
     CloseMenuFile();
     g_stream = MenuStream::FromMemory(std::move(data));
+    StartMenuPictures();
 }
 
 void CreateMenuMemory() {
@@ -258,7 +259,10 @@ void WriteImage(uint8_t kind, uint8_t group, uint8_t state, const std::string& m
 
 void WriteMenuEnd() { WriteMenuEndTo(Stream()); }
 
+void StartMenuPictures() { g_picturePixelsLeft = kMaxMenuFilePixels; }
+
 bool ReadMenuHeader(MenuHeader& h) {
+    StartMenuPictures();
     uint8_t magic[4];
     for (uint8_t& b : magic) b = GetByte();
     h.kind = GetByte();
@@ -369,21 +373,26 @@ bool ReadImage(PixelSurface& bitmap) {
         name = BareFileName(name);
         LastImageRecord.externalName = name;
         PixelImage loaded;
-        if (name.empty() || !LoadBmpFile(fs::ProgramFolder() + name, loaded)) {
+        // A device's name ("COM1.bmp") would block the reader; it counts as missing.
+        if (name.empty() || PhotoPathVerdict(name).Kind != PathVerdictKind::Local ||
+            !LoadBmpFile(fs::ProgramFolder() + name, loaded, kMaxMenuPictureSide) ||
+            int64_t(loaded.Width()) * loaded.Height() > g_picturePixelsLeft) {
             ExternalPictureMissing = true;
             return true;
         }
+        g_picturePixelsLeft -= int64_t(loaded.Width()) * loaded.Height();
         bitmap.CopyFrom(loaded);
         LastImageRecord.width = loaded.Width();
         LastImageRecord.height = loaded.Height();
         return true;
     }
-    if (!UnpackPixelsInto(*g_stream, bitmap)) {
+    if (!UnpackPixelsInto(*g_stream, bitmap, g_picturePixelsLeft, &LastImageRecord.refusal)) {
         FileError = 1;
         return false;
     }
     LastImageRecord.width = bitmap.Width();
     LastImageRecord.height = bitmap.Height();
+    g_picturePixelsLeft -= int64_t(bitmap.Width()) * bitmap.Height();
     return true;
 }
 

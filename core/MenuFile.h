@@ -44,6 +44,8 @@ struct ImageRecordInfo {
     int32_t marker = 0;
     int32_t width = 0, height = 0;
     std::string externalName;
+    // Why a record was refused for its size, for a listing; empty otherwise.
+    std::string refusal;
 };
 extern ImageRecordInfo LastImageRecord;
 
@@ -102,6 +104,9 @@ void WritePackedImageTo(MenuStream& s, uint8_t kind, uint8_t group, uint8_t stat
                         const std::vector<uint8_t>& packed, int32_t marker);
 void WriteMenuEndTo(MenuStream& s);
 
+// Starts a menu's count of picture pixels (kMaxMenuFilePixels for all its
+// pictures together); ReadMenuHeader and opening a stream start it.
+void StartMenuPictures();
 bool ReadMenuHeader(MenuHeader& header);
 uint8_t ReadByteField();
 int32_t ReadIntField();
@@ -111,6 +116,12 @@ bool ReadTypedField(TypedField& field);
 // Reads one picture record into bitmap (32 bits per pixel afterwards). False, with
 // FileError set, for a damaged record; the bitmap is then left as it was.
 bool ReadImage(PixelSurface& bitmap);
+
+// The glyph pictures may name a picture file beside the program: "Menu.mng" the
+// one its "Menu.txt" names. The name from that text's first line, without any
+// folder; empty when the line is longer than a Windows path.
+constexpr size_t kMaxGlyphNameLine = 260;
+std::string GlyphPictureName(const std::string& text);
 
 inline bool IsFlagSet(int32_t v) { return v == -1; }
 inline bool IsSwitchOn(int32_t v) { return v != 0; }

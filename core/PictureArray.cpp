@@ -189,7 +189,7 @@ void PackPixels(const PictureArray& a, MenuStream& s) {
     s.Write(b.data, b.size);
 }
 
-bool UnpackPixelsInto(MenuStream& s, PixelSurface& target) {
+bool UnpackPixelsInto(MenuStream& s, PixelSurface& target, int64_t maxPixels, std::string* why) {
     int32_t w = 0, h = 0, n = 0;
     if (!ReadInt(s, w) || !ReadInt(s, h) || !ReadInt(s, n)) return false;
     if (n < 4 || n > s.Remaining()) {
@@ -201,7 +201,16 @@ bool UnpackPixelsInto(MenuStream& s, PixelSurface& target) {
         s.SeekTo(recordEnd);
         return false;
     };
-    if (w < 0 || h < 0 || w > kMaxPictureSide || h > kMaxPictureSide) return fail();
+    if (w < 0 || h < 0) return fail();
+    if (w > kMaxMenuPictureSide || h > kMaxMenuPictureSide || int64_t(w) * h > maxPixels) {
+        if (why)
+            *why = "the picture is " + std::to_string(w) + " x " + std::to_string(h) + " pixels, " +
+                   (w > kMaxMenuPictureSide || h > kMaxMenuPictureSide
+                        ? "more than a menu shows (at most " + std::to_string(kMaxMenuPictureSide) + " a side)"
+                        : "more than the " + std::to_string(kMaxMenuFilePixels >> 20) +
+                              " million pixels a menu's pictures may have together");
+        return fail();
+    }
     int32_t u = 0;
     if (!ReadInt(s, u)) return fail();
     const uint64_t expected = uint64_t(w) * uint64_t(h) * 4;

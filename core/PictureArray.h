@@ -4,14 +4,24 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "PixelSurface.h"
 
 class MenuStream;
 
-// Pictures larger than this on either side are refused when read from a file.
+// BMP pictures larger than this on either side are refused when read from a file.
 constexpr int kMaxPictureSide = 16384;
+// A menu file's pictures are what the engine made: the background at most 4096
+// pixels a side (the player scales for the screen's DPI when it shows them, the
+// file holds them at 96 dpi), a button at most 1024 x 768. A record claiming more
+// is refused before anything is allocated for it: a megabyte of deflate data can
+// claim a gigabyte of pixels.
+constexpr int kMaxMenuPictureSide = 4096;
+// All pictures of one menu together: the largest background and 20 buttons of
+// three pictures at the largest button size come to just under this.
+constexpr int64_t kMaxMenuFilePixels = int64_t(64) << 20;
 
 struct PictureArray {
     // Stored row by row (the memory image of a 32-bit bitmap) so that a whole picture
@@ -92,5 +102,8 @@ void PackPixels(const PictureArray& a, MenuStream& s);
 bool UnpackPixels(MenuStream& s, PictureArray& a);
 // The same straight into a picture. A record refused for its sizes leaves the
 // target as it was; one whose data turns out damaged while unpacking leaves it
-// with the record's size and unspecified pixels.
-bool UnpackPixelsInto(MenuStream& s, PixelSurface& target);
+// with the record's size and unspecified pixels. A picture wider or taller than
+// kMaxMenuPictureSide, or of more than maxPixels pixels, is refused before it is
+// allocated, with the reason in *why when why is given.
+bool UnpackPixelsInto(MenuStream& s, PixelSurface& target, int64_t maxPixels = kMaxMenuFilePixels,
+                      std::string* why = nullptr);

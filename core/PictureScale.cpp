@@ -95,6 +95,7 @@ bool ScalePictureSmooth(const PixelSurface& source, PixelSurface& target, int wi
             }
         }
         PixelImage result(width, height);
+        if (result.Width() != width || result.Height() != height) return false;  // no memory for it
         for (int y = 0; y < height; ++y) {
             const int* w = &down.weights[static_cast<size_t>(y) * down.maxCount];
             const int first = down.first[static_cast<size_t>(y)], n = down.count[static_cast<size_t>(y)];

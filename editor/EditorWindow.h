@@ -21,6 +21,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -374,6 +375,10 @@ private:
     // Loads the document's own photo, or lets the saved background stand for it
     // when it is missing; false when neither is there.
     bool UseDocumentPhoto();
+    // The rule for a photo path a menu names (PathVerdict.h): a local file, one
+    // on another computer after the user's yes, never a device.
+    bool PhotoMayBeOpened(const std::string& file);
+    std::set<std::string> networkPhotosAllowed_;
     bool StandInSavedBackground();
     // The background a menu file holds, kept for its missing photo.
     void KeepSavedBackground(const std::string& fileName, const std::string& folder);

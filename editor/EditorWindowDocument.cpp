@@ -435,11 +435,14 @@ bool EditorWindow::ReadMenuFile(const std::string& fileName, const std::string& 
         selected_ = 0;
         if (photoStyle_) usePhotoAspectRatio.SetEnabled(true);
         const std::string photo = PhotoFile();
-        const bool found = fs::FileExists(photo);
+        // A menu from elsewhere may name a photo on another computer or a device:
+        // not even looked for without the user's yes.
+        const bool allowed = photoStyle_ && !PhotoReady() && PhotoMayBeOpened(photo);
+        const bool found = allowed && fs::FileExists(photo);
         if (photoStyle_ && !PhotoReady() && !(found && LoadPhoto(photo))) {
             if (!fromUndo) KeepSavedBackground(fileName, folder);
             const bool kept = StandInSavedBackground();
-            if (!found && !fromUndo)
+            if (allowed && !found && !fromUndo)
                 ShowAppMessage("The photo of this menu could not be found:\r\r" + photo + "\r\r" +
                                    (kept ? "The menu keeps the background it was saved with. "
                                          : "The menu shows its style without the photo. ") +

@@ -13,6 +13,7 @@
 #include "CustomButtonStyleDialog.h"
 #include "DocumentNames.h"
 #include "EditorPixels.h"
+#include "PathVerdict.h"
 #include "PhotoLoad.h"
 #include "SharedRoutines.h"
 #include "Tint.h"
@@ -299,7 +300,26 @@ std::string EditorWindow::PhotoFile() const { return ResolvePhotoPath(photoPath_
 bool EditorWindow::UseDocumentPhoto() {
     if (PhotoReady()) return true;
     const std::string file = PhotoFile();
-    return (fs::FileExists(file) && LoadPhoto(file)) || StandInSavedBackground();
+    return (PhotoMayBeOpened(file) && fs::FileExists(file) && LoadPhoto(file)) || StandInSavedBackground();
+}
+
+bool EditorWindow::PhotoMayBeOpened(const std::string& file) {
+    const PathVerdict verdict = PhotoPathVerdict(file);
+    switch (verdict.Kind) {
+    case PathVerdictKind::Local: return true;
+    case PathVerdictKind::Refused:
+        ShowAppMessage("The photo \"" + file + "\" is not opened: it " + verdict.Reason + ".", mtError, mbOKOnly);
+        return false;
+    case PathVerdictKind::NeedsConsent:
+        // Asked once a session for each such photo.
+        if (networkPhotosAllowed_.count(file)) return true;
+        if (ShowAppMessage("The photo \"" + file + "\" " + verdict.Reason + ".\r\rOpen it anyway?", mtConfirmation,
+                           mbYes | mbNo) != mrYes)
+            return false;
+        networkPhotosAllowed_.insert(file);
+        return true;
+    }
+    return false;
 }
 
 bool EditorWindow::StandInSavedBackground() {

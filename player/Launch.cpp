@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "PathVerdict.h"
 #include "SharedRoutines.h"
 
 namespace {
@@ -111,6 +112,10 @@ ResolvedCommand ResolveCommand(const std::string& command, const std::string& ar
     // player's drive.
     if (local && !c.empty() && c[0] == '\\' && c.compare(0, 2, "\\\\") != 0)
         c = (discRoot.empty() ? DriveOf(playerFolder) : discRoot) + c;
+    // The address goes to the browser in quotes: a quote inside it would end them
+    // and hand the rest to the browser as switches of its own. No address holds
+    // one; it is written as the browser itself writes it.
+    if (web) c = ReplaceAll(c, "\"", "%22");
     r.Target = c;
     return r;
 }
@@ -188,6 +193,14 @@ void Launcher::RunCommand(int n, const ShownButton& button) {
     const bool quotedCommand = r.Quoted;
 
     std::string w;
+    // A device ("\\.\COM1", "CON") is never handed to the shell.
+    const PathVerdict verdict = PhotoPathVerdict(c);
+    if (local && verdict.Kind == PathVerdictKind::Refused) {
+        PlayClick(true);
+        ui_.ShowMessage(ui_.MessageCaption() + " cannot open:\r\r" + stored + "\r\rIt " + verdict.Reason + ".",
+                        mtWarning);
+        return;
+    }
     if (local) {
         if (!EndsWithBackslash(c) && !shell_.FileExists(c)) {
             PlayClick(true);

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "MenuBehavior.h"
 #include "MenuDocument.h"
+
+using menu_behavior::ClampPlace;
 
 bool ReadMenuIntoRecords(ShownMenu& menu, LoadedMenu& loaded) {
     if (!ReadMenuHeader(loaded.Header)) return false;
@@ -31,10 +34,10 @@ bool ReadMenuIntoRecords(ShownMenu& menu, LoadedMenu& loaded) {
         case 24: t.Color = value; break;
         case 39: menu.MenuTextShadow = value; break;
         case 40: t.ShadowColor = value; break;
-        case 47: t.Left = value; break;
-        case 48: t.Top = value; break;
-        case 49: t.Width = value; break;
-        case 50: t.Height = value; break;
+        case 47: t.Left = ClampPlace(value); break;
+        case 48: t.Top = ClampPlace(value); break;
+        case 49: t.Width = ClampPlace(value); break;
+        case 50: t.Height = ClampPlace(value); break;
         case 51: photo = value; break;
         default: break;
         }
@@ -53,8 +56,10 @@ bool ReadMenuIntoRecords(ShownMenu& menu, LoadedMenu& loaded) {
         b.ExitMenu = ReadIntField();
         b.Shortcut = ReadTextField();
         b.MaximizeWindow = ReadIntField();
-        b.Left = ReadIntField();
-        b.Top = ReadIntField();
+        // Places far beyond any menu would overflow the window's arithmetic and
+        // make the entry animation endless.
+        b.Left = ClampPlace(ReadIntField());
+        b.Top = ClampPlace(ReadIntField());
     }
     if (FileError || loaded.Header.buttonCount > kMaxButtons) {
         FileError = 1;

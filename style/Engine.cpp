@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "PictureArray.h"
+
 namespace {
 
 constexpr uint32_t kWhite = 0x00FFFFFF;
@@ -83,6 +85,8 @@ int StyleEngine::EstimateLines(const std::string& text, const FontDesc& font, in
     return n;
 }
 
+static_assert(kMaxMenuSide <= kMaxMenuPictureSide, "a menu file must hold the largest picture the engine makes");
+
 RenderLayout StyleEngine::ComputeLayout(const RenderDocument& doc, const RenderPhoto* photo) {
     RenderLayout L;
     const int n = static_cast<int>(doc.Buttons.size());
@@ -123,11 +127,16 @@ RenderLayout StyleEngine::ComputeLayout(const RenderDocument& doc, const RenderP
         L.MenuHeight = (btnH > textH ? btnH : textH) + 109;
         L.D = d;
         if (photo && doc.UsePhotoAspect && photo->Width > 0 && photo->Height > 0) {
+            // A photo of any shape (one pixel by a million) gives a side within
+            // the menu's range before it becomes a whole number.
+            auto side = [](double v, const SizeRange& range) {
+                return static_cast<int>(std::clamp(v, double(range.min), double(kMaxMenuSide)));
+            };
             const double pw = photo->Width, ph = photo->Height;
             if (double(L.MenuWidth) / L.MenuHeight > pw / ph) {
-                L.MenuHeight = static_cast<int>(L.MenuWidth * (ph / pw));
+                L.MenuHeight = side(L.MenuWidth * (ph / pw), kMenuHeightRange);
             } else {
-                L.MenuWidth = static_cast<int>(L.MenuHeight * (pw / ph));
+                L.MenuWidth = side(L.MenuHeight * (pw / ph), kMenuWidthRange);
                 L.D = L.MenuWidth - W - 72;
             }
         }

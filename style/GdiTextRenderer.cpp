@@ -44,6 +44,7 @@ void GdiTextRenderer::Draw(PixelSurface& target, const FontDesc& font, const std
         const int r = std::min<int>(target.Width(), area.right), b = std::min<int>(target.Height(), area.bottom);
         if (l >= r || t >= b) return;
         ui::Bitmap32 part(r - l, b - t);
+        if (part.Width() != r - l || part.Height() != b - t || !part.Pixels()) return;  // no memory for it
         for (int row = t; row < b; ++row)
             std::copy_n(target.Pixels() + size_t(row) * target.Width() + l, r - l,
                         part.Pixels() + size_t(row - t) * (r - l));

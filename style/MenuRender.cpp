@@ -5,6 +5,7 @@
 #include "BmpFile.h"
 #include "BuiltInStyles.h"
 #include "ShownMenu.h"
+#include "PathVerdict.h"
 #include "PhotoLoad.h"
 #include "Tint.h"
 #include "MenuFile.h"
@@ -179,6 +180,11 @@ bool RenderMenuDocument(MenuDocument& doc, TextRenderer& text, const SkinLoader&
     RenderPhoto photo;
     if (params.photo) {
         const std::string photoFile = ResolvePhotoPath(doc.PhotoPath, options.MenuFolder);
+        const PathVerdict verdict = PhotoPathVerdict(photoFile);
+        if (verdict.Kind == PathVerdictKind::NeedsConsent && !options.NetworkPhotoAllowed) {
+            error = "The photo \"" + photoFile + "\" is not opened: it " + verdict.Reason + ".";
+            return false;
+        }
         if (doc.PhotoPath.empty() || !LoadPhotoFile(photoFile, photoPicture, error)) {
             error = "Could not locate original source background: \r\r" + doc.PhotoPath +
                     (error.empty() ? std::string() : "\r\r" + error);

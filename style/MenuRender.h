@@ -39,6 +39,9 @@ struct RenderOptions {
     bool FastScaling = true;
     // The menu file's folder: a photo path stored from it is found there.
     std::string MenuFolder;
+    // The user said yes to a photo on another computer (PhotoPathVerdict); without
+    // it such a photo is not opened and the render fails with the reason.
+    bool NetworkPhotoAllowed = false;
 };
 
 // Renders doc's pictures and layout fields from its settings and writes them into

@@ -15,6 +15,7 @@
 
 #include "BmpFile.h"
 #include "FileSys.h"
+#include "PathVerdict.h"
 
 namespace {
 
@@ -489,7 +490,15 @@ bool DecodePhoto(const uint8_t* data, size_t size, PixelImage& out, std::string&
 
 bool LoadPhotoFile(const std::string& path, PixelImage& out, std::string& error, int64_t maxPixels) {
     const std::string head = "The photo \"" + path + "\" cannot be loaded: ";
-    std::FILE* f = fs::OpenRead(path);
+    // A device or a pipe would block the read for ever; a path on another
+    // computer is the caller's to ask about before it gets here.
+    const PathVerdict verdict = PhotoPathVerdict(path);
+    if (verdict.Kind == PathVerdictKind::Refused) {
+        out.SetSize(0, 0);
+        error = head + "it " + verdict.Reason + ".";
+        return false;
+    }
+    std::FILE* f = fs::FileExists(path) ? fs::OpenRead(path) : nullptr;
     if (!f) {
         out.SetSize(0, 0);
         error = head + "the file cannot be opened.";

@@ -34,6 +34,8 @@ bool OrientUpright(PixelImage& picture, int orientation);
 // file)." A damaged or truncated JPEG or PNG is refused, not shown half grey.
 bool DecodePhoto(const uint8_t* data, size_t size, PixelImage& out, std::string& error,
                  int64_t maxPixels = kMaxPhotoPixels);
-// The same for a file; the message names the file.
+// The same for a file; the message names the file. A path PhotoPathVerdict
+// refuses, or one that names no plain file, is not opened; a path on another
+// computer is opened, so the caller asks the user first.
 bool LoadPhotoFile(const std::string& path, PixelImage& out, std::string& error,
                    int64_t maxPixels = kMaxPhotoPixels);

@@ -384,6 +384,22 @@ TEST(BmpDecode, RlePictureSizeAgainstItsData) {
     EXPECT_FALSE(Decode(tooLittle, tooLittle.size(), img)) << "four bytes too little for 4096 x 4096";
 }
 
+// A glyph picture kept beside the player is held to what a menu shows: a
+// megabyte of RLE data that would make a 16384 x 16384 picture is refused from
+// its header.
+TEST(BmpDecode, MenuPicturesAreHeldToAMenusSide) {
+    Bytes data;
+    for (int i = 0; i < 262200; ++i) data.insert(data.end(), {0, 2, 0, 0});
+    data.insert(data.end(), {0, 1});
+    const Bytes huge = Patched(Patched(Picture(1, 1, 8, 1).Palette(kPalette).Data(data).File(), kWidth, 16384),
+                               kHeight, 16384);
+    PixelImage img(3, 3, 0x123456);
+    EXPECT_FALSE(DecodeBmp(huge.data(), huge.size(), img, kMaxMenuPictureSide));
+    EXPECT_EQ(img.Width(), 3);
+    const Bytes widest = Patched(Picture(1, 1, 8, 1).Palette(kPalette).Data({1, 0, 0, 1}).File(), kWidth, 4097);
+    EXPECT_FALSE(DecodeBmp(widest.data(), widest.size(), img, kMaxMenuPictureSide));
+}
+
 // Files written by ImageMagick, checked against what was drawn into them.
 // rle8-padded-runs.bmp: 9 x 3, its runs reach into each row's padding.
 // rgb565-v5.bmp: 4 x 2, BI_BITFIELDS 5-6-5 behind a V5 header.

@@ -36,6 +36,7 @@ struct DiscSpec {
     std::map<std::string, std::string> files;
     std::map<std::string, std::string> links;  // path from the root -> where the link leads
     bool autorunInf = true;
+    std::string photo;  // the first menu's photo path
 };
 
 DiscSpec CleanDisc() {
@@ -75,6 +76,7 @@ void WriteDisc(const TempDir& dir, const DiscSpec& d) {
         MenuDocument doc = testutil::SampleMenu(0);
         doc.Title = name;
         doc.Buttons = buttons;
+        if (i == 0) doc.PhotoPath = d.photo;
         ASSERT_TRUE(SaveMenuDocument(doc, name, work, false, true));
         PackageFiles[static_cast<size_t>(i++)] = work + name;
     }
@@ -144,6 +146,15 @@ TEST(DiscCheck, EachMistakeIsReportedOnItsButton) {
          {Kind::MissingTarget, Kind::OtherDrive}, "D:\\setup\\install.exe is not on the disc"},
         {"a network share", [](DiscSpec& d) { d.menus[0].second[0].Command = "\\\\server\\share\\a.doc"; },
          {Kind::NetworkPath}, "is on a network share"},
+        {"a device", [](DiscSpec& d) { d.menus[0].second[0].Command = "\\\\.\\COM1"; }, {Kind::DevicePath},
+         "\\\\.\\COM1 names a device or a raw system path, which is never opened; the player refuses it"},
+        {"a device's name with an extension", [](DiscSpec& d) { d.menus[0].second[0].Command = "\\docs\\CON.txt"; },
+         {Kind::DevicePath}, "names a device (CON.txt)"},
+        {"a photo on another computer", [](DiscSpec& d) { d.photo = "\\\\evil.example\\s\\x.jpg"; },
+         {Kind::NetworkPath}, "main.mng: the photo \\\\evil.example\\s\\x.jpg is on another computer (evil.example)"},
+        {"a photo that is a device", [](DiscSpec& d) { d.photo = "C:\\Photos\\COM1.jpg"; }, {Kind::DevicePath},
+         "main.mng: the photo C:\\Photos\\COM1.jpg names a device"},
+        {"a photo on the author's drive is no problem", [](DiscSpec& d) { d.photo = "C:\\Photos\\x.jpg"; }, {}, ""},
         {"a folder that is not on the disc", [](DiscSpec& d) { d.menus[0].second[1].Command = "\\extras\\"; },
          {Kind::MissingTarget}, "the folder \\extras\\ is not on the disc"},
         {"a sub-menu that is not packed", [](DiscSpec& d) { d.menus[0].second[9].Command = "extra.mng"; },

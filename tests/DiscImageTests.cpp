@@ -237,6 +237,40 @@ TEST(DiscImage, LinksAreLeftOutAndNamed) {
     }
 }
 
+// A file of the folder swapped for a link while the copy is written (here: at
+// its first progress report, after the walk) is not read through: the copy
+// fails with the reason, and what the link leads to is in no archive.
+TEST(DiscImage, AFileSwappedForALinkDuringTheCopyIsNotFollowed) {
+    TempDir dir;
+    const std::string disc = dir.Path("disc/");
+    stdfs::create_directories(disc);
+    WriteBytes(disc + "a.txt", std::vector<uint8_t>(64 * 1024, 'a'));
+    WriteBytes(disc + "b.txt", {'b'});
+    WriteBytes(dir.Path("private.txt"), {'p', 'r', 'i', 'v', 'a', 't', 'e'});
+    for (bool zip : {false, true}) {
+        SCOPED_TRACE(zip ? "zip" : "iso");
+        stdfs::remove(disc + "b.txt");
+        WriteBytes(disc + "b.txt", {'b'});
+        bool swapped = false;
+        const DiscWriteProgress swap = [&](uint64_t, uint64_t) {
+            if (!swapped) {
+                swapped = true;
+                stdfs::remove(disc + "b.txt");
+                stdfs::create_symlink(dir.Path("private.txt"), disc + "b.txt");
+            }
+            return true;
+        };
+        const std::string out = dir.Path(zip ? "disc.zip" : "disc.iso");
+        std::string error;
+        const bool written = zip ? WriteDiscZip(disc, out, error, nullptr, swap)
+                                 : WriteDiscImage(disc, out, "SWAP", error, nullptr, swap);
+        ASSERT_TRUE(swapped);
+        EXPECT_FALSE(written);
+        EXPECT_EQ(error, "Cannot read " + disc + "b.txt: it is a link");
+        EXPECT_FALSE(stdfs::exists(out));
+    }
+}
+
 TEST(DiscVolumeLabel, WhatIso9660AndWindowsShow) {
     const struct {
         std::string title;

@@ -3,11 +3,15 @@
 // keeps closed, files no one may read, junctions).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "DiscWalk.h"
+#include "TestUtil.h"
 
 namespace {
 
@@ -68,7 +72,7 @@ public:
         return true;
     }
 
-    bool CanRead(const stdfs::path& file, std::string& why) override {
+    bool CanRead(const stdfs::path& file, FileIdentity&, std::string& why) override {
         for (const auto& [path, node] : nodes_)
             if (path == file.generic_string() && node.unreadable) {
                 why = "The process cannot access the file because it is being used by another process.";
@@ -159,4 +163,71 @@ TEST(DiscWalk, LinksAreLeftOutNotFollowed) {
         "docs/latest.pdf: a link, which a disc cannot hold",
     };
     EXPECT_EQ(LeftOut(walk), leftOut);
+}
+
+namespace {
+
+// The walked file's contents as OpenWalkedFile gives them, or its reason.
+std::string ReadWalked(const DiscItem& item) {
+    uint64_t size = 0;
+    int64_t mtime = 0;
+    std::string why;
+    std::FILE* f = OpenWalkedFile(item.path, item.id, size, mtime, why);
+    if (!f) return "refused: " + why;
+    std::string text(static_cast<size_t>(size), '\0');
+    text.resize(std::fread(&text[0], 1, text.size(), f));
+    std::fclose(f);
+    return text;
+}
+
+}  // namespace
+
+// A folder from someone else may change between the walk and the copy: a file
+// swapped for a link to one of the user's files, or a folder above it for a
+// link to another folder, is not read through; only the file the walk saw is.
+TEST(DiscWalk, FilesChangedAfterTheWalkAreNotFollowed) {
+    const struct {
+        const char* what;
+        void (*change)(const stdfs::path& disc, const stdfs::path& outside);
+        const char* read;
+    } cases[] = {
+        {"unchanged", [](const stdfs::path&, const stdfs::path&) {}, "on the disc"},
+        {"the file swapped for a link",
+         [](const stdfs::path& disc, const stdfs::path& outside) {
+             stdfs::remove(disc / "docs/readme.txt");
+             stdfs::create_symlink(outside / "docs/readme.txt", disc / "docs/readme.txt");
+         },
+         "refused: it is a link"},
+        {"the folder above swapped for a link",
+         [](const stdfs::path& disc, const stdfs::path& outside) {
+             stdfs::rename(disc / "docs", disc / "old");
+             stdfs::create_directory_symlink(outside / "docs", disc / "docs");
+         },
+         "refused: another file was put in its place"},
+        {"another file moved into its place",
+         [](const stdfs::path& disc, const stdfs::path& outside) {
+             stdfs::copy_file(outside / "docs/readme.txt", disc / "docs/copy.txt");
+             stdfs::rename(disc / "docs/copy.txt", disc / "docs/readme.txt");
+         },
+         "refused: another file was put in its place"},
+        {"a pipe in its place",
+         [](const stdfs::path& disc, const stdfs::path&) {
+             stdfs::remove(disc / "docs/readme.txt");
+             ASSERT_EQ(::mkfifo((disc / "docs/readme.txt").c_str(), 0600), 0);
+         },
+         "refused: it is not a plain file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testutil::TempDir dir;
+        const stdfs::path disc = dir.Path("disc"), outside = dir.Path("home");
+        stdfs::create_directories(disc / "docs");
+        stdfs::create_directories(outside / "docs");
+        testutil::WriteBytes((disc / "docs/readme.txt").string(), {'o', 'n', ' ', 't', 'h', 'e', ' ', 'd', 'i', 's', 'c'});
+        testutil::WriteBytes((outside / "docs/readme.txt").string(), {'s', 'e', 'c', 'r', 'e', 't'});
+        const DiscWalk walk = WalkDisc(RealDiscFileSystem(), disc);
+        ASSERT_EQ(Items(walk), (std::vector<std::string>{"docs/", "docs/readme.txt"}));
+        c.change(disc, outside);
+        EXPECT_EQ(ReadWalked(walk.items[1]), c.read);
+    }
 }

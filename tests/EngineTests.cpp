@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 #include "Engine.h"
 #include "PhotoScale.h"
@@ -161,6 +163,35 @@ TEST(StyleEngineSize, PhotoAspectRatio) {
         const RenderLayout kept = engine.ComputeLayout(off, &photo);
         EXPECT_EQ(kept.MenuWidth, c.width) << "without the photo's aspect the size stays";
         EXPECT_EQ(kept.MenuHeight, c.height);
+    }
+}
+
+// A photo of an extreme shape sets the other side within the menu's range at
+// both ends (UBSan reports a conversion beyond int), and the whole render of
+// such a layout stays within the largest menu.
+TEST(StyleEngineSize, ExtremePhotoShapes) {
+    BoxText text;
+    StyleEngine engine(text);
+    const struct {
+        const char* name;
+        int photoWidth, photoHeight;
+    } cases[] = {
+        {"one pixel wide, as tall as an int holds", 1, INT32_MAX},
+        {"as wide as an int holds, one pixel tall", INT32_MAX, 1},
+        {"a thread", 1, 100000},
+        {"a strip", 100000, 1},
+        {"square", 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RenderPhoto photo;
+        photo.Width = c.photoWidth;
+        photo.Height = c.photoHeight;
+        const RenderLayout L = engine.ComputeLayout(OneButtonMenu(), &photo);
+        EXPECT_GE(L.MenuWidth, kMenuWidthRange.min);
+        EXPECT_LE(L.MenuWidth, kMaxMenuSide);
+        EXPECT_GE(L.MenuHeight, kMenuHeightRange.min);
+        EXPECT_LE(L.MenuHeight, kMaxMenuSide);
     }
 }
 

@@ -140,6 +140,10 @@ TEST(Launcher, WhatEachCommandStarts) {
          "C:\\Program Files\\Browse\\browse.exe", "\"HTTP://example.com/a/b\"", ""},
         {"ftp replaces the argument", "E:\\", "ftp://example.com/f", "-x", {}, true, nullptr, "open",
          "C:\\Program Files\\Browse\\browse.exe", "\"ftp://example.com/f\"", ""},
+        // A quote would end the browser's argument and pass the rest as its switches.
+        {"a quote in the address stays inside the argument", "E:\\", "http://x.example/\" --load-extension=\\\\h\\e \"",
+         "", {}, true, nullptr, "open", "C:\\Program Files\\Browse\\browse.exe",
+         "\"http://x.example/%22 --load-extension=\\\\h\\e %22\"", ""},
         {"www without a browser goes to the shell", "E:\\", "www.example.com", "-x", {}, false, nullptr, "open",
          "www.example.com", "", ""},
         {"pdx through its program", "E:\\", "\\Data\\a.pdx", "-x", {"E:\\Data\\a.pdx"}, false,
@@ -222,6 +226,9 @@ TEST(Launcher, CommandsThatStartNothing) {
         {"exit wins over minimise", "", 1, 1, {}, {"click 3 async", "hide", "unload", "end"}},
         {"minimise button", "", 0, 1, {}, {"click 3 async", "minimize"}},
         {"empty button", "", 0, 0, {}, {"click 3 async"}},
+        // Devices block whatever opens them; the shell never gets one.
+        {"a device", "\\\\.\\COM1", 0, 0, {}, {"click 3 sync", "warning: Halvane cannot open:\r\r\\\\.\\COM1\r\rIt names a device or a raw system path, which is never opened."}},
+        {"a device's name", "%nul.txt", 0, 0, {}, {"click 3 sync", "warning: Halvane cannot open:\r\r%nul.txt\r\rIt names a device (nul.txt), which is never opened."}},
     };
     for (const Case& c : cases) {
         Bench b;

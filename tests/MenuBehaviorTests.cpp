@@ -2,6 +2,8 @@
 // keyboard selection and the sound files it looks for.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "ShownMenu.h"
 #include "MenuBehavior.h"
 #include "Sounds.h"
@@ -76,6 +78,43 @@ TEST(EntryAnimation, Movements) {
     EXPECT_EQ(up[1].steps[1], (Point{20, 124}));
     // Glide in and spill out: the first one glides from the right.
     EXPECT_EQ(AnimationPlan(7, {b, {20, 130, 80, 24}}, 300, 200)[0].steps.front(), (Point{290, 100}));
+}
+
+// Places and sizes from a hostile file: near int's ends a step past the final
+// place overflows (UBSan) or never comes, and a place far out makes a track of
+// hundreds of millions of steps. Every code keeps each track bounded and ending
+// at the place the window will use.
+TEST(EntryAnimation, ExtremePlacesGiveBoundedTracks) {
+    const struct {
+        const char* what;
+        AnimButton button;
+        int backWidth, backHeight;
+    } cases[] = {
+        {"near INT_MAX", {INT32_MAX - 5, INT32_MAX - 5, 100, 24}, 300, 200},
+        {"near INT_MIN", {INT32_MIN + 5, INT32_MIN + 5, 100, 24}, 300, 200},
+        {"huge size", {20, 40, INT32_MAX, INT32_MAX}, 300, 200},
+        {"negative size", {20, 40, INT32_MIN, INT32_MIN}, 300, 200},
+        {"huge background", {20, 40, 100, 24}, INT32_MAX, INT32_MAX},
+        {"negative background", {20, 40, 100, 24}, INT32_MIN, INT32_MIN},
+        {"far below a large menu", {0, 1000000, 100, 24}, 4096, 4096},
+    };
+    for (const auto& c : cases) {
+        const std::vector<AnimButton> buttons = {{20, 10, 100, 24}, c.button, {20, 70, 100, 24}};
+        for (int code = 0; code <= 14; ++code) {
+            const auto plan = AnimationPlan(code, buttons, c.backWidth, c.backHeight);
+            ASSERT_EQ(plan.size(), buttons.size()) << c.what << ", code " << code;
+            for (const auto& t : plan) {
+                EXPECT_LE(t.steps.size(), menu_behavior::kMaxTrackSteps) << c.what << ", code " << code;
+                const AnimButton& b = buttons[static_cast<size_t>(t.button)];
+                EXPECT_EQ(t.steps.back(), (Point{menu_behavior::ClampPlace(b.finalLeft),
+                                                 menu_behavior::ClampPlace(b.finalTop)}))
+                    << c.what << ", code " << code;
+            }
+        }
+    }
+    // The slowest animation of the largest menu keeps every step.
+    const auto spill = AnimationPlan(6, {{20, 0, 100, 24}, {20, 4096, 100, 24}}, 4096, 4096);
+    EXPECT_EQ(spill[1].steps.front(), (Point{20, 0}));
 }
 
 TEST(TitleScroll, TicksOfAShortTitle) {

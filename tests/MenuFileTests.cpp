@@ -485,6 +485,74 @@ TEST(MenuPictures, DamagedRecordsAreRefused) {
     CloseMenuFile();
 }
 
+namespace {
+
+// A picture that counts what is asked of it and never allocates.
+class SizeSpy final : public PixelSurface {
+public:
+    bool SetSize(int w, int h) override {
+        ++calls;
+        asked = int64_t(w) * h;
+        return false;
+    }
+    int Width() const override { return 0; }
+    int Height() const override { return 0; }
+    uint32_t* Pixels() override { return nullptr; }
+    const uint32_t* Pixels() const override { return nullptr; }
+    int calls = 0;
+    int64_t asked = 0;
+};
+
+}  // namespace
+
+// A megabyte of deflate data may claim a gigabyte of pixels: such a record is
+// refused from its sizes, with a reason, before anything is allocated.
+TEST(MenuPictures, AmplifiedPicturesAreRefusedBeforeAllocating) {
+    // Enough bytes that the deflate ratio alone would let each claim pass.
+    const std::vector<uint8_t> megabyte(1100 * 1024, 0x5A);
+    const int32_t n = static_cast<int32_t>(4 + megabyte.size());
+    struct Case {
+        const char* what;
+        int32_t w, h;
+        const char* reason;
+    } cases[] = {
+        {"16384 x 16384", 16384, 16384, "at most 4096 a side"},
+        {"one side beyond a menu", 4097, 64, "at most 4096 a side"},
+        {"the other side beyond a menu", 64, 4097, "at most 4096 a side"},
+    };
+    for (const Case& c : cases) {
+        OpenBytes(Record(c.w, c.h, n, c.w * c.h * 4, megabyte));
+        SizeSpy spy;
+        EXPECT_FALSE(ReadImage(spy)) << c.what;
+        EXPECT_EQ(spy.calls, 0) << c.what << ": asked for " << spy.asked << " pixels";
+        EXPECT_NE(LastImageRecord.refusal.find(c.reason), std::string::npos) << c.what << ": " << LastImageRecord.refusal;
+        EXPECT_EQ(CurrentMenuStream()->Remaining(), 0) << c.what << ": the record is passed over";
+        CloseMenuFile();
+    }
+}
+
+// Every picture within a menu's size, but more of them than a menu has: the
+// pictures of one menu together are held to kMaxMenuFilePixels, counted afresh
+// from each menu's start.
+TEST(MenuPictures, AMenusPicturesTogetherAreBounded) {
+    const std::vector<uint8_t> z = Zlib(64 * 1024 * 1024);
+    const std::vector<uint8_t> one = Record(4096, 4096, static_cast<int32_t>(4 + z.size()), 64 * 1024 * 1024, z);
+    const int fit = static_cast<int>(kMaxMenuFilePixels / (4096 * 4096));
+    std::vector<uint8_t> many;
+    for (int i = 0; i <= fit; ++i) many.insert(many.end(), one.begin(), one.end());
+    OpenBytes(many);
+    PixelImage picture;
+    for (int i = 0; i < fit; ++i) EXPECT_TRUE(ReadImage(picture)) << i;
+    SizeSpy spy;
+    EXPECT_FALSE(ReadImage(spy));
+    EXPECT_EQ(spy.calls, 0);
+    EXPECT_NE(LastImageRecord.refusal.find("million pixels"), std::string::npos) << LastImageRecord.refusal;
+    StartMenuPictures();  // the next menu of a package
+    CurrentMenuStream()->SeekTo(0);
+    EXPECT_TRUE(ReadImage(picture));
+    CloseMenuFile();
+}
+
 TEST(MenuPictures, ZeroSizedPictureRoundTrips) {
     PixelImage empty;
     std::vector<uint8_t> rec = Written([&] { WriteImage(1, 0, 0, "m.mng", empty, 0); });

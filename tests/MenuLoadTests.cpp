@@ -3,6 +3,7 @@
 
 #include "MenuStream.h"
 #include "TestUtil.h"
+#include "MenuBehavior.h"
 #include "MenuLoad.h"
 
 namespace {
@@ -51,6 +52,29 @@ TEST(MenuLoad, TwentyButtonsFillTheirSlotsAndTheGlyph) {
     EXPECT_EQ(m.Buttons[20].Images[2]->Width(), d.Buttons[19].Images[2].Width());
     EXPECT_EQ(m.Buttons[kGlyphSlot].Images[1]->Width(), 30);
     EXPECT_EQ(m.Buttons[0].Images[0]->Width(), 64);
+}
+
+// Places far beyond any menu are held at load, so the window's arithmetic
+// (scaled for the screen's DPI) and the entry animation stay bounded.
+TEST(MenuLoad, ExtremePlacesAreHeld) {
+    MenuDocument d = testutil::SampleMenu(2);
+    d.Buttons[0].Left = INT32_MAX;
+    d.Buttons[0].Top = INT32_MIN;
+    d.Buttons[1].Left = -5;
+    d.Buttons[1].Top = 300;
+    d.TextWidth = INT32_MAX;
+    OpenMenuMemory(MenuBytes(d));
+    FileError = 0;
+    ShownMenu m;
+    MakeRecords(m);
+    LoadedMenu loaded;
+    ASSERT_TRUE(ReadMenuIntoRecords(m, loaded));
+    CloseMenuFile();
+    EXPECT_EQ(m.Buttons[1].Left, menu_behavior::kMaxPlace);
+    EXPECT_EQ(m.Buttons[1].Top, -menu_behavior::kMaxPlace);
+    EXPECT_EQ(m.Buttons[2].Left, -5);
+    EXPECT_EQ(m.Buttons[2].Top, 300);
+    EXPECT_EQ(loaded.Text.Width, menu_behavior::kMaxPlace);
 }
 
 TEST(MenuLoad, PhotoStyleStopsBeforeTheGlyph) {

@@ -326,6 +326,80 @@ TEST(MngtoolExtract, EveryPictureAsABmpOfTheMenusPixels) {
     }
 }
 
+#ifndef _WIN32
+// A folder made by someone else may hold a link under a picture's name, leading
+// to one of the user's files: extract stops there and writes nothing through it.
+TEST(MngtoolExtract, ALinkPlantedInTheFolderIsNotWrittenThrough) {
+    TempDir dir;
+    ASSERT_TRUE(SaveMenuDocument(testutil::SampleMenu(1), "menu.mng", dir.Folder(), false, true));
+    const std::string folder = dir.Path("pictures");
+    std::filesystem::create_directories(folder);
+    testutil::WriteBytes(dir.Path("precious.txt"), {'m', 'i', 'n', 'e'});
+    std::filesystem::create_symlink(dir.Path("precious.txt"), folder + "/button01-normal.bmp");
+    const Outcome r = RunMngtool({"extract", dir.Path("menu.mng"), folder}, dir);
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(Has(r.err, "button01-normal.bmp\" is a link; no picture is written through it")) << r.err;
+    EXPECT_EQ(ReadText(dir.Path("precious.txt")), "mine");
+    EXPECT_TRUE(std::filesystem::is_symlink(folder + "/button01-normal.bmp"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder + "/background.bmp")) << "the pictures before it are written";
+}
+#endif
+
+TEST(ConsoleText, ControlBytesAreEscaped) {
+    const struct {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"plain", "plain"},
+        {"\x1B]0;title\x07", "\\x1B]0;title\\x07"},
+        {"a\rb\bc\nd\te", "a\\x0Db\\x08c\\x0Ad\\x09e"},
+        {"\x7F\x1F ", "\\x7F\\x1F "},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(EscapeControls(c.text), c.shown) << c.shown;
+}
+
+// dump, list and check show a menu's texts with every control byte escaped: a
+// title that would clear the screen and retitle the terminal is shown as text.
+TEST(MngtoolCommandLine, ControlBytesFromMenusAreEscaped) {
+    const std::string hostile = "T\x1B[2J\x1B]0;pwned\x07\r\x08\x7F";
+    const std::string shown = "T\\x1B[2J\\x1B]0;pwned\\x07\\x0D\\x08\\x7F";
+    TempDir dir;
+    MenuDocument d = testutil::SampleMenu(0);
+    d.Title = hostile;
+    MenuButtonData quit;
+    quit.Caption = hostile;
+    quit.ExitMenu = 1;
+    d.Buttons = {quit};
+    ASSERT_TRUE(SaveMenuDocument(d, "main.mng", dir.Folder(), false, true));
+    const std::string disc = dir.Path("disc");
+    std::filesystem::create_directories(disc);
+    testutil::WriteBytes(dir.Path("player.exe"), {'M', 'Z'});
+    ASSERT_EQ(RunMngtool({"pack", "--player", dir.Path("player.exe"), disc + fs::Separator() + "Autorun.exe",
+                          dir.Path("main.mng")},
+                         dir)
+                  .status,
+              0);
+    const struct {
+        std::vector<std::string> args;
+        std::string line;
+    } cases[] = {
+        {{"dump", dir.Path("main.mng")}, "menu.1 = \"" + shown + "\""},
+        {{"list", disc + fs::Separator() + "Autorun.exe"}, "title=\"" + shown + "\""},
+        {{"check", "--all", disc}, "button 1 \"" + shown + "\": ends the menu"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Joined(c.args));
+        const Outcome r = RunMngtool(c.args, dir);
+        EXPECT_TRUE(Has(r.out, c.line)) << r.out;
+        for (size_t i = 0; i < r.out.size(); ++i) {
+            const unsigned char b = static_cast<unsigned char>(r.out[i]);
+            const bool lineEnd = b == '\n' || (b == '\r' && i + 1 < r.out.size() && r.out[i + 1] == '\n');
+            EXPECT_TRUE((b >= 0x20 && b != 0x7F) || lineEnd) << "byte " << int(b) << " at " << i;
+        }
+    }
+}
+
 #ifdef _WIN32
 // Rendering draws text with the system's fonts: only the Windows build of
 // mngtool renders.
@@ -447,6 +521,36 @@ TEST(MngtoolRender, StyleNAppliesItsFieldsAndDrawsThePictures) {
     EXPECT_EQ(photo.status, 1);
     EXPECT_TRUE(Has(photo.err, "Could not locate original source background")) << photo.err;
     EXPECT_FALSE(std::filesystem::exists(dir.Path("photo.mng")));
+}
+
+// A menu sent by mail may name its photo on another computer (opening it would
+// send the user's Windows sign-in there) or a device (which blocks the reader):
+// render opens neither and says why.
+TEST(MngtoolRender, PhotosFromOthersAreNotOpened) {
+    TempDir dir;
+    const struct {
+        const char* photo;
+        const char* reason;
+    } cases[] = {
+        {"\\\\evil.example\\share\\x.jpg", "is not opened: it is on another computer (evil.example)"},
+        {"//evil.example/share/x.jpg", "is not opened: it is on another computer (evil.example)"},
+        {"\\\\.\\COM1", "cannot be loaded: it names a device or a raw system path"},
+        {"\\\\?\\C:\\x.jpg", "cannot be loaded: it names a device or a raw system path"},
+        {"C:\\Photos\\NUL.jpg", "cannot be loaded: it names a device (NUL.jpg)"},
+        {"CON", "cannot be loaded: it names a device (CON)"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.photo);
+        MenuDocument in = testutil::SampleMenu(1);
+        in.PhotoPath = c.photo;
+        const std::string name = "in" + std::to_string(++n) + ".mng";
+        ASSERT_TRUE(SaveMenuDocument(in, name, dir.Folder(), false, true));
+        const Outcome r = RunMngtool({"render", "--style", "10", dir.Path(name), dir.Path("out.mng")}, dir);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(Has(r.err, c.reason)) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(dir.Path("out.mng")));
+    }
 }
 
 // A hand-edited file may ask for any size; the render holds every size to what

@@ -69,7 +69,7 @@ void ExpectPicturesOfItsFields(const std::string& folder, const std::string& nam
     PhotoScaler scaler;
     std::string error;
     ASSERT_TRUE(RenderMenuDocument(whole, text, SkinsFromResources(), scaler,
-                                   RenderOptions{QuietSettings(folder).FastScaling}, error))
+                                   RenderOptions{QuietSettings(folder).FastScaling, folder}, error))
         << error;
     EXPECT_TRUE(SamePixels(shown.Background, whole.Background)) << "the background";
     ASSERT_EQ(shown.Buttons.size(), whole.Buttons.size());

@@ -255,15 +255,49 @@ seeded "plain style" build/native/tools/mngtool style --force resources/skins/sk
   "$corpus/style_file/plain.hlvsty"
 seeded "photo style" build/native/tools/mngtool style --force --from 9 resources/skins/skin09.bmp \
   resources/skins/mask09.bmp "$corpus/style_file/photo.hlvsty"
-fuzz() {  # target: runs it for the time given, into its log
+# The small text files read from places others write to (the first byte picks
+# the reader: Autorun.inf, the glyph's text, err.txt, recent menus, autorun
+# choices), a recovery copy (the demo menu and its trailer) and a setup.log.
+mkdir -p "$corpus/text_files" "$corpus/recovery_copy" "$corpus/setup_log"
+printf '\000[autorun]\r\nopen=Autorun.exe\r\nicon=Autorun.exe\r\n' >"$corpus/text_files/autorun.inf"
+printf '\001glyph.bmp\r\n' >"$corpus/text_files/glyph.txt"
+printf '\002True\r\nFalse\r\n1\r\n' >"$corpus/text_files/err.txt"
+printf '\003C:\\Menus\\main.mng\r\nD:\\more.mng\r\n' >"$corpus/text_files/recent.txt"
+printf '\004C:\\Disc\\|main.mng|main.mng|more.mng\r\n' >"$corpus/text_files/choices.txt"
+seeded "recovery copy" python3 -c 'import struct, sys
+text = b"main.mng\r\nC:\\Menus\\\r\n1700000000000\r\n"
+menu = open(sys.argv[1], "rb").read()
+open(sys.argv[2], "wb").write(menu + text + struct.pack("<I", len(text)) + b"HLVR")' \
+  "$seed/main.mng" "$corpus/recovery_copy/copy.mng"
+printf '%s\r\n' 'Installation Path: C:\Program Files\Halvane' \
+  'Created folder (1): C:\Program Files\Halvane' \
+  'Created file (1): C:\Program Files\Halvane\Halvane.exe' \
+  'Created file (2): C:\Program Files\Halvane\..\..\Windows\win.ini' >"$corpus/setup_log/setup.log"
+# A picture record of a few megabytes: the amplification cases (a record claiming
+# a picture far larger than its data) lie beyond the 64 KB the other runs try.
+mkdir -p "$corpus/menu_large"
+seeded "large menu" python3 - "$seed/main.mng" "$corpus/menu_large/large.mng" <<'PY'
+import struct, sys, zlib
+menu = open(sys.argv[1], 'rb').read()
+at, buttons = 11, menu[8]
+for _ in range(51 + 10 * buttons):  # the typed fields, to the first picture
+    kind, word = menu[at], struct.unpack_from('<i', menu, at + 1)[0]
+    at += 5 + (1 if kind == 1 else 4 if kind in (2, 3) else word)
+packed = zlib.compress(bytes(2048 * 512 * 4), 9)
+record = bytes([5, 1, 0, 0]) + struct.pack('<iiiii', 0, 2048, 512, 4 + len(packed), 2048 * 512 * 4) + packed
+claim = bytes([5, 1, 0, 0]) + struct.pack('<iiiii', 0, 16384, 16384, 4 + 3 * 2**20, 2**30) + bytes(3 * 2**20)
+open(sys.argv[2], 'wb').write(menu[:at] + record + claim)
+PY
+fuzz() {  # target [corpus name] [max length]: runs it for the time given, into its log
   local t=$1 dir
   case $t in
     fuzz_menu_reader) dir="$corpus/menu" ;;
     *) dir="$corpus/${t#fuzz_}" ;;
   esac
+  [ -n "${2:-}" ] && dir="$corpus/$2"
   mkdir -p "$dir"
-  build/native/fuzz/$t "$dir" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=65536 \
-    -print_final_stats=1 >"$logs/$t.log" 2>&1
+  build/native/fuzz/$t "$dir" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len="${3:-65536}" \
+    -print_final_stats=1 >"$logs/$t${2:+-$2}.log" 2>&1
 }
 fuzz_report() {  # target, status
   if [ "$2" = 0 ]; then
@@ -276,7 +310,8 @@ fuzz_report() {  # target, status
   fi
 }
 # Two targets at a time, one a core.
-targets=(fuzz_menu_reader fuzz_bmp fuzz_package fuzz_photo_load fuzz_settings fuzz_style_file)
+targets=(fuzz_menu_reader fuzz_bmp fuzz_package fuzz_photo_load fuzz_settings fuzz_style_file fuzz_text_files
+         fuzz_recovery_copy fuzz_setup_log)
 for ((i = 0; i < ${#targets[@]}; i += 2)); do
   a=${targets[i]} b=${targets[i + 1]:-}
   status_a=0 status_b=0
@@ -290,6 +325,21 @@ for ((i = 0; i < ${#targets[@]}; i += 2)); do
     fuzz_report "$b" "$status_b"
   fi
 done
+# The menu reader once more on records of a few megabytes, for a third of the
+# time: each run unpacks up to megabytes.
+status=0
+all_seconds=$seconds
+seconds=$(((seconds + 2) / 3))
+fuzz fuzz_menu_reader menu_large 4194304 || status=$?
+seconds=$all_seconds
+if [ "$status" = 0 ]; then
+  echo "fuzz_menu_reader (records of megabytes): $(grep -E 'stat::number_of_executed_units' "$logs/fuzz_menu_reader-menu_large.log" | awk '{print $2}') runs, no finding"
+  passed=$((passed + 1))
+else
+  echo "fuzz_menu_reader (records of megabytes): FINDING"; tail -n 40 "$logs/fuzz_menu_reader-menu_large.log"
+  problems+=("fuzzing: fuzz_menu_reader found a fault in records of megabytes (see $logs/fuzz_menu_reader-menu_large.log)")
+  failed=$((failed + 1))
+fi
 echo "   ($((SECONDS - phase_start)) s)"
 
 echo

@@ -39,13 +39,44 @@ inline std::string Windows1252ToUtf8(const std::string& text) {
     return out;
 }
 
-// A text from a menu file as this platform's console shows it: unchanged on
-// Windows, where mngtool writes the ANSI code page as the files hold it; in UTF-8
-// elsewhere.
+// Reports carry carriage returns as line breaks for the message box; on the
+// console each run of them is one space.
+inline std::string OneLine(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c != '\r') out += c;
+        else if (!out.empty() && out.back() != ' ') out += ' ';
+    }
+    return out;
+}
+
+// Control bytes (below 0x20, and 0x7F) as "\xNN": a menu from anyone may hold
+// ESC, BEL, CR or BS, which a terminal would obey (moving the cursor, rewriting
+// lines already shown, changing its title) instead of showing.
+inline std::string EscapeControls(const std::string& text) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        const uint8_t b = static_cast<uint8_t>(c);
+        if (b >= 0x20 && b != 0x7F) {
+            out += c;
+            continue;
+        }
+        out += "\\x";
+        out += kHex[b >> 4];
+        out += kHex[b & 0xF];
+    }
+    return out;
+}
+
+// A text from a menu file as this platform's console shows it: in the ANSI code
+// page as the files hold it on Windows, in UTF-8 elsewhere; control bytes
+// escaped on both.
 inline std::string ConsoleText(const std::string& text) {
 #ifdef _WIN32
-    return text;
+    return EscapeControls(text);
 #else
-    return Windows1252ToUtf8(text);
+    return EscapeControls(Windows1252ToUtf8(text));
 #endif
 }

@@ -10,6 +10,7 @@
 #include <unistd.h>
 #endif
 
+#include "AnsiText.h"
 #include "DiscCommands.h"
 #include "DiscImage.h"
 #include "FileSys.h"
@@ -21,7 +22,7 @@
 namespace {
 
 int Fail(const std::string& what) {
-    std::fprintf(stderr, "mngtool: %s\n", what.c_str());
+    std::fprintf(stderr, "mngtool: %s\n", EscapeControls(what).c_str());
     return kExitFailed;
 }
 
@@ -98,7 +99,7 @@ bool WriteCopy(const std::string& out, const std::function<bool(DiscWriteReport&
         written = write(report, progress.Callback());
     }
     if (!written) return false;
-    for (const std::string& line : report.leftOut) std::printf("left out: %s\n", line.c_str());
+    for (const std::string& line : report.leftOut) std::printf("left out: %s\n", EscapeControls(line).c_str());
     return true;
 }
 

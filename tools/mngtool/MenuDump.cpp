@@ -7,17 +7,20 @@
 
 #include "AnsiText.h"
 #include "BmpFile.h"
+#include "FileSys.h"
 #include "MenuDocument.h"
 #include "MenuStream.h"
 #include "MenuFile.h"
 
 std::string QuoteText(const std::string& s) {
-    std::string out = "\"";
-    for (char c : ConsoleText(s)) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
+    // Quotes and backslashes first, so that a backslash shown alone always starts
+    // an escaped control byte.
+    std::string quoted;
+    for (char c : s) {
+        if (c == '"' || c == '\\') quoted += '\\';
+        quoted += c;
     }
-    return out + "\"";
+    return "\"" + ConsoleText(quoted) + "\"";
 }
 
 namespace {
@@ -83,6 +86,13 @@ struct Walker {
             error = kNotVersion8Message;
             return false;
         }
+        // A damaged count would have up to 255 buttons' fields and 769 pictures read.
+        if (h.buttonCount > kMaxButtons) {
+            error = "The header claims " + std::to_string(h.buttonCount) + " buttons; a menu holds at most " +
+                    std::to_string(kMaxButtons) + ".";
+            return false;
+        }
+        StartMenuPictures();
         auto field = [&](const std::string& name, uint8_t expected) {
             TypedField f;
             int64_t at = s.Position();
@@ -123,7 +133,8 @@ struct Walker {
                 }
                 if (!ReadImage(img)) {
                     error = "Picture " + std::to_string(i + 1) + " of " + std::to_string(records) +
-                            " at offset " + std::to_string(at) + " is damaged.";
+                            " at offset " + std::to_string(at) +
+                            (LastImageRecord.refusal.empty() ? " is damaged." : " is refused: " + LastImageRecord.refusal + ".");
                     return false;
                 }
                 onPicture(group, state, img);
@@ -193,8 +204,14 @@ int ExtractMenuPictures(const std::string& path, const std::string& folder, std:
     w.onPicture = [&](int group, int state, const PixelImage& img) {
         if (img.Empty() || writeFailed) return;
         std::string name = folder + PictureName(group, state, buttons);
-        if (SaveBmpFile(name, img)) ++written;
-        else writeFailed = true, error = "Could not write \"" + name + "\".";
+        if (fs::IsLink(name)) {
+            writeFailed = true;
+            error = "\"" + name + "\" is a link; no picture is written through it.";
+        } else if (fs::ReplaceWithBytesNotThroughLink(name, EncodeBmp32(img))) {
+            ++written;
+        } else {
+            writeFailed = true, error = "Could not write \"" + name + "\".";
+        }
     };
     bool ok = w.Run(path, error);
     return ok && !writeFailed ? written : -1;

@@ -16,5 +16,5 @@ bool DumpCurrentMenu(std::ostream& out, std::string& error);
 int ExtractMenuPictures(const std::string& path, const std::string& folder, std::string& error);
 // A text from a menu file as the listing shows it: in the console's character
 // set (see ConsoleText), in double quotes, with a double quote or a backslash
-// inside escaped by a backslash.
+// inside escaped by a backslash and control bytes as "\xNN".
 std::string QuoteText(const std::string& s);

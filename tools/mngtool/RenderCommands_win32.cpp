@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <string>
 
+#include "AnsiText.h"
 #include "FileSys.h"
 #include "GdiTextRenderer.h"
 #include "MenuRender.h"
@@ -11,7 +12,7 @@
 namespace {
 
 int Fail(const std::string& what) {
-    std::fprintf(stderr, "mngtool: %s\n", what.c_str());
+    std::fprintf(stderr, "mngtool: %s\n", EscapeControls(OneLine(what)).c_str());
     return 1;
 }
 

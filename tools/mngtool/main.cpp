@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "AnsiText.h"
 #include "AutorunInf.h"
 #include "BuiltInStyles.h"
 #include "CommandLine.h"
@@ -34,24 +35,16 @@ bool g_answerYes = false;
 // While set, reports are kept quiet (titles of damaged menus in a listing).
 bool g_quiet = false;
 
+// Reasons may quote a menu's texts (a photo's path, a name), which may hold
+// control bytes a terminal would obey.
 int Fail(const std::string& what) {
-    std::fprintf(stderr, "mngtool: %s\n", what.c_str());
+    std::fprintf(stderr, "mngtool: %s\n", EscapeControls(OneLine(what)).c_str());
     return kExitFailed;
 }
 
 std::string WithSeparator(std::string folder) {
     if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += fs::Separator();
     return folder;
-}
-
-// Reports carry carriage returns as line breaks for the message box.
-std::string OneLine(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c != '\r') out += c;
-        else if (!out.empty() && out.back() != ' ') out += ' ';
-    }
-    return out;
 }
 
 // The title of the menu the current stream stands at, or why there is none.
@@ -258,7 +251,7 @@ int main(int argc, char** argv) {
     // Unattended: reports go to standard error, and questions are answered no
     // unless the command line said otherwise.
     SetMessageHook([](const MessageRequest& r) {
-        if (!g_quiet) std::fprintf(stderr, "mngtool: %s\n", OneLine(r.text).c_str());
+        if (!g_quiet) std::fprintf(stderr, "mngtool: %s\n", EscapeControls(OneLine(r.text)).c_str());
         if (r.buttons & mbYes) return g_answerYes ? mrYes : mrCancel;
         return (r.buttons & mbCancel) ? mrCancel : mrOk;
     });
