@@ -381,14 +381,13 @@ TEST(RecoveryWriter, ClaimTakesACopyOnce) {
     EXPECT_TRUE(fs::ListFiles(dir.Folder(), "*").empty());
 }
 
+// Only Windows keeps an open file from being replaced or removed.
+#ifdef _WIN32
 // Another program holding the copy open (a virus scanner) keeps it from being
 // replaced or removed for a while: the window's calls return at once all the
 // same while the writer tries again, and a copy that could not be removed once
 // its document was saved is not offered as unsaved work.
 TEST(RecoveryWriter, ACopyHeldByAnotherProgram) {
-#ifndef _WIN32
-    GTEST_SKIP() << "only Windows keeps an open file from being replaced or removed";
-#else
     TempDir dir;
     RecoveryWriter writer(dir.Path("21-22.mng"));
     ASSERT_TRUE(writer.KeepNow(SampleMenu(1), Info("menu.mng", dir.Folder())));
@@ -409,5 +408,5 @@ TEST(RecoveryWriter, ACopyHeldByAnotherProgram) {
     EXPECT_TRUE(found.copies.empty()) << "the saved document's copy was offered";
     EXPECT_TRUE(found.unreadable.empty());
     EXPECT_TRUE(fs::ListFiles(dir.Folder(), "*").empty()) << "it goes once it can";
-#endif
 }
+#endif
