@@ -437,7 +437,7 @@ bool EditorWindow::ReadMenuFile(const std::string& fileName, const std::string& 
         const std::string photo = PhotoFile();
         // A menu from elsewhere may name a photo on another computer or a device:
         // not even looked for without the user's yes.
-        const bool allowed = photoStyle_ && !PhotoReady() && PhotoMayBeOpened(photo);
+        const bool allowed = photoStyle_ && !PhotoReady() && (photo.empty() || PhotoMayBeOpened(photo));
         const bool found = allowed && fs::FileExists(photo);
         if (photoStyle_ && !PhotoReady() && !(found && LoadPhoto(photo))) {
             if (!fromUndo) KeepSavedBackground(fileName, folder);

@@ -300,7 +300,8 @@ std::string EditorWindow::PhotoFile() const { return ResolvePhotoPath(photoPath_
 bool EditorWindow::UseDocumentPhoto() {
     if (PhotoReady()) return true;
     const std::string file = PhotoFile();
-    return (PhotoMayBeOpened(file) && fs::FileExists(file) && LoadPhoto(file)) || StandInSavedBackground();
+    return (!file.empty() && PhotoMayBeOpened(file) && fs::FileExists(file) && LoadPhoto(file)) ||
+           StandInSavedBackground();
 }
 
 bool EditorWindow::PhotoMayBeOpened(const std::string& file) {

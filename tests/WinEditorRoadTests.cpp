@@ -270,6 +270,12 @@ TEST(EditorRoad, FromANewMenuToAPlayedDisc) {
     ClickInDialog(build, "N&ext >");
     ASSERT_TRUE(pd::WaitForFile(disc + "Autorun.inf", 20000));
     EXPECT_EQ(pd::ReadText(disc + "Autorun.inf"), "[autorun]\r\nopen=Autorun.exe\r\nicon=Autorun.exe\r\n");
+    // The last page, once its disc check has run: Next is greyed, Close is not.
+    {
+        HWND close = EditorProcess::ChildWithText(build, "&Close"), next = EditorProcess::ChildWithText(build, "N&ext >");
+        ASSERT_TRUE(close && next);
+        ASSERT_TRUE(pd::WaitUntil([&] { return IsWindowEnabled(close) && !IsWindowEnabled(next); }, 20000));
+    }
     ClickInDialog(build, "&Close");
     // The editor closes once the wizard has gone (a close that comes while the
     // wizard waits for the user waits for it).

@@ -207,4 +207,6 @@ TEST(EditorTestMenu, NoRunLeavesItsFilesBehind) {
     e.Crash();  // as Windows ends it
     EXPECT_TRUE(pd::WaitUntil([&] { return !IsWindow(player); }, 5000)) << "the player plays on";
     EXPECT_TRUE(RunFolders(e.Id()).empty()) << "the run's files stay";
+    // The recovery copy that kept the title is not for the editors of the tests after this one.
+    fs::RemoveFile(e.RecoveryCopy());
 }
